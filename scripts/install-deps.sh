@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and running zarumina need.
+# Only what is missing is installed; sudo is used when not running as root.
+#   scripts/install-deps.sh            build + run + unit tests
+#   scripts/install-deps.sh --e2e      also what the desktop end-to-end test needs
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  # libraries
+  qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
+  libespeak-ng-dev espeak-ng-data libmecab-dev mecab mecab-ipadic-utf8
+  # fonts
+  fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dseg
+)
+if [[ "${1:-}" == "--e2e" ]]; then
+  packages+=(xvfb openbox xdotool imagemagick x11-utils)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+echo "Installing: ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,121 @@
+#pragma once
+// The options window "オプション": six pages whose controls are the live store of every
+// option. The other windows read these controls at the moment they act; nothing else
+// holds an option while the program runs. Shown modally by the console's "設定...", left
+// through "OK" (which applies the options to the panel and hides the window).
+
+#include "platform/Widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <array>
+
+namespace zarumina {
+
+class Zarumina;
+class K_Degit;
+
+class frmOption : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmOption(Zarumina& run, QWidget* parent = nullptr);
+
+    // The window's load: lists of cells and columns, the numbering list, today's date.
+    void Form_Load();
+
+    // Copies the options onto the panel (colours, label numbering, stop-name line, backlight).
+    void SetProp();
+    // Fills Combo2 with the twelve numbering entries and selects entry 0.
+    void AddComboItem();
+
+    // Check box value as stored: 0 off, 1 on, 2 greyed.
+    static int value(const QCheckBox* box);
+    static void setValue(QCheckBox* box, int v);
+
+    // Page buttons and pages.
+    std::array<QRadioButton*, 6> Option1{};
+    std::array<QGroupBox*, 6> Frame1{};
+    QPushButton* Command4 = nullptr;  // "OK"
+
+    // Page 0: fare data and broadcast data folders.
+    std::array<QLabel*, 2> Label3{};
+    std::array<QLineEdit*, 2> Text2{};
+    std::array<QPushButton*, 2> Command3{};
+    std::array<QPushButton*, 2> Command10{};
+
+    // Page 1: panel and ticket numbers.
+    QCheckBox* Check1 = nullptr;  // "整理券番号自動表示機能を使用"
+    QFrame* Frame3 = nullptr;
+    QLabel* Label15 = nullptr;
+    std::array<QLabel*, 6> Label4{};  // 1..5 used
+    std::array<ColorButton*, 3> Command5{};
+    QComboBox* Combo2 = nullptr;
+    QCheckBox* Check2 = nullptr;  // "数字が1桁の番号は頭に0を付け足す"
+    QGroupBox* Frame4 = nullptr;
+    std::array<QRadioButton*, 8> Option3{};
+    std::array<QGroupBox*, 3> Frame6{};
+    std::array<QLineEdit*, 3> txtSelectPanel{};
+    std::array<QPushButton*, 3> Command6{};
+    std::array<QLabel*, 2> Label5{};  // 1 used
+    QLabel* Label12 = nullptr;
+
+    // Page 2: digit parts and information digits.
+    std::array<QGroupBox*, 2> Frame5{};
+    std::array<QLabel*, 4> Label6{};
+    std::array<ColorButton*, 3> Command8{};
+    K_Degit* K_Degit1 = nullptr;
+    std::array<QCheckBox*, 5> Check3{};
+    std::array<QComboBox*, 5> Combo4{};
+    QLabel* Label7 = nullptr;
+
+    // Page 3: stop names.
+    QGroupBox* Frame11 = nullptr;
+    QGroupBox* Frame12 = nullptr;
+    std::array<QLabel*, 3> Label8{};
+    std::array<ColorButton*, 3> Command9{};
+    QLabel* Label9 = nullptr;
+    QComboBox* Combo3 = nullptr;  // stop-name font option
+    QCheckBox* Check4 = nullptr;  // bold
+    QLabel* Label17 = nullptr;
+    QComboBox* Combo6 = nullptr;  // "次は" mode
+    QLabel* Label16 = nullptr;
+    QComboBox* Combo5 = nullptr;  // "次は" font option
+    QCheckBox* Check5 = nullptr;  // "次は" bold
+
+    // Page 4: sounds.
+    std::array<QLineEdit*, 11> txtSelectSound{};
+    std::array<QPushButton*, 11> cmdSelectSound{};
+    std::array<QLabel*, 12> Label1{};
+    std::array<QRadioButton*, 2> Option5{};
+    std::array<QGroupBox*, 2> Frame2{};
+    QGroupBox* Frame8 = nullptr;
+    QGroupBox* Frame9 = nullptr;
+    std::array<QRadioButton*, 2> Option6{};
+    std::array<QRadioButton*, 2> Option7{};
+    std::array<QRadioButton*, 4> Option2{};
+    QComboBox* Combo1 = nullptr;  // fare column for the step sound
+
+    // Page 5: ticket preview.
+    QCheckBox* chkUseSeiriPrev = nullptr;
+    QGroupBox* Frame10 = nullptr;
+    QLineEdit* txtSeiriPlgDir = nullptr;
+    QGroupBox* Frame7 = nullptr;
+    std::array<QRadioButton*, 3> Option4{};
+    QLabel* Label14 = nullptr;
+    QLabel* Label10 = nullptr;  // fixed print date "yyyy/mm/dd"
+    QPushButton* Command7 = nullptr;
+
+private:
+    void setupUi();
+    Zarumina& run_;
+};
+
+}  // namespace zarumina

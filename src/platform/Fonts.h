@@ -1,0 +1,23 @@
+#pragma once
+// The Japanese faces of the system resolve to the IPA fonts by substitution, and sizes
+// given in points are fixed to pixels at 96 dots per inch, so that every screen and the
+// offscreen renderer draw the same pixels.
+
+#include <QFont>
+#include <QString>
+
+namespace zarumina {
+
+inline const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+inline const QString kMincho = QStringLiteral("ＭＳ 明朝");
+inline const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+
+// Registers the substitutions (idempotent). Call once after the QApplication exists.
+void installFontSubstitutions();
+
+// points at 96 dpi -> pixels, rounded: 14.25 pt -> 19 px, 12 pt -> 16 px.
+int pointsToPixels(double points);
+
+QFont systemFont(const QString& family, double points, bool bold = false);
+
+}  // namespace zarumina

@@ -1,0 +1,38 @@
+#pragma once
+// Small widget stand-ins for the original's controls.
+
+#include "platform/Color.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+namespace zarumina {
+
+// Twips of the design (15 twips = 1 pixel) to pixels.
+constexpr int tw(int twips) { return twips / 15; }
+
+// Places w at a rectangle given in twips relative to its parent.
+void placeTw(QWidget* w, int left, int top, int width, int height);
+
+// A button drawn in its back colour: the colour buttons of the options window, and the
+// coloured graphical buttons of the console.
+class ColorButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit ColorButton(const QString& text = {}, QWidget* parent = nullptr);
+    Bgr BackColor() const { return back_; }
+    void setBackColor(Bgr c);
+    Bgr ForeColor() const { return fore_; }
+    void setForeColor(Bgr c);
+
+protected:
+    // Draws the caption wrapped inside the button, as the narrow console buttons need.
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void applyPalette();
+    Bgr back_ = 0xE0E0E0;
+    Bgr fore_ = 0x000000;
+};
+
+}  // namespace zarumina

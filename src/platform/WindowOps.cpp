@@ -1,0 +1,38 @@
+#include "platform/WindowOps.h"
+
+#include <cmath>
+
+#include <QPainterPath>
+#include <QWidget>
+#include <QWindow>
+
+namespace zarumina {
+
+QRegion roundRectRegion(int left, int top, int right, int bottom, int ew, int eh) {
+    // Integer-exact: full rows everywhere except the corner rows, which are shortened
+    // by the quarter ellipse.
+    QRegion r;
+    const int w = right - left, h = bottom - top;
+    if (w <= 0 || h <= 0) return r;
+    const double rx = ew / 2.0, ry = eh / 2.0;
+    for (int y = 0; y < h; ++y) {
+        int inset = 0;
+        double cy = -1;
+        if (y + 0.5 < ry) cy = ry - (y + 0.5);
+        else if (y + 0.5 > h - ry) cy = (y + 0.5) - (h - ry);
+        if (cy >= 0 && ry > 0) {
+            double t = 1.0 - (cy * cy) / (ry * ry);
+            double dx = t > 0 ? rx * std::sqrt(t) : 0;
+            inset = static_cast<int>(std::lround(rx - dx));
+        }
+        r += QRect(left + inset, top + y, w - 2 * inset, 1);
+    }
+    return r;
+}
+
+bool startWindowDrag(QWidget* w) {
+    QWindow* win = w->window()->windowHandle();
+    return win && win->startSystemMove();
+}
+
+}  // namespace zarumina

@@ -1,0 +1,18 @@
+#pragma once
+// Window shape and dragging.
+
+#include <QRegion>
+
+class QWidget;
+
+namespace zarumina {
+
+// A rounded rectangle from (left, top) to (right, bottom) in pixels, exclusive of the
+// right and bottom edges, with corner ellipses ew x eh, as a region for setMask.
+QRegion roundRectRegion(int left, int top, int right, int bottom, int ew, int eh);
+
+// Lets the window system drag w's top-level window with the mouse, as a press on a
+// title bar would. Returns false where the platform cannot (offscreen).
+bool startWindowDrag(QWidget* w);
+
+}  // namespace zarumina

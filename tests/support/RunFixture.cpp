@@ -1,0 +1,42 @@
+#include "support/RunFixture.h"
+
+#include "panel/K_Degit.h"
+
+namespace zarumina::test {
+
+RunFixture::RunFixture() {
+    Services s;
+    s.messages = &messages;
+    s.sleeper = &sleeper;
+    s.clock = &clock;
+    s.sound = &sound;
+    s.broadcast = &broadcast;
+    s.companion = &companion;
+    run_ = std::make_unique<Zarumina>(s, dir_.filePath(QStringLiteral("zarumina")));
+    run_->endProgram = [this] { ended = true; };
+    run_->start();
+    opt().Text2[0]->setText(dir_.path());
+}
+
+RunFixture::~RunFixture() = default;
+
+void RunFixture::writeRoute(const QString& route, const std::vector<RawFareRecord>& recs) {
+    writeRouteBytes(route, encodeFareFile(static_cast<int16_t>(recs.size()), recs));
+}
+
+void RunFixture::writeRouteBytes(const QString& route, const QByteArray& bytes) {
+    QFile f(dir_.filePath(route + QStringLiteral(".zfd")));
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+void RunFixture::setRoute(const QString& route, const QString& section) {
+    ctl().CommandButton1_Click(10);
+    for (QChar c : route) ctl().CommandButton1_Click(c.digitValue());
+    ctl().CommandButton1_Click(11);
+    for (QChar c : section) ctl().CommandButton1_Click(c.digitValue());
+    ctl().Command1_Click(1);
+}
+
+QString RunFixture::cell(int k) { return panel().Degit[static_cast<size_t>(k)]->shownCells(); }
+
+}  // namespace zarumina::test

@@ -1,0 +1,51 @@
+#pragma once
+// A whole run of the program on fakes: the three windows, headless and fast.
+
+#include "support/Fakes.h"
+
+#include "Zarumina.h"
+#include "console/frmCtl.h"
+#include "options/frmOption.h"
+#include "panel/Form1.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace zarumina::test {
+
+class RunFixture {
+public:
+    // Builds and starts a run whose fare folder is a fresh temporary folder.
+    RunFixture();
+    ~RunFixture();
+
+    Zarumina& run() { return *run_; }
+    Form1& panel() { return run_->panel(); }
+    frmCtl& ctl() { return run_->console(); }
+    frmOption& opt() { return run_->options(); }
+    RunState& state() { return run_->state(); }
+    QString fareDir() const { return dir_.path(); }
+
+    // Writes "<route>.zfd" into the fare folder.
+    void writeRoute(const QString& route, const std::vector<RawFareRecord>& recs);
+    void writeRouteBytes(const QString& route, const QByteArray& bytes);
+    // Types route and section on the keypad and presses its "リセット".
+    void setRoute(const QString& route, const QString& section);
+    // What cell k (1..18) shows, exactly Keta characters.
+    QString cell(int k);
+
+    FakeMessageBox messages;
+    FakeSleeper sleeper;
+    FakeClock clock;
+    RecordingSoundPlayer sound;
+    RecordingBroadcast broadcast;
+    FakeCompanion companion;
+    bool ended = false;
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<Zarumina> run_;
+};
+
+}  // namespace zarumina::test
