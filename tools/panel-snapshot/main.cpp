@@ -1,0 +1,144 @@
+// panel-snapshot: builds the simulator's real windows offscreen, sets a route without
+// the lamp test's pause, steps, and prints what the panel shows.
+//
+//   panel-snapshot [--fare-dir DIR] --route R [--section S] [--forward N] [--back N]
+//                  [--late-night] [--png FILE]
+//
+// Output: 18 lines "k<TAB>label<TAB>shown" (shown: exactly the characters cell k lights,
+// an unlit cell as a space), then "stop<TAB>" and the current stop's name. A refused or
+// failed route setting prints its message to standard error and exits 1.
+#include "Zarumina.h"
+#include "companion/Companion.h"
+#include "console/frmCtl.h"
+#include "options/frmOption.h"
+#include "panel/ChimeiCtl_DX.h"
+#include "panel/Form1.h"
+#include "panel/K_Degit.h"
+#include "platform/Fonts.h"
+#include "platform/MessageBox.h"
+#include "platform/Timing.h"
+#include "sound/Broadcast.h"
+#include "sound/SoundPlayer.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QPainter>
+
+#include <cstdio>
+
+namespace {
+
+using namespace zarumina;
+
+// Messages go to standard error instead of a box.
+class StderrMessages final : public IMessageBox {
+public:
+    MsgResult show(QWidget*, const QString& text, const QString&, MsgButtons buttons,
+                   MsgIcon) override {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        ++count;
+        return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+    }
+    int count = 0;
+};
+
+// Yields as the program does, but the lamp test's pause costs nothing.
+class NoPauseSleeper final : public ISleeper {
+public:
+    void sleepMs(int) override {}
+    void yieldEvents() override { QCoreApplication::processEvents(); }
+};
+
+// The panel as the window system shows it: pixels outside its rounded outline are
+// transparent.
+QImage panelImage(Form1& panel) {
+    QImage img = panel.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRegion mask = panel.mask();
+    if (mask.isEmpty()) return img;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (!mask.contains(QPoint(x, y))) img.setPixel(x, y, qRgba(0, 0, 0, 0));
+    return img;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    installFontSubstitutions();
+
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral("Prints what the fare display shows for a route."));
+    cli.addHelpOption();
+    const QCommandLineOption fareDir(QStringLiteral("fare-dir"), QStringLiteral("Fare data folder."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption route(QStringLiteral("route"), QStringLiteral("Route number."),
+                                   QStringLiteral("R"));
+    const QCommandLineOption section(QStringLiteral("section"), QStringLiteral("Start section."),
+                                     QStringLiteral("S"), QStringLiteral("1"));
+    const QCommandLineOption forward(QStringLiteral("forward"), QStringLiteral("Steps forward."),
+                                     QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption back(QStringLiteral("back"), QStringLiteral("Steps back."),
+                                  QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption lateNight(QStringLiteral("late-night"),
+                                       QStringLiteral("Late-night fares."));
+    const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("Write the panel as PNG."),
+                                 QStringLiteral("FILE"));
+    cli.addOptions({fareDir, route, section, forward, back, lateNight, png});
+    cli.process(app);
+    if (!cli.isSet(route)) {
+        std::fprintf(stderr, "panel-snapshot: --route is required\n");
+        return 2;
+    }
+    auto digitsOnly = [](const QString& s) {
+        return !s.isEmpty() && s.size() <= 5 &&
+               std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
+    };
+    const QString routeText = cli.value(route), sectionText = cli.value(section);
+    if (!digitsOnly(routeText) || !digitsOnly(sectionText) || sectionText.size() > 3) {
+        std::fprintf(stderr, "panel-snapshot: route (up to 5 digits) and section (up to 3) are digits\n");
+        return 2;
+    }
+
+    StderrMessages messages;
+    NoPauseSleeper sleeper;
+    SystemClock clock;
+    NullSoundPlayer sound;
+    NullBroadcast broadcast;
+    Companion companion;
+    Zarumina run({&messages, &sleeper, &clock, &sound, &broadcast, &companion},
+                 QCoreApplication::applicationFilePath());
+    run.start();
+    frmCtl& ctl = run.console();
+    run.options().Text2[0]->setText(cli.value(fareDir));
+    ctl.Check2->setChecked(cli.isSet(lateNight));
+
+    // Entered on the keypad as an operator would.
+    ctl.CommandButton1_Click(10);
+    for (QChar c : routeText) ctl.CommandButton1_Click(c.digitValue());
+    ctl.CommandButton1_Click(11);
+    for (QChar c : sectionText) ctl.CommandButton1_Click(c.digitValue());
+    ctl.Command1_Click(1);
+    if (messages.count > 0) return 1;
+
+    for (int i = cli.value(forward).toInt(); i > 0; --i) ctl.Command2_Click(1);
+    for (int i = cli.value(back).toInt(); i > 0; --i) ctl.Command2_Click(0);
+    QCoreApplication::processEvents();
+
+    Form1& panel = run.panel();
+    QString out;
+    for (size_t k = 1; k <= 18; ++k)
+        out += QStringLiteral("%1\t%2\t%3\n")
+                   .arg(k)
+                   .arg(panel.lblSeiriNum[k]->text(), panel.Degit[k]->shownCells());
+    out += QStringLiteral("stop\t") + panel.ChimeiCtl->text() + u'\n';
+    std::fputs(out.toUtf8().constData(), stdout);
+
+    if (cli.isSet(png) && !panelImage(panel).save(cli.value(png), "PNG")) {
+        std::fprintf(stderr, "panel-snapshot: cannot write %s\n", cli.value(png).toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
