@@ -4,6 +4,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace zarumina {
 namespace {
 
@@ -20,51 +22,67 @@ void appendLe16(QByteArray& out, uint16_t v) {
 
 }  // namespace
 
-bool FareFileReader::readExact(char* dst, qint64 len) {
+FareFileReader::ReadResult FareFileReader::readExact(char* dst, qint64 len) {
     qint64 got = 0;
     while (got < len) {
-        qint64 r = dev_.read(dst + got, len - got);
-        if (r <= 0) return false;
+        const qint64 r = dev_.read(dst + got, len - got);
+        if (r < 0) return dev_.atEnd() ? ReadResult::End : ReadResult::Error;
+        if (r == 0) return ReadResult::End;
         got += r;
     }
-    return true;
+    return ReadResult::Ok;
+}
+
+Failure FareFileReader::readFailure(ReadResult result, int record) const {
+    if (result == ReadResult::Error) {
+        return {kDeviceIoError, QStringLiteral("デバイス I/O エラーです（レコード %1：%2）。")
+                                    .arg(record)
+                                    .arg(dev_.errorString())};
+    }
+    return pastEnd(record);
 }
 
 std::optional<int16_t> FareFileReader::readCount(Failure* failure) {
     char b[2];
-    if (!readExact(b, 2)) {
-        if (failure) *failure = pastEnd(0);
+    if (auto res = readExact(b, 2); res != ReadResult::Ok) {
+        if (failure) *failure = readFailure(res, 0);
         return std::nullopt;
     }
     return qFromLittleEndian<int16_t>(b);
 }
 
+std::optional<RawFareRecord> FareFileReader::readRecord(int recordNumber, Failure* failure) {
+    auto fail = [&](ReadResult res) -> std::optional<RawFareRecord> {
+        if (failure) *failure = readFailure(res, recordNumber);
+        return std::nullopt;
+    };
+    RawFareRecord r;
+    char lenBytes[2];
+    if (auto res = readExact(lenBytes, 2); res != ReadResult::Ok) return fail(res);
+    const auto len = qFromLittleEndian<uint16_t>(lenBytes);
+    // The length comes from the file: never reserve more than the device still holds.
+    if (!dev_.isSequential() && dev_.bytesAvailable() < len) return fail(ReadResult::End);
+    r.name.resize(len);
+    if (auto res = readExact(r.name.data(), len); res != ReadResult::Ok) return fail(res);
+    char fixed[kFareRecordFixedBytes - 2];
+    if (auto res = readExact(fixed, sizeof fixed); res != ReadResult::Ok) return fail(res);
+    r.ticketNumber = qFromLittleEndian<int16_t>(fixed);
+    for (int k = 0; k < kFareColumns; ++k)
+        r.fares[static_cast<size_t>(k)] = qFromLittleEndian<int16_t>(fixed + 2 + 2 * k);
+    return r;
+}
+
 std::optional<std::vector<RawFareRecord>> FareFileReader::readRecords(int n, Failure* failure) {
     std::vector<RawFareRecord> recs;
     if (n <= 0) return recs;
-    recs.resize(static_cast<size_t>(n));
-    char fixed[kFareRecordFixedBytes - 2];
-    for (int i = 0; i < n; ++i) {
-        RawFareRecord& r = recs[static_cast<size_t>(i)];
-        char lenBytes[2];
-        if (!readExact(lenBytes, 2)) {
-            if (failure) *failure = pastEnd(i + 1);
-            return std::nullopt;
-        }
-        const auto len = qFromLittleEndian<uint16_t>(lenBytes);
-        // The length comes from the file: never reserve more than the device still holds.
-        if (!dev_.isSequential() && dev_.bytesAvailable() < len) {
-            if (failure) *failure = pastEnd(i + 1);
-            return std::nullopt;
-        }
-        r.name.resize(len);
-        if (!readExact(r.name.data(), len) || !readExact(fixed, sizeof fixed)) {
-            if (failure) *failure = pastEnd(i + 1);
-            return std::nullopt;
-        }
-        r.ticketNumber = qFromLittleEndian<int16_t>(fixed);
-        for (int k = 0; k < kFareColumns; ++k)
-            r.fares[static_cast<size_t>(k)] = qFromLittleEndian<int16_t>(fixed + 2 + 2 * k);
+    // n comes from the file header: reserve only what the device can really hold, so that
+    // a damaged count on a short file costs nothing.
+    const qint64 fit = dev_.isSequential() ? 0 : dev_.bytesAvailable() / kFareRecordFixedBytes;
+    recs.reserve(static_cast<size_t>(std::min<qint64>(n, fit)));
+    for (int i = 1; i <= n; ++i) {
+        auto r = readRecord(i, failure);
+        if (!r) return std::nullopt;
+        recs.push_back(std::move(*r));
     }
     return recs;
 }

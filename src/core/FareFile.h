@@ -37,11 +37,18 @@ public:
 
     // Reads n records after the count. A file that ends before n records have been read
     // fails (kInputPastEndOfFile) naming the record that is cut off; nothing partial is
-    // returned. n <= 0 gives an empty list.
+    // returned. n <= 0 gives an empty list. A device that reports a read error fails with
+    // kDeviceIoError instead.
     std::optional<std::vector<RawFareRecord>> readRecords(int n, Failure* failure);
 
+    // Reads the next record; recordNumber (1-based) only names it in a failure. For callers
+    // that want the records before a cut-off one (the dump and check tools).
+    std::optional<RawFareRecord> readRecord(int recordNumber, Failure* failure);
+
 private:
-    bool readExact(char* dst, qint64 len);
+    enum class ReadResult { Ok, End, Error };
+    ReadResult readExact(char* dst, qint64 len);
+    Failure readFailure(ReadResult result, int record) const;
     QIODevice& dev_;
 };
 

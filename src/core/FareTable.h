@@ -40,6 +40,7 @@ enum FailureNumber : int {
     kTypeMismatch = 13,
     kFileNotFound = 53,
     kBadFileNameOrNumber = 52,
+    kDeviceIoError = 57,
     kInputPastEndOfFile = 62,
     kPermissionDenied = 70,
     kPathFileAccessError = 75,
