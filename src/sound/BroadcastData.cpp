@@ -1,12 +1,11 @@
 #include "sound/BroadcastData.h"
 
-#include "platform/Cp932.h"
-
 #include <QDir>
 #include <QFileInfo>
-
 #include <limits>
 #include <optional>
+
+#include "platform/Cp932.h"
 
 namespace zarumina {
 
@@ -44,7 +43,8 @@ LineParse splitFields(const QString& line) {
                 field += line[pos++];
             }
             if (!closed) {
-                out.error = QStringLiteral("unterminated quote in field %1").arg(out.fields.size() + 1);
+                out.error =
+                    QStringLiteral("unterminated quote in field %1").arg(out.fields.size() + 1);
                 return out;
             }
             while (pos < n && isBlank(line[pos])) ++pos;
@@ -156,7 +156,8 @@ bool FileExists(const QString& path) {
 QByteArray encodeBroadcastLine(const BroadcastRecord& record) {
     QString text = record.Text;
     text.replace(u'"', QStringLiteral("\"\""));
-    const QString line = QStringLiteral("\"%1\",%2,%3").arg(text).arg(record.StepFlag).arg(record.SoundFlag);
+    const QString line =
+        QStringLiteral("\"%1\",%2,%3").arg(text).arg(record.StepFlag).arg(record.SoundFlag);
     return cp932::encodeLossy(line);
 }
 

@@ -18,7 +18,6 @@
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
-
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,58 @@
+#include "sound/KanaReader.h"
+
+#include <mecab.h>
+
+#include <QDir>
+#include <QStringList>
+
+namespace zarumina {
+
+namespace {
+
+// The IPA dictionary in UTF-8; the system default may be another dictionary.
+constexpr const char* kIpadicDir = "/var/lib/mecab/dic/ipadic-utf8";
+
+// The reading of one MeCab node: the pronunciation (ninth feature) when known.
+QString nodeReading(const mecab_node_t* node) {
+    const QString surface = QString::fromUtf8(node->surface, node->length);
+    const QStringList features = QString::fromUtf8(node->feature).split(u',');
+    if (features.size() >= 9 && features[8] != u"*") return features[8];
+    return surface;
+}
+
+bool endsPhrase(const mecab_node_t* node) {
+    const QString pos = QString::fromUtf8(node->feature).section(u',', 0, 0);
+    return pos == u"助詞" || pos == u"記号";
+}
+
+}  // namespace
+
+KanaReader::KanaReader() {
+    if (QDir(QString::fromLatin1(kIpadicDir)).exists()) {
+        const QByteArray arg = QByteArray("-d ") + kIpadicDir;
+        mecab_ = mecab_new2(arg.constData());
+    }
+    if (mecab_ == nullptr) mecab_ = mecab_new2("");
+}
+
+KanaReader::~KanaReader() {
+    if (mecab_ != nullptr) mecab_destroy(mecab_);
+}
+
+QString KanaReader::reading(const QString& text) const {
+    QString folded = text.normalized(QString::NormalizationForm_KC);
+    folded.remove(QChar::ReplacementCharacter);
+    if (mecab_ == nullptr || folded.isEmpty()) return folded;
+    const QByteArray utf8 = folded.toUtf8();
+    const mecab_node_t* node = mecab_sparse_tonode2(mecab_, utf8.constData(), utf8.size());
+    if (node == nullptr) return folded;
+    QString out;
+    for (; node != nullptr; node = node->next) {
+        if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
+        out += nodeReading(node);
+        if (endsPhrase(node)) out += u' ';
+    }
+    return out.trimmed();
+}
+
+}  // namespace zarumina

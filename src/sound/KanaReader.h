@@ -1,0 +1,31 @@
+#pragma once
+// Turns Japanese text with kanji into the kana reading the speech engine speaks, with
+// MeCab and the IPA dictionary. Each word is replaced by its pronunciation, not its
+// spelling in kana, so the particle は becomes ワ and 東京 becomes トーキョー:
+//   次は市役所前です  ->  ツギワ シヤクショマエデス
+// Words the dictionary does not know, numbers and Latin letters stay as written (the
+// engine reads those itself). Full-width digits and letters are folded to ASCII first.
+
+#include <QString>
+
+struct mecab_t;
+
+namespace zarumina {
+
+class KanaReader {
+public:
+    KanaReader();
+    ~KanaReader();
+    KanaReader(const KanaReader&) = delete;
+    KanaReader& operator=(const KanaReader&) = delete;
+
+    // False when MeCab or its dictionary is missing; reading() then returns its input
+    // folded but unconverted.
+    bool valid() const { return mecab_ != nullptr; }
+    QString reading(const QString& text) const;
+
+private:
+    mecab_t* mecab_ = nullptr;
+};
+
+}  // namespace zarumina

@@ -1,0 +1,96 @@
+#pragma once
+// The speech engine of the speech group: espeak-ng with its Japanese voice. Text is read
+// into kana first (KanaReader), synthesised into memory and played on the mixer's speech
+// channel, so stopping is immediate and the state tells exactly whether speech sounds.
+//
+// Voice, rate, pitch and volume are the engine's own settings: the dialog of
+// showSettings() changes them and they are kept in a small file of the engine (by
+// default "speech.ini" in the program's configuration folder) from one run to the next.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+#include "sound/AudioMixer.h"
+#include "sound/KanaReader.h"
+
+class QWidget;
+
+namespace zarumina {
+
+class ISpeech {
+public:
+    virtual ~ISpeech() = default;
+    // Starts the engine; false when it cannot be created (then nothing else works).
+    virtual bool create() = 0;
+    virtual void release() = 0;
+    virtual bool created() const = 0;
+    // Speaks text from its beginning, cutting off what was being spoken.
+    virtual void speak(const QString& text) = 0;
+    virtual void stop() = 0;
+    // 0 silent, 1 speaking, -1 the last speak request could not be synthesised. Never -1
+    // while an announcement is to be heard.
+    virtual int32_t state() const = 0;
+    // The engine's settings dialog, modal to owner.
+    virtual void showSettings(QWidget* owner, const QString& title) = 0;
+};
+
+struct SpeechSettings {
+    QString voice = QStringLiteral("ja");  // espeak-ng voice, "ja" or "ja+<variant>"
+    int rate = 175;                        // words per minute, 80..450
+    int pitch = 50;                        // 0..100
+    int volume = 100;                      // 0..200, 100 is normal
+    static SpeechSettings load(const QString& file);
+    bool save(const QString& file) const;
+    SpeechSettings clamped() const;
+};
+
+// A choice of the voice list: the stored value and the name shown.
+struct SpeechVoice {
+    QString value;
+    QString label;
+};
+
+class SpeechEngine final : public ISpeech {
+public:
+    // Longer texts are cut to this many characters before they are spoken.
+    static constexpr int kMaxSpokenChars = 1000;
+
+    explicit SpeechEngine(AudioMixer& mixer, QString settingsFile = defaultSettingsFile());
+    ~SpeechEngine() override;
+
+    bool create() override;
+    void release() override;
+    bool created() const override { return created_; }
+    void speak(const QString& text) override;
+    void stop() override;
+    int32_t state() const override;
+    void showSettings(QWidget* owner, const QString& title) override;
+
+    // "<configuration folder>/speech.ini".
+    static QString defaultSettingsFile();
+
+    const SpeechSettings& settings() const { return settings_; }
+    // Applies s to the engine and writes it to the settings file.
+    void setSettings(const SpeechSettings& s);
+    std::vector<SpeechVoice> voices() const;
+
+    // The kana reading that speak() hands to the synthesiser.
+    QString reading(const QString& text) const;
+    // 16-bit mono PCM at sampleRate() of text as read; empty when nothing can be said.
+    QByteArray synthesise(const QString& text);
+    int sampleRate() const { return sampleRate_; }
+
+private:
+    void applySettings();
+    AudioMixer& mixer_;
+    QString settingsFile_;
+    SpeechSettings settings_;
+    KanaReader reader_;
+    bool created_ = false;
+    int sampleRate_ = 0;
+    bool lastFailed_ = false;
+};
+
+}  // namespace zarumina
