@@ -2,14 +2,14 @@
 // The dot-matrix stop-name line: 8 cells of 18 x 18 dots at a 3-pixel pitch, 432 x 56
 // pixels, with the optional "次は" prefix, and a scroll for names too long for the line.
 
-#include "platform/Color.h"
-
 #include <QImage>
 #include <QString>
+#include <QVariantMap>
 #include <QWidget>
-
 #include <cstdint>
 #include <memory>
+
+#include "platform/Color.h"
 
 namespace zarumina {
 
@@ -18,7 +18,8 @@ class ISleeper;
 class ChimeiCtl_DX : public QWidget {
     Q_OBJECT
 public:
-    // sleeper: the pause before a long name re-enters, and the yields.
+    // sleeper: the yields of SetChimei. The re-entry pause of a scroll does not block:
+    // it is counted down by the scroll timer while the other windows stay responsive.
     explicit ChimeiCtl_DX(ISleeper& sleeper, QWidget* parent = nullptr);
     ~ChimeiCtl_DX() override;
 
@@ -56,7 +57,50 @@ public:
     // The text of the last SetChimei (empty after the empty text).
     QString text() const;
 
+    // Draws one piece of a name into the cell whose top-left corner is (x, y) on the
+    // strip, in ForeColor; a vertical-writing form in ch is replaced by its horizontal
+    // counterpart. The empty piece draws nothing.
+    void DrawDot54(int32_t& x, int32_t& y, QString& ch);
+    // Draws "次は" into the first two cells of the strip, in TsugiwaColor.
+    void DrawTsugiwa();
+
+    // The host's property store: keys "BackColor", "ForeColor", "Speed",
+    // "ScrollStartWait", "Mode", "Appearance", "FontMode", "FontBold", "TsugiwaMode",
+    // "TsugiwaColor", "TsugiwaFontMode", "TsugiwaBold". Reading assigns the values as
+    // stored (no rule on TsugiwaMode; a missing key gives the store's default, which for
+    // the colours differs from a new instance's); writing leaves out values equal to the
+    // store's defaults.
+    void readProperties(const QVariantMap& store);
+    QVariantMap writeProperties() const;
+
+    // What the line shows, for the panel's snapshot and for tests.
+    const QImage& stripImage() const;  // the retained strip: 432 or more x 56 pixels
+    float stripLeft() const;           // the strip's left edge in pixels of the line
+    bool isScrolling() const;
+
+    // The scroll runs on a frame timer (about 60 ticks a second); each tick advances
+    // it by the milliseconds elapsed since the last one, one 1-ms step per millisecond,
+    // and the re-entry pause counts down in the same milliseconds. With manual scroll
+    // (for tests) no timer runs and advanceScroll() alone moves the strip.
+    void advanceScroll(int ms);
+    void setManualScroll(bool manual);
+
+    qsizetype glyphCacheSize() const;
+    void clearGlyphCache();
+
+    static constexpr int kTickMs = 16;
+    // Longest time one tick accounts for: after the thread was blocked (a synchronous
+    // sound) the name goes on from where it stood instead of jumping ahead.
+    static constexpr int kMaxTickMs = 100;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void startScroll(int stripWidth);
+    void stopScroll();
+    void onScrollTimer();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };
