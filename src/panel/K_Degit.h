@@ -14,13 +14,14 @@
 //   3. Shift s appends s blanks (moves the value s cells to the left)
 //   4. the rightmost Keta characters are shown (12345 in four cells shows 2345)
 
-#include "platform/Color.h"
-
 #include <QImage>
 #include <QVariant>
 #include <QWidget>
-
 #include <cstdint>
+#include <optional>
+
+#include "panel/SegmentFace.h"
+#include "platform/Color.h"
 
 namespace zarumina {
 
@@ -118,6 +119,9 @@ private:
     QVariant value_ = 0;
     bool userSet_ = true;
     QImage face_;
+    QImage darkRow_;                          // background and dark "8"s, reused
+    QString cells_;                           // what the face shows, Keta() characters
+    std::optional<SegmentFace> segmentFace_;  // of the current DegitStyle and DegitSize
 };
 
 }  // namespace zarumina

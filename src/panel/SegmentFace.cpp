@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -88,9 +87,9 @@ struct Proportions {
 Proportions proportionsOf(SegmentFace::Style style) {
     switch (style) {
         case SegmentFace::Style::Slanted:
-            return {0.2, 1.0, 0.1};
-        case SegmentFace::Style::Mitred:
-            return {0.14, 1.0, 0.0};
+            return {0.16, 1.0, 0.1};
+        case SegmentFace::Style::Pointed:
+            return {0.12, 1.0, 0.0};
         case SegmentFace::Style::Plain:
             break;
     }
@@ -119,7 +118,7 @@ SegmentFace::Style SegmentFace::styleFor(int degitStyle) {
         case 1:
             return Style::Slanted;
         case 2:
-            return Style::Mitred;
+            return Style::Pointed;
         default:
             return Style::Plain;
     }
@@ -129,7 +128,7 @@ QString SegmentFace::faceName(Style style) {
     switch (style) {
         case Style::Slanted:
             return QStringLiteral("K_DegitB");
-        case Style::Mitred:
+        case Style::Pointed:
             return QStringLiteral("K_DegitC");
         case Style::Plain:
             break;
@@ -177,26 +176,32 @@ SegmentFace::SegmentFace(Style style, int cellWidth, int cellHeight)
             break;
         }
         case Style::Slanted: {
-            // Pointed ends meeting at the joints, as on the lamp boards of fare displays.
+            // Outer edges reach the corners, cut on the diagonals; the ends at the middle
+            // bar are pointed. Leaned afterwards.
+            const double mt = midTop, mb = midTop + t;
+            shapes_[0] =
+                QPolygonF({{x0 + g, y0}, {x1 - g, y0}, {x1 - t - g, y0 + t}, {x0 + t + g, y0 + t}});
+            shapes_[3] =
+                QPolygonF({{x0 + t + g, y1 - t}, {x1 - t - g, y1 - t}, {x1 - g, y1}, {x0 + g, y1}});
+            shapes_[5] = QPolygonF(
+                {{x0, y0 + g}, {x0 + t, y0 + t + g}, {x0 + t, mt - g}, {xl, ym - g}, {x0, mt - g}});
+            shapes_[1] = QPolygonF(
+                {{x1, y0 + g}, {x1, mt - g}, {xr, ym - g}, {x1 - t, mt - g}, {x1 - t, y0 + t + g}});
+            shapes_[4] = QPolygonF(
+                {{x0, mb + g}, {xl, ym + g}, {x0 + t, mb + g}, {x0 + t, y1 - t - g}, {x0, y1 - g}});
+            shapes_[2] = QPolygonF(
+                {{x1, mb + g}, {x1, y1 - g}, {x1 - t, y1 - t - g}, {x1 - t, mb + g}, {xr, ym + g}});
+            shapes_[6] = bar(ml, mr, t, End::Point, g, g);
+            break;
+        }
+        case Style::Pointed: {
+            // Every segment a hexagon, the points meeting at the joints.
             shapes_[0] = bar(tl, tr, t, End::Point, g, g);
             shapes_[1] = bar(tr, mr, t, End::Point, g, g);
             shapes_[2] = bar(mr, br, t, End::Point, g, g);
             shapes_[3] = bar(bl, br, t, End::Point, g, g);
             shapes_[4] = bar(ml, bl, t, End::Point, g, g);
             shapes_[5] = bar(tl, ml, t, End::Point, g, g);
-            shapes_[6] = bar(ml, mr, t, End::Point, g, g);
-            break;
-        }
-        case Style::Mitred: {
-            // Outer edges reach the corners, cut on the diagonals; the inner ends at the
-            // middle bar are pointed.
-            const double mt = midTop, mb = midTop + t;
-            shapes_[0] = QPolygonF({{x0 + g, y0}, {x1 - g, y0}, {x1 - t - g, y0 + t}, {x0 + t + g, y0 + t}});
-            shapes_[3] = QPolygonF({{x0 + t + g, y1 - t}, {x1 - t - g, y1 - t}, {x1 - g, y1}, {x0 + g, y1}});
-            shapes_[5] = QPolygonF({{x0, y0 + g}, {x0 + t, y0 + t + g}, {x0 + t, mt - g}, {xl, ym - g}, {x0, mt - g}});
-            shapes_[1] = QPolygonF({{x1, y0 + g}, {x1, mt - g}, {xr, ym - g}, {x1 - t, mt - g}, {x1 - t, y0 + t + g}});
-            shapes_[4] = QPolygonF({{x0, mb + g}, {xl, ym + g}, {x0 + t, mb + g}, {x0 + t, y1 - t - g}, {x0, y1 - g}});
-            shapes_[2] = QPolygonF({{x1, mb + g}, {x1, y1 - g}, {x1 - t, y1 - t - g}, {x1 - t, mb + g}, {xr, ym + g}});
             shapes_[6] = bar(ml, mr, t, End::Point, g, g);
             break;
         }
@@ -211,8 +216,8 @@ SegmentFace::SegmentFace(Style style, int cellWidth, int cellHeight)
     }
 }
 
-void SegmentFace::drawText(QPainter& painter, QPoint origin, QStringView text,
-                           const QColor& color, int extraSpacing) const {
+void SegmentFace::drawText(QPainter& painter, QPoint origin, QStringView text, const QColor& color,
+                           int extraSpacing) const {
     QPoint cell = origin;
     for (QChar c : text) {
         drawCell(painter, cell, segmentsOf(c), color);

@@ -1,8 +1,10 @@
 #pragma once
 // The three seven-segment faces of the digit cells, drawn as polygons (no font files):
 //   Plain   "K_DegitA"  upright bars with square ends; the verticals own the corners
-//   Slanted "K_DegitB"  the fare display's face: segments leaning right, pointed ends
-//   Mitred  "K_DegitC"  upright trapezoids meeting on diagonal cuts, a picture-frame "8"
+//   Slanted "K_DegitB"  the fare display's face: leaning right, the outer segments cut
+//                       on the diagonals at the corners (a bevelled frame), a pointed bar
+//                       in the middle
+//   Pointed "K_DegitC"  upright hexagonal segments whose points meet at the joints
 //
 // Every character takes one cell of the same advance (the cell width), "8" lights every
 // segment that any character can light, and " " (like any character without a glyph)
@@ -21,7 +23,6 @@
 #include <QPoint>
 #include <QPolygonF>
 #include <QString>
-
 #include <array>
 #include <cstdint>
 
@@ -31,7 +32,7 @@ namespace zarumina {
 
 class SegmentFace {
 public:
-    enum class Style { Plain, Slanted, Mitred };
+    enum class Style { Plain, Slanted, Pointed };
 
     // Bit i stands for segment "abcdefg"[i].
     enum Segment : uint8_t {
@@ -46,7 +47,7 @@ public:
     };
     static constexpr int kSegmentCount = 7;
 
-    // The face of a DegitStyle: 1 Slanted, 2 Mitred, any other value Plain.
+    // The face of a DegitStyle: 1 Slanted, 2 Pointed, any other value Plain.
     static Style styleFor(int degitStyle);
     // "K_DegitA", "K_DegitB" or "K_DegitC".
     static QString faceName(Style style);
