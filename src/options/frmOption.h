@@ -4,8 +4,6 @@
 // holds an option while the program runs. Shown modally by the console's "設定...", left
 // through "OK" (which applies the options to the panel and hides the window).
 
-#include "platform/Widgets.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -13,15 +11,30 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
 #include <array>
+
+#include "platform/Widgets.h"
 
 namespace zarumina {
 
 class Zarumina;
 class K_Degit;
+
+// An option button whose caption wraps inside its rectangle, for the long choices of the
+// sound page; the whole rectangle takes the click.
+class WrapRadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool hitButton(const QPoint& pos) const override;
+};
 
 class frmOption : public QDialog {
     Q_OBJECT
@@ -40,8 +53,20 @@ public:
     static int value(const QCheckBox* box);
     static void setValue(QCheckBox* box, int v);
 
-    // Page buttons and pages.
-    std::array<QRadioButton*, 6> Option1{};
+    // Handlers. Each runs on every change of its control, from the user or from code.
+    void Option1_Click(int index);  // brings page Frame1(index) to the front
+    void Option5_Click(int index);  // brings sound frame Frame2(index) to the front
+    void Check1_Click();            // Frame3 usable exactly while Check1 is on
+    void Option3_Click(int index);  // picture frames shown unless "内蔵..." is chosen
+    void Check3_Click(int index);   // an information digit's lists usable while its box is on
+    void chkUseSeiriPrev_Click();   // plugin and date frames shown while the box is on
+    void Command4_Click();          // "OK": SetProp, then hide
+    // K_Degit1 takes the three colours of Command8(0..2).
+    void updateDegitPreview();
+
+    // Page buttons and pages. The page buttons are checkable push buttons, one group, so
+    // that they look pressed while their page is in front.
+    std::array<QPushButton*, 6> Option1{};
     std::array<QGroupBox*, 6> Frame1{};
     QPushButton* Command4 = nullptr;  // "OK"
 
@@ -74,6 +99,10 @@ public:
     K_Degit* K_Degit1 = nullptr;
     std::array<QCheckBox*, 5> Check3{};
     std::array<QComboBox*, 5> Combo4{};
+    // Caption pieces after the lists: "コマ目に表示する。" of Check3(0..3), and
+    // "列目の値を、" between Combo4(4) and Combo4(3).
+    std::array<QLabel*, 4> check3Tail{};
+    QLabel* check3ColumnTail = nullptr;
     QLabel* Label7 = nullptr;
 
     // Page 3: stop names.
@@ -94,7 +123,7 @@ public:
     std::array<QLineEdit*, 11> txtSelectSound{};
     std::array<QPushButton*, 11> cmdSelectSound{};
     std::array<QLabel*, 12> Label1{};
-    std::array<QRadioButton*, 2> Option5{};
+    std::array<QPushButton*, 2> Option5{};  // sub-page buttons, like Option1
     std::array<QGroupBox*, 2> Frame2{};
     QGroupBox* Frame8 = nullptr;
     QGroupBox* Frame9 = nullptr;
@@ -106,15 +135,32 @@ public:
     // Page 5: ticket preview.
     QCheckBox* chkUseSeiriPrev = nullptr;
     QGroupBox* Frame10 = nullptr;
+    QLabel* Label2 = nullptr;
     QLineEdit* txtSeiriPlgDir = nullptr;
+    QPushButton* Command1 = nullptr;   // "..." choose a plugin file
+    QPushButton* Command11 = nullptr;  // cross: forget the plugin
+    QLabel* Label11 = nullptr;
+    QListWidget* List1 = nullptr;  // the plugin's abilities
+    QLabel* Label13 = nullptr;
+    QPlainTextEdit* txtPlginComment = nullptr;
     QGroupBox* Frame7 = nullptr;
     std::array<QRadioButton*, 3> Option4{};
     QLabel* Label14 = nullptr;
     QLabel* Label10 = nullptr;  // fixed print date "yyyy/mm/dd"
     QPushButton* Command7 = nullptr;
 
+    // No close box: Escape and the window manager's close do nothing; "OK" leaves.
+    void reject() override {}
+
 private:
     void setupUi();
+    void setupPage0();
+    void setupPage1();
+    void setupPage2();
+    void setupPage3();
+    void setupPage4();
+    void setupPage5();
+    void connectHandlers();
     Zarumina& run_;
 };
 
