@@ -30,9 +30,9 @@ bool AudioMixer::open() {
     if (tried_) return open_;
     tried_ = true;
     if (!initialised_) return false;
-    // allowed_changes 0: SDL converts to the device, so our PCM format is fixed. 1024
-    // frames (23 ms) keep the delay from a click to the first sample small.
-    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0)
+    // allowed_changes 0: SDL converts to the device, so our PCM format is fixed.
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames, nullptr, 0) !=
+        0)
         return false;
     Mix_AllocateChannels(kChannelCount);
     open_ = true;
@@ -104,6 +104,7 @@ int AudioMixer::lengthMs(int channel) const {
 void AudioMixer::waitForEnd(int channel, int boundMs) {
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + std::chrono::milliseconds(boundMs);
+    if (!playing(channel)) return;
     while (playing(channel)) {
         if (clock::now() >= deadline) {
             stop(channel);
@@ -111,6 +112,9 @@ void AudioMixer::waitForEnd(int channel, int boundMs) {
         }
         SDL_Delay(2);
     }
+    // The mixer is done when its last samples went into the device's buffer; they are
+    // heard one buffer later.
+    SDL_Delay(static_cast<Uint32>(kBufferFrames * 1000 / kFrequency));
 }
 
 }  // namespace zarumina

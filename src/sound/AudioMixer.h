@@ -44,6 +44,9 @@ public:
     static constexpr int kSoundChannels = 4;  // "S1".."S4" are channels 0..3
     static constexpr int kSpeechChannel = 4;
     static constexpr int kChannelCount = 5;
+    // The device buffer: 1024 frames (23 ms) keep the delay from a click to the first
+    // sample small.
+    static constexpr int kBufferFrames = 1024;
 
     AudioMixer();
     ~AudioMixer();

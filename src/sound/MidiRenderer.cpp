@@ -3,8 +3,10 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace zarumina {
 
@@ -12,10 +14,11 @@ namespace {
 
 constexpr int kBlockFrames = 512;
 
-int peakOf(const int16_t* s, int n) {
-    int peak = 0;
-    for (int i = 0; i < n; ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
-    return peak;
+// Samples below this magnitude count as silence.
+constexpr int kSilence = 8;
+
+int16_t toSample(float v) {
+    return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
 }
 
 }  // namespace
@@ -53,36 +56,42 @@ QByteArray MidiRenderer::render(QByteArrayView smf) {
     fluid_synth_system_reset(synth_);
     fluid_player_t* player = new_fluid_player(synth_);
     if (player == nullptr) return {};
-    QByteArray out;
+    std::vector<int16_t> out;
     if (fluid_player_add_mem(player, smf.data(), static_cast<size_t>(smf.size())) == FLUID_OK &&
         fluid_player_play(player) == FLUID_OK) {
         const qint64 maxFrames = qint64(kMaxSeconds) * rate_;
         const qint64 maxTailFrames = qint64(kMaxTailMs) * rate_ / 1000;
-        qint64 frames = 0;
         qint64 tailFrames = 0;
-        int peak = 0;
-        const qsizetype blockBytes = kBlockFrames * 2 * qsizetype(sizeof(int16_t));
-        while (frames < maxFrames) {
-            const bool done = fluid_player_get_status(player) == FLUID_PLAYER_DONE;
-            if (done && tailFrames >= maxTailFrames) break;
-            const qsizetype at = out.size();
-            out.resize(at + blockBytes);
-            auto* block = reinterpret_cast<int16_t*>(out.data() + at);
-            fluid_synth_write_s16(synth_, kBlockFrames, block, 0, 2, block, 1, 2);
-            frames += kBlockFrames;
-            const int blockPeak = peakOf(block, kBlockFrames * 2);
-            peak = std::max(peak, blockPeak);
-            if (done) {
+        std::vector<float> left(kBlockFrames), right(kBlockFrames);
+        while (qint64(out.size() / 2) < maxFrames) {
+            // The player reports the end only some seconds after the last event; the last
+            // tick tells it at once.
+            const int total = fluid_player_get_total_ticks(player);
+            const bool ended = fluid_player_get_status(player) == FLUID_PLAYER_DONE ||
+                               (total > 0 && fluid_player_get_current_tick(player) >= total);
+            if (ended) {
+                if (fluid_synth_get_active_voice_count(synth_) == 0 || tailFrames >= maxTailFrames)
+                    break;
                 tailFrames += kBlockFrames;
-                if (blockPeak < 8) break;  // the release has died away
+            }
+            // Float output: the 16-bit writer dithers, which would make silence audible
+            // to the silence test below.
+            fluid_synth_write_float(synth_, kBlockFrames, left.data(), 0, 1, right.data(), 0, 1);
+            for (int i = 0; i < kBlockFrames; ++i) {
+                out.push_back(toSample(left[size_t(i)]));
+                out.push_back(toSample(right[size_t(i)]));
             }
         }
-        if (peak == 0) out.clear();
     }
     fluid_player_stop(player);
     delete_fluid_player(player);
     fluid_synth_system_reset(synth_);
-    return out;
+    // Trailing silence (the end of the release) is cut; nothing audible at all is no sound.
+    size_t end = out.size();
+    while (end >= 2 && std::abs(out[end - 1]) < kSilence && std::abs(out[end - 2]) < kSilence)
+        end -= 2;
+    if (end == 0) return {};
+    return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(end * sizeof(int16_t)));
 }
 
 }  // namespace zarumina
