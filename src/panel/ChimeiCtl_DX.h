@@ -79,9 +79,12 @@ public:
     bool isScrolling() const;
 
     // The scroll runs on a frame timer (about 60 ticks a second); each tick advances
-    // it by the milliseconds elapsed since the last one, one 1-ms step per millisecond,
-    // and the re-entry pause counts down in the same milliseconds. With manual scroll
-    // (for tests) no timer runs and advanceScroll() alone moves the strip.
+    // it by the milliseconds elapsed since the last one, one step per millisecond, and
+    // the re-entry pause counts down in the same milliseconds. The visible speed is thus
+    // 1000 steps a second: Speed 5 moves 25 pixels a second, Speed 200 2000. A newer
+    // SetChimei replaces a running scroll (a long name starts its own from the right
+    // edge, a short one ends it); nothing nests, and SetChimei never waits for a scroll.
+    // With manual scroll (for tests) no timer runs and advanceScroll() alone moves it.
     void advanceScroll(int ms);
     void setManualScroll(bool manual);
 
