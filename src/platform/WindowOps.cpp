@@ -23,7 +23,8 @@ QRegion roundRectRegion(int left, int top, int right, int bottom, int ew, int eh
         if (cy >= 0 && ry > 0) {
             double t = 1.0 - (cy * cy) / (ry * ry);
             double dx = t > 0 ? rx * std::sqrt(t) : 0;
-            inset = static_cast<int>(std::lround(rx - dx));
+            // A pixel is cut when any of it lies outside the corner's ellipse.
+            inset = static_cast<int>(std::ceil(rx - dx - 1e-9));
         }
         r += QRect(left + inset, top + y, w - 2 * inset, 1);
     }

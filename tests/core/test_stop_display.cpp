@@ -30,7 +30,7 @@ std::vector<RawFareRecord> route() {
     return recs;
 }
 
-class StopDisplay : public ::testing::Test {
+class StopDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override { f.writeRoute(QStringLiteral("12"), route()); }
     void set(const char* section) { f.setRoute(QStringLiteral("00012"), QString::fromUtf8(section)); }
@@ -44,16 +44,18 @@ protected:
 
 }  // namespace
 
-TEST_F(StopDisplay, WritesFaresFromTheStartSectionOn) {
-    set("7");
+TEST_F(StopDisplayTest, WritesFaresFromTheStartSectionOn) {
+    f.writeRoute(QStringLiteral("30"), numberedRoute(10));
+    f.setRoute(QStringLiteral("30"), QStringLiteral("7"));
+    ASSERT_TRUE(f.messages.shown.empty());
+    for (int k = 7; k <= 18; ++k) EXPECT_EQ(value(k), 700 + k) << k;
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(value(k), 0) << k;
-    f.state().CurrentStop = 2;
     f.ctl().DispData(3);
-    for (int k = 7; k <= 18; ++k) EXPECT_EQ(value(k), 30 + k) << k;
+    for (int k = 7; k <= 18; ++k) EXPECT_EQ(value(k), 300 + k) << k;
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(value(k), 0) << k;
 }
 
-TEST_F(StopDisplay, StartSectionAbove18WritesNoFareButTheRest) {
+TEST_F(StopDisplayTest, StartSectionAbove18WritesNoFareButTheRest) {
     f.writeRoute(QStringLiteral("30"), numberedRoute(25));
     f.setRoute(QStringLiteral("30"), QStringLiteral("20"));
     ASSERT_TRUE(f.messages.shown.empty());
@@ -70,7 +72,7 @@ struct LateNightCase {
     int on;
 };
 
-class LateNight : public StopDisplay, public ::testing::WithParamInterface<LateNightCase> {};
+class LateNight : public StopDisplayTest, public ::testing::WithParamInterface<LateNightCase> {};
 
 TEST_P(LateNight, DoublesFares) {
     set("1");
@@ -89,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Fares, LateNight,
                                            LateNightCase{"HeldAtMinimum", 5, -20000, -32768}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StopDisplay, InformationDigitsReplaceFaresInTheirCells) {
+TEST_F(StopDisplayTest, InformationDigitsReplaceFaresInTheirCells) {
     info(0, 1);   // stop order in cell 1 (below the start section)
     info(1, 9);   // ticket number in cell 9
     info(2, 10);  // route number in cell 10
@@ -108,21 +110,21 @@ TEST_F(StopDisplay, InformationDigitsReplaceFaresInTheirCells) {
     EXPECT_EQ(value(1), 1);
 }
 
-TEST_F(StopDisplay, TheLaterInformationDigitWinsASharedCell) {
+TEST_F(StopDisplayTest, TheLaterInformationDigitWinsASharedCell) {
     info(0, 4);
     info(1, 4);
     set("1");
     EXPECT_EQ(value(4), 21);
 }
 
-TEST_F(StopDisplay, AColumnListWithoutSelectionShowsZero) {
+TEST_F(StopDisplayTest, AColumnListWithoutSelectionShowsZero) {
     info(3, 6);
     f.opt().Combo4[4]->setCurrentIndex(-1);
     set("1");
     EXPECT_EQ(value(6), 0);
 }
 
-TEST_F(StopDisplay, CallsTheTicketPluginWithTheStop) {
+TEST_F(StopDisplayTest, CallsTheTicketPluginWithTheStop) {
     f.opt().chkUseSeiriPrev->setChecked(true);
     f.opt().txtSeiriPlgDir->setText(QStringLiteral("/plugins/a.4SP"));
     f.ctl().Combo1->addItems({QStringLiteral("A社"), QStringLiteral("B社")});
@@ -141,7 +143,7 @@ TEST_F(StopDisplay, CallsTheTicketPluginWithTheStop) {
     EXPECT_EQ(d.company, 1);
 }
 
-TEST_F(StopDisplay, WithThePreviewOffThePictureIsStillCleared) {
+TEST_F(StopDisplayTest, WithThePreviewOffThePictureIsStillCleared) {
     set("1");
     f.ctl().picSeirikenPrev->image().fill(Qt::red);
     f.ctl().DispData(1);
@@ -149,7 +151,7 @@ TEST_F(StopDisplay, WithThePreviewOffThePictureIsStillCleared) {
     EXPECT_EQ(f.ctl().picSeirikenPrev->image().pixelColor(3, 3), QColor(Qt::white));
 }
 
-TEST_F(StopDisplay, TheDateFollowsTheDateChoice) {
+TEST_F(StopDisplayTest, TheDateFollowsTheDateChoice) {
     f.opt().chkUseSeiriPrev->setChecked(true);
     set("1");
     f.clock.time = f.clock.time.addDays(1);
@@ -164,7 +166,7 @@ TEST_F(StopDisplay, TheDateFollowsTheDateChoice) {
     EXPECT_EQ(f.companion.draws.back().date, QStringLiteral("2008/01/05"));
 }
 
-TEST_F(StopDisplay, TheFirstStopIsShownWithoutPrefixAndLaterOnesWithIt) {
+TEST_F(StopDisplayTest, TheFirstStopIsShownWithoutPrefixAndLaterOnesWithIt) {
     f.opt().Combo6->setCurrentIndex(2);
     set("1");
     EXPECT_EQ(f.ctl().SavedTsugiwaMode, 2);
