@@ -147,6 +147,11 @@ void ChimeiCtl_DX::SetChimei(QString& text) {
         return;
     }
 
+    // Whatever this name needs, a running scroll is over: a tick during the yield below
+    // must not move the new strip by the old motion.
+    d->timer.stop();
+    d->scrolling = false;
+
     // Cut in Shift-JIS: one 2-byte piece per cell. The caller's text comes back as it
     // reads in Shift-JIS (unchanged for every text the fare files can hold).
     const QByteArray bytes = cp932::encodeLossy(text);

@@ -150,6 +150,22 @@ TEST_F(ChimeiScroll, ANameThatArrivesDuringTheYieldAfterDrawingWins) {
     EXPECT_EQ(ctl.stripLeft(), 0.0f);
 }
 
+TEST_F(ChimeiScroll, ATickDuringTheYieldDoesNotMoveTheNewNameByTheOldScroll) {
+    ctl.setSpeed(200);
+    show(kLong12);
+    ctl.advanceScroll(100);
+    float seen = 0;
+    sleeper.hookAt = sleeper.yields + 2;
+    sleeper.hook = [&] {
+        ctl.advanceScroll(16);  // what the frame timer would do
+        seen = ctl.stripLeft();
+    };
+    show(kLong10);
+    EXPECT_EQ(seen, 432.0f);
+    EXPECT_EQ(ctl.stripLeft(), 432.0f);
+    EXPECT_TRUE(ctl.isScrolling());
+}
+
 TEST_F(ChimeiScroll, SetChimeiLetsEventsRunTwice) {
     show(kShort);
     EXPECT_EQ(sleeper.yields, 2);
