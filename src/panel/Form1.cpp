@@ -11,6 +11,8 @@
 #include "platform/Timing.h"
 #include "platform/WindowOps.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +25,16 @@ constexpr int kCellLefts[] = {59, 143, 228, 312, 396, 479};
 constexpr int kCellTops[] = {128, 182, 235};
 constexpr int kLabelLefts[] = {71, 155, 240, 324, 408, 493};
 constexpr int kLabelTops[] = {108, 162, 215};
+
+// A window manager adds the console's frame only after the window is mapped; its
+// bottom-right corner can be placed on the screen's corner only once the frame is known.
+void waitForFrame(QWidget& w) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    QElapsedTimer t;
+    t.start();
+    while (w.frameGeometry().size() == w.size() && t.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 }  // namespace
 
@@ -87,6 +99,7 @@ void Form1::Form_Load() {
     ctl.Form_Load();
     ctl.show();
     ctl.raise();
+    waitForFrame(ctl);
 
     // Panel at the top-left corner, console at the bottom-right corner of the screen.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
