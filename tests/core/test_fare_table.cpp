@@ -100,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"RoundsUpPastMax", 1, 3, 32767.5, kOverflow},
         RefusedCase{"Huge", 1, 152, 1e12, kOverflow},
         RefusedCase{"LongLong", 1, 3, QVariant(qlonglong(1) << 40), kOverflow},
+        RefusedCase{"UnsignedPastMax", 1, 3, QVariant(40000u), kOverflow},
+        RefusedCase{"UnsignedLongLongHuge", 1, 3, QVariant(~qulonglong(0)), kOverflow},
+        RefusedCase{"Int16MinusOneAsUnsigned", 1, 3, QVariant(uint(-1)), kOverflow},
         // Data that is no number at all
         RefusedCase{"Text", 1, 3, QStringLiteral("abc"), kTypeMismatch},
         RefusedCase{"NotANumber", 1, 3, std::numeric_limits<double>::quiet_NaN(), kTypeMismatch},
@@ -130,6 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"MarkerMinus1", -1, -1}, StoredCase{"MarkerZero", 0, 0},
         StoredCase{"Fare", 210, 210}, StoredCase{"Max", 32767, 32767},
         StoredCase{"Min", -32768, -32768}, StoredCase{"Int16", QVariant::fromValue<short>(-5), -5},
+        StoredCase{"LongLong", QVariant(qlonglong(-300)), -300},
+        StoredCase{"Unsigned", QVariant(32767u), 32767},
+        StoredCase{"UnsignedLongLong", QVariant(qulonglong(7)), 7},
         // Halves go to the even neighbour
         StoredCase{"TwoPointFive", 2.5, 2}, StoredCase{"ThreePointFive", 3.5, 4},
         StoredCase{"MinusTwoPointFive", -2.5, -2}, StoredCase{"OnePointFive", 1.5, 2},

@@ -1,0 +1,72 @@
+// Fuzzes the fare data file reader and the store into the fare table, as route setting
+// runs them: read the count, read N records, store them row by row.
+//
+// Invariants: no crash and no unbounded work (the reader never reserves more than the
+// input holds); the table never holds more than 301 rows; a load that succeeds stores
+// exactly the file's records and leaves every later row empty; more than 301 records fail
+// while storing record 302 and never before.
+#include "core/FareFile.h"
+
+#include "platform/Cp932.h"
+
+#include <QBuffer>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace zarumina;
+
+void require(bool ok) {
+    if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    FareFileReader reader(buf);
+    Failure failure;
+    const auto count = reader.readCount(&failure);
+    if (!count) {
+        require(size < 2 && failure.number == kInputPastEndOfFile);
+        return 0;
+    }
+    const int n = *count;
+    const auto recs = reader.readRecords(n, &failure);
+    if (!recs) {
+        // Only a positive count can run out of input; the bytes fall short of n records.
+        require(failure.number == kInputPastEndOfFile && n > 0);
+        require(static_cast<qint64>(size) <
+                2 + static_cast<qint64>(n) * 0xFFFF + n * kFareRecordFixedBytes);
+        return 0;
+    }
+    require(recs->size() == static_cast<size_t>(std::max(n, 0)));
+    // Every record takes at least 304 bytes: what was read fits the input.
+    require(2 + static_cast<qint64>(recs->size()) * kFareRecordFixedBytes <=
+            static_cast<qint64>(size));
+
+    auto table = std::make_unique<FareTable>();
+    const auto stored = storeFareRecords(*table, *recs);
+    const size_t loaded = std::min(recs->size(), static_cast<size_t>(kTableRows));
+    if (recs->size() > static_cast<size_t>(kTableRows)) {
+        require(stored && stored->number == kSubscriptOutOfRange);
+    } else {
+        require(!stored);
+    }
+    for (size_t i = 0; i < loaded; ++i) {
+        const FareRecord& row = table->row(static_cast<int>(i + 1));
+        const RawFareRecord& rec = (*recs)[i];
+        require(row.TicketNumber == rec.ticketNumber);
+        require(row.Fares == rec.fares);
+        require(row.StopName == cp932::decode(rec.name));
+    }
+    for (int r = static_cast<int>(loaded) + 1; r <= kTableRows + 1; ++r)
+        require(table->row(r) == FareRecord{});
+    return 0;
+}
