@@ -26,12 +26,12 @@ QByteArray header(int16_t n) { return encodeFareFile(n, {}); }
 
 }  // namespace
 
-class RouteSetting : public ::testing::Test {
+class RouteSettingTest : public ::testing::Test {
 protected:
     RunFixture f;
 };
 
-TEST_F(RouteSetting, LoadsTheRouteAndShowsTheStartStop) {
+TEST_F(RouteSettingTest, LoadsTheRouteAndShowsTheStartStop) {
     f.writeRoute(QStringLiteral("3"), numberedRoute(5));
     f.setRoute(QStringLiteral("3"), QStringLiteral("2"));
     EXPECT_TRUE(f.messages.shown.empty());
@@ -48,7 +48,7 @@ TEST_F(RouteSetting, LoadsTheRouteAndShowsTheStartStop) {
     EXPECT_TRUE(f.ctl().Check1->isEnabled());
 }
 
-TEST_F(RouteSetting, LampTestLightsEveryCellForThreeSecondsWithoutPrefix) {
+TEST_F(RouteSettingTest, LampTestLightsEveryCellForThreeSecondsWithoutPrefix) {
     f.opt().Combo6->setCurrentIndex(1);
     f.panel().ChimeiCtl->setTsugiwaMode(1);
     f.writeRoute(QStringLiteral("1"), numberedRoute(3));
@@ -65,7 +65,7 @@ TEST_F(RouteSetting, LampTestLightsEveryCellForThreeSecondsWithoutPrefix) {
     EXPECT_EQ(f.panel().ChimeiCtl->TsugiwaMode(), 1);
 }
 
-TEST_F(RouteSetting, PlaysTheRouteSettingSoundAndLoadsBroadcastDataFirst) {
+TEST_F(RouteSettingTest, PlaysTheRouteSettingSoundAndLoadsBroadcastDataFirst) {
     f.opt().txtSelectSound[0]->setText(QStringLiteral("route.wav"));
     f.opt().Text2[1]->setText(QStringLiteral("/casts"));
     f.writeRouteBytes(QStringLiteral("12"), header(0));
@@ -79,14 +79,14 @@ TEST_F(RouteSetting, PlaysTheRouteSettingSoundAndLoadsBroadcastDataFirst) {
     EXPECT_EQ(f.messages.texts(), QStringList{kZero});
 }
 
-TEST_F(RouteSetting, KeepsTheRouteNumberAsEntered) {
+TEST_F(RouteSettingTest, KeepsTheRouteNumberAsEntered) {
     f.writeRoute(QStringLiteral("12"), numberedRoute(3));
     f.setRoute(QStringLiteral("00012"), QStringLiteral("1"));
     EXPECT_TRUE(f.messages.shown.empty());
     EXPECT_EQ(f.state().RouteNumber, QStringLiteral("00012"));
 }
 
-TEST_F(RouteSetting, ReadsTheDigitListsInListMode) {
+TEST_F(RouteSettingTest, ReadsTheDigitListsInListMode) {
     f.writeRoute(QStringLiteral("123"), numberedRoute(8));
     const int route[] = {0, 0, 1, 2, 3}, section[] = {0, 0, 5};
     for (size_t i = 0; i < 5; ++i) f.ctl().List2[i]->setCurrentRow(route[i]);
@@ -97,14 +97,14 @@ TEST_F(RouteSetting, ReadsTheDigitListsInListMode) {
     EXPECT_EQ(f.state().StartSection, 5);
 }
 
-TEST_F(RouteSetting, FolderEndingInSeparatorGetsNoSecondOne) {
+TEST_F(RouteSettingTest, FolderEndingInSeparatorGetsNoSecondOne) {
     f.writeRoute(QStringLiteral("4"), numberedRoute(3));
     f.opt().Text2[0]->setText(f.fareDir() + u'/');
     f.setRoute(QStringLiteral("4"), QStringLiteral("1"));
     EXPECT_TRUE(f.messages.shown.empty());
 }
 
-TEST_F(RouteSetting, EmptyFareFolderReadsFromTheWorkingFolder) {
+TEST_F(RouteSettingTest, EmptyFareFolderReadsFromTheWorkingFolder) {
     f.writeRoute(QStringLiteral("4"), numberedRoute(3));
     f.opt().Text2[0]->clear();
     const QString before = QDir::currentPath();

@@ -12,7 +12,7 @@ using namespace zarumina::test;
 
 namespace {
 
-class Stepping : public ::testing::Test {
+class SteppingTest : public ::testing::Test {
 protected:
     // Ten stops; Fares(150) of row r is the sound column's value r % 5 (0..4).
     void SetUp() override {
@@ -33,7 +33,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Stepping, StaysInsideTheRouteAndIgnoresClicksAtTheEnds) {
+TEST_F(SteppingTest, StaysInsideTheRouteAndIgnoresClicksAtTheEnds) {
     set("5");
     for (int i = 0; i < 12; ++i) f.ctl().Command2_Click(1);
     EXPECT_EQ(f.state().CurrentStop, 9);
@@ -49,7 +49,7 @@ TEST_F(Stepping, StaysInsideTheRouteAndIgnoresClicksAtTheEnds) {
     EXPECT_EQ(f.panel().Degit[5]->Value().toInt(), 105);
 }
 
-TEST_F(Stepping, PlaysTheStepSoundOnS2) {
+TEST_F(SteppingTest, PlaysTheStepSoundOnS2) {
     set("1");
     f.ctl().Command2_Click(1);
     ASSERT_EQ(stepSounds(), 1u);
@@ -57,7 +57,7 @@ TEST_F(Stepping, PlaysTheStepSoundOnS2) {
     EXPECT_FALSE(f.sound.played.back().synchronous);
 }
 
-TEST_F(Stepping, ASynchronousSoundEndsBeforeTheFaresChange) {
+TEST_F(SteppingTest, ASynchronousSoundEndsBeforeTheFaresChange) {
     f.opt().Option6[0]->setChecked(true);
     set("1");
     int shownWhilePlaying = -1;
@@ -77,7 +77,7 @@ struct ColumnSoundCase {
     const char* file;  // nullptr: no sound
 };
 
-class ColumnSound : public Stepping, public ::testing::WithParamInterface<ColumnSoundCase> {};
+class ColumnSound : public SteppingTest, public ::testing::WithParamInterface<ColumnSoundCase> {};
 
 TEST_P(ColumnSound, PlaysTheSoundOfTheValue) {
     f.opt().Option2[1]->setChecked(true);
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ColumnSound,
                                            ColumnSoundCase{"Zero", 5, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Stepping, AColumnListWithoutSelectionPlaysNothing) {
+TEST_F(SteppingTest, AColumnListWithoutSelectionPlaysNothing) {
     f.opt().Option2[1]->setChecked(true);
     f.opt().Combo1->setCurrentIndex(-1);
     set("1");
@@ -112,7 +112,7 @@ TEST_F(Stepping, AColumnListWithoutSelectionPlaysNothing) {
     EXPECT_EQ(f.state().CurrentStop, 1);
 }
 
-TEST_F(Stepping, DisplayClearDarkensAndLocksThenRestores) {
+TEST_F(SteppingTest, DisplayClearDarkensAndLocksThenRestores) {
     set("3");
     f.ctl().Command2_Click(1);
     f.ctl().Check1->setChecked(true);
@@ -139,7 +139,7 @@ TEST_F(Stepping, DisplayClearDarkensAndLocksThenRestores) {
     EXPECT_FALSE(f.panel().Timer1.isActive());     // the clock fields are hidden
 }
 
-TEST_F(Stepping, ReleasingTheClearEnablesTheSpeechGroupWhenSpeechWorks) {
+TEST_F(SteppingTest, ReleasingTheClearEnablesTheSpeechGroupWhenSpeechWorks) {
     f.broadcast.available = true;
     set("1");
     f.ctl().Check1->setChecked(true);

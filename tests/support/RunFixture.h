@@ -4,6 +4,7 @@
 #include "support/Fakes.h"
 
 #include "Zarumina.h"
+#include "core/FareFile.h"
 #include "console/frmCtl.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"
