@@ -20,9 +20,8 @@ QString nodeReading(const mecab_node_t* node) {
     return surface;
 }
 
-bool endsPhrase(const mecab_node_t* node) {
-    const QString pos = QString::fromUtf8(node->feature).section(u',', 0, 0);
-    return pos == u"助詞" || pos == u"記号";
+QString partOfSpeech(const mecab_node_t* node) {
+    return QString::fromUtf8(node->feature).section(u',', 0, 0);
 }
 
 }  // namespace
@@ -49,8 +48,11 @@ QString KanaReader::reading(const QString& text) const {
     QString out;
     for (; node != nullptr; node = node->next) {
         if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
+        // A space after each particle parts the phrases; punctuation keeps its own pause.
+        const QString pos = partOfSpeech(node);
+        if (pos == u"記号" && out.endsWith(u' ')) out.chop(1);
         out += nodeReading(node);
-        if (endsPhrase(node)) out += u' ';
+        if (pos == u"助詞") out += u' ';
     }
     return out.trimmed();
 }

@@ -22,6 +22,16 @@ int synthCallback(short* wav, int samples, espeak_EVENT* events) {
     return 0;  // go on
 }
 
+// espeak-ng keeps one synthesiser per process, and espeak_Terminate of 1.51 can hang
+// waiting for its (unused) queue thread, so the library is initialised on the first
+// create and kept until the process ends; release() only drops this engine's use of it.
+// Returns the sample rate, or <= 0 when the library cannot start.
+int initialiseLibrary() {
+    static const int rate =
+        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    return rate;
+}
+
 }  // namespace
 
 SpeechSettings SpeechSettings::load(const QString& file) {
@@ -72,14 +82,10 @@ QString SpeechEngine::defaultSettingsFile() {
 bool SpeechEngine::create() {
     if (created_) return true;
     // DONT_EXIT: a broken data folder must be an error here, not the end of the program.
-    const int rate =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    const int rate = initialiseLibrary();
     if (rate <= 0) return false;
     espeak_SetSynthCallback(synthCallback);
-    if (espeak_SetVoiceByName("ja") != EE_OK) {
-        espeak_Terminate();
-        return false;
-    }
+    if (espeak_SetVoiceByName("ja") != EE_OK) return false;
     sampleRate_ = rate;
     created_ = true;
     applySettings();
@@ -89,7 +95,6 @@ bool SpeechEngine::create() {
 void SpeechEngine::release() {
     if (!created_) return;
     mixer_.close(AudioMixer::kSpeechChannel);
-    espeak_Terminate();
     created_ = false;
 }
 
