@@ -1,0 +1,90 @@
+// Real samples out of the device: wave, MIDI and speech played through SDL's "disk"
+// driver, which writes what the device would have played to a file.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <functional>
+
+#include "sound/SoundFiles.h"
+#include "sound/SpeechEngine.h"
+#include "sound/mdlSndAPI.h"
+#include "support/Fakes.h"
+
+namespace zarumina {
+namespace {
+
+class RealOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedDriver = qgetenv("SDL_AUDIODRIVER");
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", output().toLocal8Bit());
+    }
+    void TearDown() override { qputenv("SDL_AUDIODRIVER", savedDriver); }
+    QString output() const { return dir.filePath(u"device.raw"_qs); }
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    // Runs play with a fresh device, then counts the output's samples louder than -42 dB.
+    qint64 loudSamples(const std::function<void(AudioMixer&)>& play) {
+        {
+            AudioMixer mixer;
+            EXPECT_TRUE(mixer.open()) << "SDL's disk audio driver must open";
+            play(mixer);
+        }
+        QFile f(output());
+        if (!f.open(QIODevice::ReadOnly)) return -1;
+        const QByteArray raw = f.readAll();
+        const auto* s = reinterpret_cast<const int16_t*>(raw.constData());
+        qint64 loud = 0;
+        for (qsizetype i = 0; i < raw.size() / 2; ++i) loud += std::abs(int(s[i])) > 256;
+        return loud;
+    }
+
+    QTemporaryDir dir;
+    QByteArray savedDriver;
+    test::FakeSleeper sleeper;
+};
+
+TEST_F(RealOutput, SilenceWhenNothingPlays) {
+    EXPECT_EQ(loudSamples([](AudioMixer&) {}), 0);
+}
+
+TEST_F(RealOutput, WaveFile) {
+    const QString file = writeFile(u"tone.wav"_qs, encodeWave(sineTone(440, 300, 22050), 22050));
+    const qint64 loud = loudSamples([&](AudioMixer& mixer) {
+        mdlSndAPI(mixer, sleeper).PlaySoundFile(file, u"S1"_qs, true, 0);
+    });
+    // 300 ms of stereo at 44.1 kHz, minus the zero crossings and the fades.
+    EXPECT_GT(loud, 20000);
+}
+
+TEST_F(RealOutput, MidiFile) {
+    const QString file =
+        writeFile(u"chime.mid"_qs,
+                  encodeMidi({{0, 240, 76, 110, 0}, {240, 480, 72, 110, 0}}, 480, 500000, {9}));
+    const qint64 loud = loudSamples([&](AudioMixer& mixer) {
+        mdlSndAPI(mixer, sleeper).PlaySoundFile(file, u"S3"_qs, true, 0);
+    });
+    EXPECT_GT(loud, 20000);
+}
+
+TEST_F(RealOutput, Speech) {
+    const qint64 loud = loudSamples([&](AudioMixer& mixer) {
+        SpeechEngine engine(mixer, dir.filePath(u"speech.ini"_qs));
+        ASSERT_TRUE(engine.create());
+        engine.speak(u"次は市役所前です"_qs);
+        EXPECT_EQ(engine.state(), 1);
+        mixer.waitForEnd(AudioMixer::kSpeechChannel, 5000);
+        EXPECT_EQ(engine.state(), 0);
+    });
+    EXPECT_GT(loud, 20000);
+}
+
+}  // namespace
+}  // namespace zarumina
