@@ -89,13 +89,18 @@ std::optional<std::vector<RawFareRecord>> FareFileReader::readRecords(int n, Fai
 
 std::optional<Failure> storeFareRecords(FareTable& table, const std::vector<RawFareRecord>& recs) {
     table.ClearFareTable();
+    cp932::Decoder names;
+    QVariant number{0};  // one value, reset for every field: no QVariant built per store
     for (size_t i = 0; i < recs.size(); ++i) {
         const auto row = static_cast<int32_t>(i + 1);
         const RawFareRecord& r = recs[i];
-        if (auto f = table.SetFareData(row, 1, cp932::decode(r.name))) return f;
-        if (auto f = table.SetFareData(row, 2, r.ticketNumber)) return f;
-        for (int c = 3; c <= kFareColumns + 2; ++c)
-            if (auto f = table.SetFareData(row, c, r.fares[static_cast<size_t>(c - 3)])) return f;
+        if (auto f = table.SetFareData(row, 1, names.decode(r.name))) return f;
+        number.setValue(int{r.ticketNumber});
+        if (auto f = table.SetFareData(row, 2, number)) return f;
+        for (int c = 3; c <= kFareColumns + 2; ++c) {
+            number.setValue(int{r.fares[static_cast<size_t>(c - 3)]});
+            if (auto f = table.SetFareData(row, c, number)) return f;
+        }
     }
     return std::nullopt;
 }

@@ -53,6 +53,14 @@ bool convertToInt16(const QVariant& data, int16_t& out, Failure* failure) {
     return true;
 }
 
+// Out of line: the row and column of every store stay in registers.
+[[gnu::noinline]] Failure outOfRange(int32_t row, int column) {
+    return {kSubscriptOutOfRange,
+            QStringLiteral("インデックスが有効範囲にありません（行 %1、列 %2）。")
+                .arg(row)
+                .arg(column)};
+}
+
 }  // namespace
 
 std::optional<int16_t> toInt16(const QVariant& data, Failure* failure) {
@@ -64,19 +72,13 @@ std::optional<int16_t> toInt16(const QVariant& data, Failure* failure) {
 void FareTable::ClearFareTable() { rows_.fill(FareRecord{}); }
 
 std::optional<Failure> FareTable::SetFareData(int32_t Row, int Column, const QVariant& Data) {
-    auto outOfRange = [&] {
-        return Failure{kSubscriptOutOfRange,
-                       QStringLiteral("インデックスが有効範囲にありません（行 %1、列 %2）。")
-                           .arg(Row)
-                           .arg(Column)};
-    };
-    if (Row < 1 || Row > kTableRows) return outOfRange();
+    if (Row < 1 || Row > kTableRows) return outOfRange(Row, Column);
     FareRecord& rec = rows_[static_cast<size_t>(Row - 1)];
     if (Column == 1) {
         rec.StopName = Data.toString();
         return std::nullopt;
     }
-    if (Column != 2 && (Column < 3 || Column > kFareColumns + 2)) return outOfRange();
+    if (Column != 2 && (Column < 3 || Column > kFareColumns + 2)) return outOfRange(Row, Column);
     int16_t& field = Column == 2 ? rec.TicketNumber : rec.Fares[static_cast<size_t>(Column - 3)];
     Failure f;
     if (!convertToInt16(Data, field, &f)) return f;

@@ -15,6 +15,21 @@ namespace zarumina::cp932 {
 // and decoding goes on after it.
 QString decode(QByteArrayView bytes);
 
+// decode() with its converter kept open, for callers that decode many short texts in a
+// row (the fare loader: one stop name per record); opening a converter costs more than
+// decoding a name. Same results as decode(). Not shared between threads.
+class Decoder {
+public:
+    Decoder();
+    ~Decoder();
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+    QString decode(QByteArrayView bytes);
+
+private:
+    void* cd_;  // iconv_t
+};
+
 // True when decode(bytes) holds no replacement character that the bytes did not encode.
 bool isValid(QByteArrayView bytes);
 

@@ -26,6 +26,15 @@ TEST_P(Cp932Decode, GivesTextAndValidity) {
     EXPECT_EQ(cp932::isValid(c.bytes), c.valid);
 }
 
+// A decoder kept open gives the same, also after a text that ended in the middle of a
+// character.
+TEST_P(Cp932Decode, KeptDecoderGivesTheSame) {
+    cp932::Decoder decoder;
+    EXPECT_EQ(decoder.decode("\x89"), QStringLiteral("\uFFFD"));
+    EXPECT_EQ(decoder.decode(GetParam().bytes), GetParam().text);
+    EXPECT_EQ(decoder.decode(GetParam().bytes), GetParam().text);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     All, Cp932Decode,
     ::testing::Values(
