@@ -9,10 +9,15 @@
 namespace zarumina {
 namespace {
 
+// Where a read failed: "レコード数" for the header, "レコード r" for record r.
+QString place(int record) {
+    return record == 0 ? QStringLiteral("レコード数") : QStringLiteral("レコード %1").arg(record);
+}
+
 Failure pastEnd(int record) {
-    return {kInputPastEndOfFile,
-            QStringLiteral("ファイルの終わりを越えて読み込もうとしました（レコード %1）。")
-                .arg(record)};
+    return {
+        kInputPastEndOfFile,
+        QStringLiteral("ファイルの終わりを越えて読み込もうとしました（%1）。").arg(place(record))};
 }
 
 void appendLe16(QByteArray& out, uint16_t v) {
@@ -35,9 +40,8 @@ FareFileReader::ReadResult FareFileReader::readExact(char* dst, qint64 len) {
 
 Failure FareFileReader::readFailure(ReadResult result, int record) const {
     if (result == ReadResult::Error) {
-        return {kDeviceIoError, QStringLiteral("デバイス I/O エラーです（レコード %1：%2）。")
-                                    .arg(record)
-                                    .arg(dev_.errorString())};
+        return {kDeviceIoError, QStringLiteral("デバイス I/O エラーです（%1：%2）。")
+                                    .arg(place(record), dev_.errorString())};
     }
     return pastEnd(record);
 }

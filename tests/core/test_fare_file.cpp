@@ -99,6 +99,7 @@ TEST_F(FareFileTest, HeaderShorterThanTwoBytesFails) {
         const auto f = load(bytes);
         ASSERT_TRUE(f) << bytes.size() << " bytes";
         EXPECT_EQ(f->number, kInputPastEndOfFile);
+        EXPECT_TRUE(f->description.contains(QStringLiteral("レコード数")));
     }
 }
 
@@ -225,7 +226,7 @@ TEST_F(FareFileTest, HugeCountOnShortFileFails) {
 struct DeviceCase {
     const char* name;
     qint64 failAfter;
-    int record;
+    int record;  // 0: the header
 };
 
 class FareFileDeviceError : public FareFileTest,
@@ -238,8 +239,10 @@ TEST_P(FareFileDeviceError, FailsWithTheDeviceError) {
     EXPECT_EQ(f->number, kDeviceIoError);
     EXPECT_TRUE(f->description.contains(QStringLiteral("simulated read error")))
         << f->description.toStdString();
-    EXPECT_TRUE(f->description.contains(QStringLiteral("レコード %1").arg(GetParam().record)))
-        << f->description.toStdString();
+    const QString place = GetParam().record == 0
+                              ? QStringLiteral("レコード数")
+                              : QStringLiteral("レコード %1").arg(GetParam().record);
+    EXPECT_TRUE(f->description.contains(place)) << f->description.toStdString();
     expectRowsEmptyFrom(1);
 }
 
