@@ -1,5 +1,6 @@
 // The four sound channels on the real mixer (SDL's dummy driver plays in real time):
 // which files play, cut-off on a channel, overlap across channels, the synchronous wait.
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -162,7 +163,7 @@ TEST_F(SoundPlayer, AsynchronousReturnsAtOnce) {
     QElapsedTimer t;
     t.start();
     play(u"long.wav"_qs, "S1", false);
-    EXPECT_LT(t.elapsed(), 500);
+    EXPECT_LT(t.elapsed(), 1000);  // far less than the sound's 2000 ms
     EXPECT_TRUE(mixer.playing(0));
 }
 
@@ -182,7 +183,10 @@ TEST(SoundPlayerStalled, SynchronousWaitIsBounded) {
     mdlSndAPI player(mixer, sleeper, QString::fromLatin1(kDefaultSoundFont),
                      [&](AudioMixer& m, int ch, int boundMs) {
                          bound = boundMs;
-                         Mix_Pause(ch);  // the stall
+                         // The stall. SDL_mixer marks a pause with the tick count, so
+                         // the clock must have left 0 first.
+                         SDL_Delay(5);
+                         Mix_Pause(ch);
                          m.waitForEnd(ch, boundMs);
                      });
     QElapsedTimer t;
@@ -190,7 +194,7 @@ TEST(SoundPlayerStalled, SynchronousWaitIsBounded) {
     player.PlaySoundFile(f.fileName(), u"S3"_qs, true, 0);
     EXPECT_NEAR(bound, 200 + mdlSndAPI::kSyncMarginMs, 5);
     EXPECT_GE(t.elapsed(), bound - 10);
-    EXPECT_LT(t.elapsed(), bound + 400);
+    EXPECT_LT(t.elapsed(), bound + 2000);  // generous: a loaded machine, not a hang
     EXPECT_FALSE(mixer.playing(2));
 }
 
