@@ -1,6 +1,7 @@
 #include "options/frmOption.h"
 
 #include <QButtonGroup>
+#include <QMouseEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -567,6 +568,23 @@ void frmOption::connectHandlers() {
     }
     connect(chkUseSeiriPrev, &QCheckBox::stateChanged, this, &frmOption::chkUseSeiriPrev_Click);
     connect(Command4, &QPushButton::clicked, this, &frmOption::Command4_Click);
+    for (QLabel* piece : check3Tail) piece->installEventFilter(this);
+    check3ColumnTail->installEventFilter(this);
+}
+
+bool frmOption::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        QCheckBox* box = nullptr;
+        for (size_t i = 0; i < check3Tail.size(); ++i)
+            if (watched == check3Tail[i]) box = Check3[i];
+        if (watched == check3ColumnTail) box = Check3[3];
+        if (box != nullptr && box->isEnabled()) {
+            box->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmOption::Form_Load() {

@@ -152,6 +152,11 @@ public:
     // No close box: Escape and the window manager's close do nothing; "OK" leaves.
     void reject() override {}
 
+protected:
+    // The caption pieces after the lists belong to their check box: a click on one
+    // toggles the box, as a click on its caption does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setupUi();
     void setupPage0();

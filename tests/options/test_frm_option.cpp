@@ -594,6 +594,24 @@ TEST_F(OptionsWindow, EachInformationBoxLeavesTheOtherListsAlone) {
     EXPECT_FALSE(o.Combo4[0]->isEnabled());
 }
 
+TEST_F(OptionsWindow, ClickOnACaptionPieceTogglesItsBox) {
+    frmOption& o = opt();
+    const std::vector<std::pair<QLabel*, QCheckBox*>> pieces = {{o.check3Tail[0], o.Check3[0]},
+                                                                {o.check3Tail[1], o.Check3[1]},
+                                                                {o.check3Tail[2], o.Check3[2]},
+                                                                {o.check3Tail[3], o.Check3[3]},
+                                                                {o.check3ColumnTail, o.Check3[3]}};
+    o.show();
+    o.Option1[2]->click();
+    for (const auto& [piece, box] : pieces) {
+        QTest::mouseClick(piece, Qt::LeftButton);
+        EXPECT_EQ(frmOption::value(box), 1) << piece->text().toStdString();
+        QTest::mouseClick(piece, Qt::LeftButton);
+        EXPECT_EQ(frmOption::value(box), 0) << piece->text().toStdString();
+    }
+    o.hide();
+}
+
 TEST_F(OptionsWindow, IndividualPicturesShowThePictureFrames) {
     frmOption& o = opt();
     o.Option3[1]->click();
