@@ -10,8 +10,10 @@
 #include "console/frmCtl.h"
 #include "core/RunState.h"
 #include "options/frmOption.h"
+#include "sound/SoundFiles.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlK_Tape.h"
+#include "sound/mdlSndAPI.h"
 #include "support/Fakes.h"
 #include "support/FareFixture.h"
 
@@ -382,6 +384,62 @@ TEST_F(Tape, StopAndSettingsButtons) {
     EXPECT_EQ(speech.dialogOwner, &ctl());
     ctl().cmdTapeNext->click();
     EXPECT_EQ(speech.spoken, QStringList{u"放送1"_qs});
+}
+
+}  // namespace
+}  // namespace zarumina
+
+namespace zarumina {
+namespace {
+
+// The real player, engine and group together on a run (dummy audio driver): "送り" plays
+// the chime on "S3", speaks, and steps the data.
+TEST(TapeWithRealEngine, NextPlaysTheChimeSpeaksAndSteps) {
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+    QTemporaryDir dir;
+    test::writeFile(dir.path(), u"1.zfd"_qs, encodeFareFile(10, test::numberedRoute(10)));
+    test::writeFile(dir.path(), u"1tp.csv"_qs,
+                    encodeBroadcastLine({u"次は市役所前です"_qs, 1, 2}) + "\r\n");
+    test::writeFile(dir.path(), u"chime.wav"_qs, encodeWave(sineTone(784, 1500, 22050), 22050));
+
+    test::FakeMessageBox messages;
+    test::FakeSleeper sleeper;
+    test::FakeClock clock;
+    test::FakeCompanion companion;
+    AudioMixer mixer;
+    mdlSndAPI sound(mixer, sleeper);
+    SpeechEngine speech(mixer, dir.filePath(u"speech.ini"_qs));
+    mdlK_Tape tape(speech);
+    Services s{&messages, &sleeper, &clock, &sound, &tape, &companion};
+    Zarumina run(s, dir.filePath(u"zarumina"_qs));
+    run.endProgram = [] {};
+    tape.attach(run);
+    run.start();
+    ASSERT_EQ(run.console().grpK_Tape->title(), u"音合使用可"_qs);
+
+    frmOption& opt = run.options();
+    opt.Text2[0]->setText(dir.path());
+    opt.Text2[1]->setText(dir.path());
+    opt.Option2[3]->setChecked(true);
+    opt.Option7[1]->setChecked(true);
+    opt.txtSelectSound[5]->setText(dir.filePath(u"chime.wav"_qs));
+    frmCtl& ctl = run.console();
+    for (int key : {10, 1, 11, 1}) ctl.CommandButton1_Click(key);
+    ctl.Command1_Click(1);
+    ASSERT_TRUE(ctl.cmdTapeNext->isEnabled());
+
+    ctl.cmdTapeNext->click();
+    EXPECT_TRUE(mixer.playing(2));  // the chime on "S3"
+    EXPECT_TRUE(mixer.playing(AudioMixer::kSpeechChannel));
+    EXPECT_EQ(speech.state(), 1);
+    EXPECT_EQ(run.state().CurrentStop, 1);
+    ctl.cmdTapeStop->click();
+    EXPECT_FALSE(mixer.playing(AudioMixer::kSpeechChannel));
+    EXPECT_TRUE(mixer.playing(2));  // "■" stops the speech only
+
+    ctl.close();  // the console's close: all channels closed, engine released
+    EXPECT_FALSE(mixer.hasSound(2));
+    EXPECT_FALSE(tape.SpeechAvailable());
 }
 
 }  // namespace
