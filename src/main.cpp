@@ -4,8 +4,10 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Timing.h"
-#include "sound/Broadcast.h"
-#include "sound/SoundPlayer.h"
+#include "sound/AudioMixer.h"
+#include "sound/SpeechEngine.h"
+#include "sound/mdlK_Tape.h"
+#include "sound/mdlSndAPI.h"
 
 #include <QApplication>
 
@@ -17,12 +19,15 @@ int main(int argc, char** argv) {
     zarumina::QtMessageBox messages;
     zarumina::RealSleeper sleeper;
     zarumina::SystemClock clock;
-    zarumina::NullSoundPlayer sound;
-    zarumina::NullBroadcast broadcast;
+    zarumina::AudioMixer mixer;  // first, so that it is released last
+    zarumina::mdlSndAPI sound(mixer, sleeper);
+    zarumina::SpeechEngine speech(mixer);
+    zarumina::mdlK_Tape broadcast(speech);
     zarumina::Companion companion;
     zarumina::Services services{&messages, &sleeper, &clock, &sound, &broadcast, &companion};
 
     zarumina::Zarumina run(services, QCoreApplication::applicationFilePath());
+    broadcast.attach(run);
     run.start();
     return QApplication::exec();
 }

@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadFile,
     ::testing::Values(
         BadFileCase{"Missing", nullptr, is(kNoData)},
-        BadFileCase{"Empty", [] { return QByteArray(); }, mentions(QStringLiteral("ファイルの終わり"))},
+        BadFileCase{"Empty", [] { return QByteArray(); }, is(kZero)},
         BadFileCase{"CountZero", [] { return header(0); }, is(kZero)},
         BadFileCase{"CountNegative", [] { return header(-4); }, is(kTooFar)},
         BadFileCase{"CountOne", [] { return encodeFareFile(1, numberedRoute(1)); }, is(kTooFar)},
