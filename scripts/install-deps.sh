@@ -16,7 +16,7 @@ packages=(
   fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dseg
 )
 if [[ "${1:-}" == "--e2e" ]]; then
-  packages+=(xvfb openbox xdotool imagemagick x11-utils)
+  packages+=(xvfb openbox xdotool imagemagick x11-utils python3)
 fi
 
 missing=()

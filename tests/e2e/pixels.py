@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Pixel checks of the end-to-end test on screenshots of the X server.
+
+  pixels.py panel SHOT X Y EXPECTED DIFF
+      Compares the window area of SHOT at (X, Y) with EXPECTED, an RGBA PNG of the
+      panel in which the pixels outside its outline are transparent. Opaque pixels
+      must match exactly; transparent ones must show what lies under the window,
+      the root window's colour sampled at ROOT_SAMPLE. Prints what differs and
+      writes DIFF (differing pixels red, the rest dimmed). Exit 0 when equal.
+  pixels.py corners EXPECTED
+      Exit 0 when the four corner pixels of EXPECTED's outline box are transparent:
+      the panel's outline is rounded, not a plain rectangle.
+  pixels.py mean SHOT X Y W H
+      Prints the mean brightness (0..255) of a rectangle of SHOT.
+  pixels.py buttons SHOT X Y W H
+      Finds the push buttons of a dialog in a rectangle of SHOT (boxes at least 40
+      pixels wide outlined darker than the dialog's background at 2,2) and prints the centre of each, left to right, one
+      "x y" line per button in screen coordinates.
+
+Images are read through ImageMagick's convert as raw 8-bit RGBA.
+"""
+
+import subprocess
+import sys
+
+ROOT_SAMPLE = (1000, 500)  # never covered by a window during the test
+
+
+def load(path, crop=None):
+    """Returns (width, height, bytes RGBA) of path or of a crop (x, y, w, h) of it."""
+    args = ["convert", path]
+    if crop:
+        x, y, w, h = crop
+        args += ["-crop", f"{w}x{h}+{x}+{y}", "+repage"]
+    size = subprocess.run(
+        args + ["-format", "%w %h", "info:"], capture_output=True, check=True, text=True
+    ).stdout.split()
+    raw = subprocess.run(
+        args + ["-depth", "8", "rgba:-"], capture_output=True, check=True
+    ).stdout
+    w, h = int(size[0]), int(size[1])
+    if len(raw) != w * h * 4:
+        raise SystemExit(f"{path}: unexpected raw size {len(raw)} for {w}x{h}")
+    return w, h, raw
+
+
+def panel(shot, x, y, expected, diff_path):
+    ew, eh, exp = load(expected)
+    _, _, root = load(shot, (ROOT_SAMPLE[0], ROOT_SAMPLE[1], 1, 1))
+    root_rgb = root[0:3]
+    sw, sh, got = load(shot, (x, y, ew, eh))
+    if (sw, sh) != (ew, eh):
+        print(f"window area {ew}x{eh} at {x},{y} lies partly off the screen")
+        return 1
+    inside = outside = 0
+    box = [ew, eh, -1, -1]
+    out = bytearray(ew * eh * 3)
+    for j in range(eh):
+        for i in range(ew):
+            o = (j * ew + i) * 4
+            want = exp[o : o + 3] if exp[o + 3] == 255 else root_rgb
+            have = got[o : o + 3]
+            d = (j * ew + i) * 3
+            if have != want:
+                if exp[o + 3] == 255:
+                    inside += 1
+                else:
+                    outside += 1
+                box = [min(box[0], i), min(box[1], j), max(box[2], i), max(box[3], j)]
+                out[d : d + 3] = b"\xff\x00\x00"
+            else:
+                out[d : d + 3] = bytes(c // 3 for c in have)
+    with open(diff_path + ".ppm", "wb") as f:
+        f.write(b"P6 %d %d 255\n" % (ew, eh) + bytes(out))
+    subprocess.run(["convert", diff_path + ".ppm", diff_path], check=True)
+    if inside == 0 and outside == 0:
+        print("equal")
+        return 0
+    print(
+        f"{inside} pixels inside the outline differ, {outside} outside it do not show "
+        f"the root window; differences within x {box[0]}..{box[2]}, y {box[1]}..{box[3]}"
+    )
+    return 1
+
+
+def corners(expected):
+    w, h, px = load(expected)
+    opaque = [(i, j) for j in range(h) for i in range(w) if px[(j * w + i) * 4 + 3]]
+    if not opaque:
+        print("no opaque pixel")
+        return 1
+    left = min(p[0] for p in opaque)
+    right = max(p[0] for p in opaque)
+    top = min(p[1] for p in opaque)
+    bottom = max(p[1] for p in opaque)
+    shown = [
+        (i, j)
+        for i, j in ((left, top), (right, top), (left, bottom), (right, bottom))
+        if px[(j * w + i) * 4 + 3]
+    ]
+    if shown:
+        print(f"outline box {left},{top}..{right},{bottom}: corners {shown} are not cut")
+        return 1
+    print(f"outline box {left},{top}..{right},{bottom} with cut corners")
+    return 0
+
+
+def mean(shot, x, y, w, h):
+    _, _, px = load(shot, (x, y, w, h))
+    total = sum(px[o] + px[o + 1] + px[o + 2] for o in range(0, len(px), 4))
+    print(total // (3 * w * h))
+    return 0
+
+
+def buttons(shot, x, y, w, h):
+    _, _, px = load(shot, (x, y, w, h))
+    background = sum(px[(2 * w + 2) * 4 : (2 * w + 2) * 4 + 3])
+
+    def dark(i, j):
+        o = (j * w + i) * 4
+        return px[o] + px[o + 1] + px[o + 2] < background - 3 * 40
+
+    found = []
+    for j in range(h - 1):
+        i = 0
+        while i < w:
+            if not dark(i, j) or (j > 0 and dark(i, j - 1)):
+                i += 1
+                continue
+            start = i
+            while i < w and dark(i, j):
+                i += 1
+            if i - start < 40:
+                continue
+            # A top edge: follow its left side down to the bottom edge.
+            left, right = start, i - 1
+            bottom = j + 1
+            while bottom < h and not all(dark(k, bottom) for k in range(left + 2, right - 1)):
+                bottom += 1
+            if bottom < h and bottom - j >= 10 and not any(abs(b[0] - left) < 3 for b in found):
+                found.append((left, j, right, bottom))
+    for left, top, right, bottom in sorted(found):
+        print(x + (left + right) // 2, y + (top + bottom) // 2)
+    return 0 if found else 1
+
+
+def main(argv):
+    cmd, args = argv[1], argv[2:]
+    if cmd == "panel":
+        return panel(args[0], int(args[1]), int(args[2]), args[3], args[4])
+    if cmd == "corners":
+        return corners(args[0])
+    if cmd == "mean":
+        return mean(args[0], *map(int, args[1:5]))
+    if cmd == "buttons":
+        return buttons(args[0], *map(int, args[1:5]))
+    raise SystemExit(f"unknown command {cmd}")
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

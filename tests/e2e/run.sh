@@ -1,0 +1,403 @@
+#!/usr/bin/env bash
+# End-to-end test of the simulator on a real X server, driven by real pointer events.
+#
+#   tests/e2e/run.sh BUILD_DIR
+#
+# Starts Xvfb (1280 x 1024) with openbox, runs BUILD_DIR's zarumina on the demo data
+# from a temporary folder of its own (the settings file lives beside the executable, so
+# the executable is copied there and a user's settings are never read or written), and
+# with xdotool: enters route 1, section 1 on the keypad, presses "リセット", compares the
+# panel on the screen with what panel-snapshot renders offscreen for the same stop,
+# steps with "データ送り" and "データ戻し", drags the panel, and closes the console
+# through its confirmation. Every wait is a bounded poll on a condition.
+#
+# Prints "PASS", or "FAIL: step N ..." with the folder that keeps the screenshots and
+# logs; the last line is "1 passed, 0 failed" or "0 passed, 1 failed".
+set -uo pipefail
+
+if [[ $# -ne 1 ]]; then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd) || exit 2
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+pixels="$here/pixels.py"
+
+readonly screen_w=1280 screen_h=1024
+readonly panel_title_prefix="ザルミナケーション - 型番:"
+readonly console_title="集中操作盤"
+readonly confirm_title="ザルミナの終了確認"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zarumina-e2e.XXXXXX")
+shots="$work/screenshots"
+mkdir -p "$shots" "$work/bin" "$work/demo" "$work/home" "$work/config" "$work/cache" "$work/run"
+chmod 700 "$work/run"
+
+step=0
+keep=0
+report_waits=1
+xvfb_pid="" wm_pid="" app_pid=""
+started=$(date +%s%N)
+
+is_running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [[ $state != Z* ]]
+}
+
+# Ends a child of this script: TERM, then KILL if it is still there after 3 s.
+stop_process() {
+  local pid=$1 i
+  [[ -n $pid ]] || return 0
+  kill "$pid" 2>/dev/null
+  for ((i = 0; i < 30; i++)); do
+    is_running "$pid" || break
+    sleep 0.1
+  done
+  is_running "$pid" && kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 0
+}
+
+cleanup() {
+  stop_process "$app_pid"
+  stop_process "$wm_pid"
+  stop_process "$xvfb_pid"
+  if [[ $keep -eq 0 ]]; then rm -rf "$work"; fi
+}
+trap cleanup EXIT
+trap 'fail "interrupted"' INT TERM
+
+screenshot() { import -silent -window root "$shots/$1.png" 2>>"$work/import.log"; }
+
+fail() {
+  echo "FAIL: step $step: $*"
+  [[ -n $xvfb_pid ]] && screenshot failure
+  for log in "$work"/*.log; do
+    [[ -s $log ]] || continue
+    echo "--- $(basename "$log") (last lines)"
+    tail -n 8 "$log"
+  done
+  echo "screenshots and logs kept in $work (screenshots in $shots)"
+  keep=1
+  echo "0 passed, 1 failed"
+  exit 1
+}
+
+begin() {
+  step=$1
+  local t=$((($(date +%s%N) - started) / 1000000))
+  echo "step $step: $2 (at $((t / 1000)).$(printf '%03d' $((t % 1000))) s)"
+}
+
+# wait_for DESCRIPTION TIMEOUT_S COMMAND...: polls COMMAND until it succeeds; fails the
+# step with DESCRIPTION and COMMAND's last output when TIMEOUT_S pass first.
+wait_for() {
+  local desc=$1 timeout=$2
+  shift 2
+  local begun=$(($(date +%s%N) / 1000000))
+  local deadline=$((begun + timeout * 1000))
+  while :; do
+    if "$@" >"$work/poll.out" 2>&1; then
+      local took=$(($(date +%s%N) / 1000000 - begun))
+      [[ $report_waits -eq 1 ]] && echo "  ${desc%% (*}: $((took / 1000)).$(printf '%03d' $((took % 1000))) s"
+      return 0
+    fi
+    if (($(date +%s%N) / 1000000 >= deadline)); then
+      fail "$desc: not within ${timeout} s; last check said: $(tr '\n' ' ' <"$work/poll.out")"
+    fi
+    sleep 0.1
+  done
+}
+
+# --- window queries --------------------------------------------------------------------
+
+# Prints the id of the one visible window whose title is exactly $1.
+window_titled() {
+  local id found=""
+  for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    if [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]]; then
+      found=$id
+    fi
+  done
+  [[ -n $found ]] || { echo "no visible window titled '$1'"; return 1; }
+  echo "$found"
+}
+
+# Prints "x y w h": the client area of window $1 in root coordinates.
+client_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /^  Width:/ {w = $2} /^  Height:/ {h = $2} END {print x, y, w, h}'
+}
+
+# Prints "left right top bottom": the window manager's frame around window $1.
+frame_extents() {
+  local e
+  e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+  echo "${e:-0 0 0 0}"
+}
+
+# Succeeds when window $1's client area is at $2,$3 with size $4 x $5.
+client_is() {
+  local g
+  g=$(client_geometry "$1")
+  echo "client area at ${g% * *}, size $(echo "$g" | awk '{print $3 "x" $4}')"
+  [[ $g == "$2 $3 $4 $5" ]]
+}
+
+# Succeeds when the console, framed, ends at the screen's bottom-right corner.
+console_in_corner() {
+  local x y w h l r t b
+  read -r x y w h < <(client_geometry "$console")
+  read -r l r t b < <(frame_extents "$console")
+  echo "client ${w}x${h} at $x,$y, frame ($l,$r,$t,$b): frame from $((x - l)),$((y - t))" \
+    "to $((x + w + r)),$((y + h + b))"
+  [[ $w -eq 359 && $h -eq 173 && $((x + w + r)) -eq $screen_w && $((y + h + b)) -eq $screen_h ]]
+}
+
+# --- console controls ------------------------------------------------------------------
+
+# Console layout in twips (15 twips = 1 pixel), as frmCtl places its controls.
+tw() { echo $(($1 / 15)); }
+readonly entry_frame_left=30 entry_frame_top=-60
+
+# Prints the root coordinates of the centre of a control at (L, T; W x H) twips inside
+# the console's client area, or inside the route-entry frames with "frame" first.
+control_centre() {
+  local ox=0 oy=0
+  if [[ $1 == frame ]]; then
+    ox=$(tw $entry_frame_left) oy=$(tw $entry_frame_top)
+    shift
+  fi
+  echo $((cx + ox + $(tw "$1") + $(tw "$3") / 2)) $((cy + oy + $(tw "$2") + $(tw "$4") / 2))
+}
+
+# Moves the pointer to $1,$2 and waits until it is there. (xdotool's own --sync waits
+# for a motion, which never comes when the pointer is there already.)
+pointer_at() { [[ $(xdotool getmouselocation) == "x:$1 y:$2 "* ]]; }
+move_to() {
+  xdotool mousemove "$1" "$2"
+  report_waits=0
+  wait_for "the pointer reaches $1,$2" 5 pointer_at "$1" "$2"
+  report_waits=1
+}
+click_at() {
+  move_to "$1" "$2"
+  xdotool click 1
+}
+click_control() { click_at $(control_centre "$@"); }
+
+key_rect() { # twips of keypad key $1 (0..9, 10 "系統", 11 "区間")
+  local lefts=(330 810 1290)
+  case $1 in
+    0) echo 330 1815 450 405 ;;
+    10) echo 810 1815 450 390 ;;
+    11) echo 1290 1815 450 390 ;;
+    [7-9]) echo "${lefts[$(($1 - 7))]}" 570 450 390 ;;
+    [4-6]) echo "${lefts[$(($1 - 4))]}" 975 450 390 ;;
+    [1-3]) echo "${lefts[$(($1 - 1))]}" 1395 450 390 ;;
+  esac
+}
+press_key() { click_control frame $(key_rect "$1"); }
+
+# Succeeds when the keypad frame is in front: the face of key 7 (light grey) shows,
+# not the black list frame. The sample avoids the key's rounded corner and its digit.
+keypad_in_front() {
+  local l t w h x y
+  read -r l t w h < <(key_rect 7)
+  x=$((cx + $(tw $entry_frame_left) + $(tw "$l") + 3))
+  y=$((cy + $(tw $entry_frame_top) + $(tw "$t") + 3))
+  screenshot entry-frame || return 1
+  local m
+  m=$(python3 "$pixels" mean "$shots/entry-frame.png" "$x" "$y" 6 6) || return 1
+  echo "key 7 corner brightness $m"
+  ((m > 128))
+}
+
+# --- panel checks ----------------------------------------------------------------------
+
+panel_x=0 panel_y=0
+
+# Succeeds when the panel on the screen equals expected image $1 (screenshot named $2).
+panel_shows() {
+  screenshot "$2" || return 1
+  python3 "$pixels" panel "$shots/$2.png" "$panel_x" "$panel_y" "$1" "$shots/$2-diff.png"
+}
+
+snapshot() { # NAME ARGS...: the panel as panel-snapshot renders it, into $work/NAME.png
+  local name=$1
+  shift
+  (cd "$work/demo" && env "${app_env[@]}" QT_QPA_PLATFORM=offscreen \
+    "$work/bin/panel-snapshot" --fare-dir "$work/demo" --route 1 --section 1 "$@" \
+    --png "$work/$name.png") >"$work/snapshot-$name.out" 2>>"$work/panel-snapshot.log" ||
+    fail "panel-snapshot $* failed"
+}
+
+# The centre of the close button in the title bar of the console's frame: the rightmost
+# small square window of the frame's title band.
+close_button() {
+  local win=$console parent rootwin
+  rootwin=$(xwininfo -root | awk '/Window id:/ {print $4}')
+  while :; do
+    parent=$(xwininfo -children -id "$win" | awk '/Parent window id:/ {print $4}')
+    [[ $parent == "$rootwin" || -z $parent ]] && break
+    win=$parent
+  done
+  local x y w h
+  read -r x y w h < <(client_geometry "$console")
+  xwininfo -tree -id "$win" | awk -v top="$y" '
+    $0 ~ /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ +\+-?[0-9]+\+-?[0-9]+$/ {
+      n = split($(NF - 1), g, /[x+]/); split($NF, a, /\+/)
+      if (g[1] == g[2] && g[1] >= 8 && g[1] <= 30 && a[3] < top && a[2] > best) {
+        best = a[2]; cxc = a[2] + int(g[1] / 2); cyc = a[3] + int(g[2] / 2)
+      }
+    }
+    END { if (best) print cxc, cyc; else exit 1 }'
+}
+
+# Prints the centres of the confirmation's Yes and No buttons (window $1), in that order:
+# the generic platform theme lays a Yes/No box out as "Yes No".
+confirm_buttons() {
+  local x y w h
+  read -r x y w h < <(client_geometry "$1")
+  screenshot confirm || return 1
+  local found
+  found=$(python3 "$pixels" buttons "$shots/confirm.png" "$x" "$y" "$w" "$h") || return 1
+  [[ $(echo "$found" | wc -l) -eq 2 ]] || { echo "buttons: $found"; return 1; }
+  echo "$found"
+}
+
+no_window_titled() { ! window_titled "$1" >/dev/null; }
+
+app_exited() { ! is_running "$app_pid"; }
+
+# --- the test --------------------------------------------------------------------------
+
+begin 1 "install what the test needs"
+"$root/scripts/install-deps.sh" --e2e >"$work/install.log" 2>&1 || fail "scripts/install-deps.sh --e2e failed"
+for tool in Xvfb openbox xdotool xwininfo xprop import convert python3; do
+  command -v "$tool" >/dev/null || fail "$tool is missing after the install"
+done
+snapshot_tool=""
+for candidate in "$build/panel-snapshot" "$build/tools/panel-snapshot/panel-snapshot"; do
+  [[ -x $candidate ]] && snapshot_tool=$candidate && break
+done
+[[ -x $build/zarumina ]] || fail "$build/zarumina is not built"
+[[ -n $snapshot_tool ]] || fail "panel-snapshot is not built in $build"
+[[ -f $build/demo/1.zfd ]] || fail "$build/demo/1.zfd (demo fare data) is not built"
+
+begin 2 "start Xvfb ${screen_w}x${screen_h}, openbox and zarumina"
+cp "$build/zarumina" "$work/bin/zarumina"
+cp "$snapshot_tool" "$work/bin/panel-snapshot"
+cp "$build/demo/"*.zfd "$work/demo/"
+# A clean environment: no user configuration, no desktop session's theme or scaling.
+app_env=(-i "PATH=$PATH" "HOME=$work/home" "XDG_CONFIG_HOME=$work/config"
+  "XDG_CACHE_HOME=$work/cache" "XDG_RUNTIME_DIR=$work/run" "LANG=C.UTF-8"
+  "SDL_AUDIODRIVER=dummy")
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -dpi 96 -nolisten tcp -br \
+  >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+wait_for "Xvfb reports its display" 20 grep -q '[0-9]' "$work/display"
+export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+app_env+=("DISPLAY=$DISPLAY")
+env "${app_env[@]}" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+wait_for "openbox manages the screen" 20 xprop -root _NET_SUPPORTING_WM_CHECK
+# The expected panels, rendered offscreen by the same code.
+snapshot start
+snapshot forward1 --forward 1
+snapshot forward2 --forward 2
+snapshot back1 --forward 2 --back 1
+(cd "$work/demo" && exec env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$work/bin/zarumina") \
+  >"$work/zarumina.log" 2>&1 &
+app_pid=$!
+echo "  display $DISPLAY, program pid $app_pid, folder $work"
+
+begin 3 "find both windows by their titles and check where they are"
+wait_for "the panel window appears" 20 window_titled "${panel_title_prefix}zarumina"
+panel=$(window_titled "${panel_title_prefix}zarumina")
+wait_for "the console window appears" 20 window_titled "$console_title"
+console=$(window_titled "$console_title")
+wait_for "the panel is at 0,0 with 582 x 292 pixels" 10 client_is "$panel" 0 0 582 292
+[[ $(frame_extents "$panel") == "0 0 0 0" ]] ||
+  fail "the panel has a window frame ($(frame_extents "$panel")); it must be borderless"
+wait_for "the console's frame ends at the screen's bottom-right corner" 10 console_in_corner
+read -r cx cy _ _ < <(client_geometry "$console")
+
+begin 4 "enter route 1, section 1 on the keypad and press リセット"
+if ! keypad_in_front >/dev/null; then
+  # The list frame is in front: a double-click on its free surface sends it behind.
+  move_to $((cx + $(tw $entry_frame_left) + 60)) $((cy + $(tw $entry_frame_top) + 90))
+  xdotool click --repeat 2 --delay 80 1
+  wait_for "the keypad comes to the front after a double-click on the list frame" 10 keypad_in_front
+fi
+press_key 10
+press_key 1
+press_key 11
+press_key 1
+screenshot entered
+click_control frame 330 2250 1380 315 # "リセット" of the keypad frame
+
+begin 5 "the panel after the lamp test equals panel-snapshot's image"
+python3 "$pixels" corners "$work/start.png" >"$work/poll.out" ||
+  fail "the panel's outline is not rounded: $(cat "$work/poll.out")"
+wait_for "the panel shows the start stop of route 1 (diff in $shots/start-diff.png)" 20 \
+  panel_shows "$work/start.png" start
+
+begin 6 "step with データ送り, データ送り, データ戻し and drag the panel"
+click_control 2730 495 690 750 # "データ送り"
+wait_for "the panel shows one stop on (diff in $shots/forward1-diff.png)" 10 \
+  panel_shows "$work/forward1.png" forward1
+click_control 2730 495 690 750
+wait_for "the panel shows two stops on (diff in $shots/forward2-diff.png)" 10 \
+  panel_shows "$work/forward2.png" forward2
+click_control 2070 495 645 750 # "データ戻し"
+wait_for "the panel shows one stop back (diff in $shots/back1-diff.png)" 10 \
+  panel_shows "$work/back1.png" back1
+# A press on the panel's own surface (left of the stop-name line, above the labels).
+grab_x=30 grab_y=90
+# The right button does not drag: the left drag below then ends 100 px from the start.
+move_to $grab_x $grab_y
+xdotool mousedown 3
+move_to $((grab_x + 100)) $((grab_y + 100))
+xdotool mouseup 3
+move_to $grab_x $grab_y
+xdotool mousedown 1
+for i in $(seq 10 10 100); do
+  move_to $((grab_x + i)) $((grab_y + i))
+done
+xdotool mouseup 1
+wait_for "the panel moves by 100,100 with a left-button drag" 10 client_is "$panel" 100 100 582 292
+panel_x=100 panel_y=100
+wait_for "the moved panel shows the same stop (diff in $shots/moved-diff.png)" 10 \
+  panel_shows "$work/back1.png" moved
+
+begin 7 "close the console: No keeps the program, Yes ends it with status 0"
+read -r bx by < <(close_button) || fail "no close button found in the console's title bar"
+click_at "$bx" "$by"
+wait_for "the confirmation '$confirm_title' opens" 10 window_titled "$confirm_title"
+dialog=$(window_titled "$confirm_title")
+wait_for "the confirmation shows a Yes and a No button" 10 confirm_buttons "$dialog"
+mapfile -t buttons < <(confirm_buttons "$dialog")
+click_at ${buttons[1]} # No
+wait_for "the confirmation closes after No" 10 no_window_titled "$confirm_title"
+is_running "$app_pid" || fail "the program ended after No"
+window_titled "$console_title" >/dev/null || fail "the console is gone after No"
+click_at "$bx" "$by"
+wait_for "the confirmation opens again" 10 window_titled "$confirm_title"
+dialog=$(window_titled "$confirm_title")
+wait_for "the confirmation shows a Yes and a No button" 10 confirm_buttons "$dialog"
+mapfile -t buttons < <(confirm_buttons "$dialog")
+click_at ${buttons[0]} # Yes
+wait_for "the program ends within 5 s of Yes" 5 app_exited
+wait "$app_pid"
+status=$?
+app_pid=""
+[[ $status -eq 0 ]] || fail "the program ended with status $status"
+
+elapsed=$((($(date +%s%N) - started) / 1000000))
+echo "PASS ($((elapsed / 1000)).$(printf '%03d' $((elapsed % 1000))) s)"
+echo "1 passed, 0 failed"
