@@ -263,7 +263,7 @@ class DemoRoute : public ::testing::TestWithParam<std::tuple<const char*, int>> 
 
 TEST_P(DemoRoute, BuildsChecksAndDumpsBack) {
     const auto [route, stops] = GetParam();
-    QFile src(QStringLiteral(ZARUMINA_TEST_DATA_DIR "/../../demo/fares/%1.csv").arg(route));
+    QFile src(QStringLiteral(ZARUMINA_SOURCE_DIR "/demo/fares/%1.csv").arg(route));
     ASSERT_TRUE(src.open(QIODevice::ReadOnly)) << src.fileName().toStdString();
     const QByteArray csv = src.readAll();
     FareCsvError e;
