@@ -22,6 +22,5 @@ echo "== fuzzing"
 "$root/scripts/fuzz.sh" "${ZARUMINA_FUZZ_SECONDS:-20}"
 
 if [[ -x "$root/tests/e2e/run.sh" ]]; then
-  echo "== end-to-end"
   "$root/tests/e2e/run.sh" "$root/build/default"
 fi
