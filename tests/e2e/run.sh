@@ -74,12 +74,11 @@ screenshot() { import -silent -window root "$shots/$1.png" 2>>"$work/import.log"
 fail() {
   echo "FAIL: step $step: $*"
   [[ -n $xvfb_pid ]] && screenshot failure
-  for log in "$work"/*.log; do
-    [[ -s $log ]] || continue
-    echo "--- $(basename "$log") (last lines)"
-    tail -n 8 "$log"
-  done
-  echo "screenshots and logs kept in $work (screenshots in $shots)"
+  if [[ -s $work/zarumina.log ]]; then
+    echo "--- zarumina.log (last lines)"
+    tail -n 10 "$work/zarumina.log"
+  fi
+  echo "screenshots and logs kept in $work (screenshots in $shots, logs *.log)"
   keep=1
   echo "0 passed, 1 failed"
   exit 1
@@ -290,7 +289,8 @@ done
 begin 2 "start Xvfb ${screen_w}x${screen_h}, openbox and zarumina"
 cp "$build/zarumina" "$work/bin/zarumina"
 cp "$snapshot_tool" "$work/bin/panel-snapshot"
-cp "$build/demo/"*.zfd "$work/demo/"
+# The demo folder as the run script starts in it: fare files, broadcast files, sounds.
+cp -r "$build/demo/." "$work/demo/"
 # A clean environment: no user configuration, no desktop session's theme or scaling.
 app_env=(-i "PATH=$PATH" "HOME=$work/home" "XDG_CONFIG_HOME=$work/config"
   "XDG_CACHE_HOME=$work/cache" "XDG_RUNTIME_DIR=$work/run" "LANG=C.UTF-8"
