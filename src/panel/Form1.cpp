@@ -32,7 +32,13 @@ void waitForFrame(QWidget& w) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     QElapsedTimer t;
     t.start();
-    while (w.frameGeometry().size() == w.size() && t.elapsed() < 1000)
+    // Until the window manager reports the frame's extents, Qt may report a frame guessed
+    // from a frame window not yet sized: only a frame around the client counts.
+    auto framed = [&w] {
+        const QRect frame = w.frameGeometry(), client = w.geometry();
+        return frame != client && frame.contains(client);
+    };
+    while (!framed() && t.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 

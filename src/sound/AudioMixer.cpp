@@ -18,7 +18,12 @@ int MixerSound::lengthMs() const {
     return static_cast<int>(frames * 1000 / AudioMixer::kFrequency);
 }
 
-AudioMixer::AudioMixer() { initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+AudioMixer::AudioMixer() {
+    // SDL would otherwise take SIGINT and SIGTERM for itself, and the program would no
+    // longer end on Ctrl+C or a plain kill.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
 
 AudioMixer::~AudioMixer() {
     for (auto& s : sounds_) s.reset();
