@@ -1,26 +1,62 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the unit tests (plain and with
 # AddressSanitizer + UndefinedBehaviorSanitizer), short fuzzing runs, and the desktop
-# end-to-end test.
+# end-to-end test. Every stage runs even when an earlier one failed; the last line counts
+# the test cases of all stages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 "$root/scripts/install-deps.sh" --e2e
 jobs=$(nproc)
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+status=0
+passed=0
+failed=0
+
+# Adds the counts of ctest's summary line ("NN% tests passed, F tests failed out of T").
+count_ctest() {
+    local line t f
+    line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1 || true)
+    if [[ -z "$line" ]]; then
+        failed=$((failed + 1))
+        return
+    fi
+    f=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+    t=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$line")
+    passed=$((passed + t - f))
+    failed=$((failed + f))
+}
 
 echo "== unit tests"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
-ctest --preset default -j "$jobs"
+ctest --preset default -j "$jobs" 2>&1 | tee "$logs/unit.log" || status=1
+count_ctest "$logs/unit.log"
 
 echo "== unit tests with sanitizers"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --preset asan -j "$jobs" 2>&1 | tee "$logs/asan.log" || status=1
+count_ctest "$logs/asan.log"
 
 echo "== fuzzing"
-"$root/scripts/fuzz.sh" "${ZARUMINA_FUZZ_SECONDS:-20}"
+if "$root/scripts/fuzz.sh" "${ZARUMINA_FUZZ_SECONDS:-20}"; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+    status=1
+fi
 
 if [[ -x "$root/tests/e2e/run.sh" ]]; then
-  "$root/tests/e2e/run.sh" "$root/build/default"
+    if "$root/tests/e2e/run.sh" "$root/build/default"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        status=1
+    fi
 fi
+
+echo "all stages: $passed passed, $failed failed"
+exit "$status"
