@@ -116,9 +116,9 @@ void SpeechEngine::setSettings(const SpeechSettings& s) {
 std::vector<SpeechVoice> SpeechEngine::voices() const {
     std::vector<SpeechVoice> out{{QStringLiteral("ja"), QStringLiteral("標準")}};
     if (!created_) return out;
-    espeak_VOICE spec{};
-    spec.languages = "variant";
-    const espeak_VOICE** list = espeak_ListVoices(&spec);
+    espeak_VOICE query{};
+    query.languages = "variant";
+    const espeak_VOICE** list = espeak_ListVoices(&query);
     for (int i = 0; list != nullptr && list[i] != nullptr; ++i) {
         const QString id = QString::fromUtf8(list[i]->identifier);  // "!v/f3"
         const QString variant = id.section(u'/', -1);
