@@ -21,28 +21,16 @@ namespace {
 // has run its load once, as at start-up before the defaults are written into it.
 class OptionsWindow : public ::testing::Test {
 protected:
-    OptionsWindow() {
-        Services s;
-        s.messages = &messages;
-        s.sleeper = &sleeper;
-        s.clock = &clock;
-        s.sound = &sound;
-        s.broadcast = &broadcast;
-        s.companion = &companion;
-        run_ = std::make_unique<Zarumina>(s, QStringLiteral("/tmp/zarumina"));
+    OptionsWindow() : fixture_(test::RunFixture::Start::No), clock(fixture_.clock) {
         opt().Form_Load();
     }
-    frmOption& opt() { return run_->options(); }
-
-    test::FakeMessageBox messages;
-    test::FakeSleeper sleeper;
-    test::FakeClock clock;
-    test::RecordingSoundPlayer sound;
-    test::RecordingBroadcast broadcast;
-    test::FakeCompanion companion;
+    frmOption& opt() { return fixture_.opt(); }
 
 private:
-    std::unique_ptr<Zarumina> run_;
+    test::RunFixture fixture_;
+
+protected:
+    test::FakeClock& clock;
 };
 
 template <typename T>

@@ -4,7 +4,7 @@
 
 namespace zarumina::test {
 
-RunFixture::RunFixture() {
+RunFixture::RunFixture(Start start) {
     Services s;
     s.messages = &messages;
     s.sleeper = &sleeper;
@@ -14,6 +14,7 @@ RunFixture::RunFixture() {
     s.companion = &companion;
     run_ = std::make_unique<Zarumina>(s, dir_.filePath(QStringLiteral("zarumina")));
     run_->endProgram = [this] { ended = true; };
+    if (start == Start::No) return;
     run_->start();
     opt().Text2[0]->setText(dir_.path());
 }

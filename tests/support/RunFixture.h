@@ -17,8 +17,10 @@ namespace zarumina::test {
 
 class RunFixture {
 public:
-    // Builds and starts a run whose fare folder is a fresh temporary folder.
-    RunFixture();
+    enum class Start { Yes, No };
+    // Builds a run whose fare folder is a fresh temporary folder and, unless told not to,
+    // starts it (the panel's load).
+    explicit RunFixture(Start start = Start::Yes);
     ~RunFixture();
 
     Zarumina& run() { return *run_; }
