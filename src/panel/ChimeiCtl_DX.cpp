@@ -157,7 +157,9 @@ void ChimeiCtl_DX::SetChimei(QString& text) {
     const QByteArray bytes = cp932::encodeLossy(text);
     text = cp932::decode(bytes);
     d->text = text;
-    const int byteCount = static_cast<int>(bytes.size());
+    // A damaged fare file can hold a name of 65,535 bytes; the line draws at most
+    // kMaxCells cells of it, far beyond any real stop name, so that its strip stays small.
+    const int byteCount = static_cast<int>(std::min<qsizetype>(bytes.size(), 2 * kMaxCells));
     const bool prefix = d->tsugiwaMode != 0;
     const chimei::CellPlacement place = chimei::placeCells(byteCount / 2, prefix);
 

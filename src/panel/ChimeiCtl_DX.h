@@ -92,6 +92,8 @@ public:
     void clearGlyphCache();
 
     static constexpr int kTickMs = 16;
+    // Cells drawn of one name at the most (a damaged file may hold a far longer one).
+    static constexpr int kMaxCells = 400;
     // Longest time one tick accounts for: after the thread was blocked (a synchronous
     // sound) the name goes on from where it stood instead of jumping ahead.
     static constexpr int kMaxTickMs = 100;

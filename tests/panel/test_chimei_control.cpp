@@ -66,6 +66,14 @@ protected:
     ChimeiCtl_DX ctl{sleeper};
 };
 
+// A damaged fare file's name of 65,535 bytes scrolls a strip of the first cells only.
+TEST_F(ChimeiControl, AnEndlessNameDrawsABoundedStrip) {
+    show(QString(30000, u'駅'));
+    EXPECT_TRUE(ctl.isScrolling());
+    EXPECT_EQ(strip().width(), ChimeiCtl_DX::kMaxCells * 54);
+    EXPECT_EQ(ctl.text().size(), 30000);
+}
+
 // ---- Placement ----
 
 struct PlaceCase {
