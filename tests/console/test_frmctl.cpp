@@ -116,6 +116,25 @@ TEST(Console, SettingsRedrawTheCurrentStopName) {
     EXPECT_EQ(f.panel().ChimeiCtl->text(), QStringLiteral("停留所2"));
 }
 
+TEST(Console, SettingsBeforeAnyRouteShowAnEmptyName) {
+    RunFixture f;
+    QTimer::singleShot(0, &f.opt(), [&] { f.opt().Command4->click(); });
+    f.ctl().Command4_Click();
+    EXPECT_EQ(f.panel().ChimeiCtl->text(), QString());
+}
+
+TEST(Console, SettingsWhileClearedRedrawOnlyTheName) {
+    RunFixture f;
+    f.writeRoute(QStringLiteral("1"), numberedRoute(3));
+    f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+    f.ctl().Check1->setChecked(true);
+    f.ctl().Check1_Click();
+    QTimer::singleShot(0, &f.opt(), [&] { f.opt().Command4->click(); });
+    f.ctl().Command4_Click();
+    EXPECT_EQ(f.panel().ChimeiCtl->text(), QStringLiteral("停留所1"));
+    EXPECT_EQ(f.cell(2), QStringLiteral("    "));
+}
+
 TEST(Console, CopyPutsThePreviewOnTheClipboard) {
     RunFixture f;
     f.ctl().MnuHideCopy_Click();

@@ -166,12 +166,31 @@ TEST_F(StopDisplayTest, TheDateFollowsTheDateChoice) {
     EXPECT_EQ(f.companion.draws.back().date, QStringLiteral("2008/01/05"));
 }
 
+namespace {
+// Whether the line shows the "次は" prefix: dots in its colour in the first cell.
+bool showsPrefix(const ChimeiCtl_DX& line) {
+    const QImage& strip = line.stripImage();
+    const QRgb tsugi = toQColor(line.TsugiwaColor()).rgb();
+    for (int y = 0; y < 54; ++y)
+        for (int x = 0; x < 54; ++x)
+            if (strip.pixel(x, y) == tsugi) return true;
+    return false;
+}
+}  // namespace
+
 TEST_F(StopDisplayTest, TheFirstStopIsShownWithoutPrefixAndLaterOnesWithIt) {
-    f.opt().Combo6->setCurrentIndex(2);
-    set("1");
-    EXPECT_EQ(f.ctl().SavedTsugiwaMode, 2);
-    EXPECT_EQ(f.panel().ChimeiCtl->TsugiwaMode(), 2);
-    f.ctl().Command2_Click(1);
-    EXPECT_EQ(f.panel().ChimeiCtl->text(), QStringLiteral("停2"));
-    EXPECT_EQ(f.panel().ChimeiCtl->TsugiwaMode(), 2);
+    for (int mode : {1, 2}) {
+        f.opt().Combo6->setCurrentIndex(mode);
+        f.opt().SetProp();
+        set("1");
+        const ChimeiCtl_DX& line = *f.panel().ChimeiCtl;
+        EXPECT_EQ(f.ctl().SavedTsugiwaMode, mode);
+        EXPECT_EQ(line.TsugiwaMode(), mode);
+        EXPECT_FALSE(showsPrefix(line)) << mode;
+        f.ctl().Command2_Click(1);
+        EXPECT_EQ(line.text(), QStringLiteral("停2"));
+        EXPECT_TRUE(showsPrefix(line)) << mode;
+        f.ctl().Command2_Click(0);
+        EXPECT_FALSE(showsPrefix(line)) << mode;
+    }
 }
