@@ -500,7 +500,7 @@ void frmOption::setupPage5() {
                  225, 225, 7400, 240);
     txtSeiriPlgDir = addText(Frame10, 225, 465, 6225, 300);
     Command1 = addButton(Frame10, QStringLiteral("..."), 6465, 465, 525, 300);
-    // The cross of the original's symbol font, as a plain character.
+    // A close cross, as a plain character.
     Command11 = addButton(Frame10, QStringLiteral("×"), 7035, 465, 525, 300);
     Label11 = addLabel(Frame10, QStringLiteral("上記プラグインのプロパティ："), 90, 780, 4515, 240);
     List1 = new QListWidget(Frame10);

@@ -11,7 +11,7 @@ public:
     virtual ~ISleeper() = default;
     // Blocks the user-interface thread for ms milliseconds without handling events.
     virtual void sleepMs(int ms) = 0;
-    // Lets the pending window events run once (the original's DoEvents).
+    // Lets the pending window events run once.
     virtual void yieldEvents() = 0;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small widget stand-ins for the original's controls.
+// Small widgets and helpers for the fixed layouts of the windows.
 
 #include "platform/Color.h"
 
