@@ -121,7 +121,7 @@ void RouteSetting::load(const QString& path, const QString& route, int16_t start
         message(run_, f->description);
         return;
     }
-    st.Table = *table;
+    st.Table = std::move(*table);
     st.FareRecordCount = static_cast<int16_t>(n);
     st.RouteNumber = route;
     st.StartSection = startSection;

@@ -56,7 +56,7 @@ void SeirikenNumSet(Zarumina& run, int16_t NumberingMode, int16_t ZeroPad) {
     else if (mode >= 2 && mode <= 11) secondNumber = (mode % 2 == 0) ? 1 : 2;
     const bool pad = ZeroPad != 0;
     if (firstNumber >= 0) first->setText(seirikenNumber(firstNumber, pad));
-    if (secondNumber > 0 || mode == 1)
+    if (secondNumber > 0)
         for (int k = 2; k <= 18; ++k)
             labels[static_cast<size_t>(k)]->setText(seirikenNumber(secondNumber + k - 2, pad));
 

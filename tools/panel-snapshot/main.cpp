@@ -24,6 +24,7 @@
 #include <QCommandLineParser>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
