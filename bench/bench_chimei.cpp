@@ -2,7 +2,7 @@
 // piece sampled from the font) and a warm one (the dots of cached patterns only).
 #include <benchmark/benchmark.h>
 
-#include "panel/ChimeiCtl_DX.h"
+#include "controls/ChimeiCtl_DX.h"
 #include "platform/Timing.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "panel/ChimeiCtl_DX.h"
+#include "controls/ChimeiCtl_DX.h"
 #include "platform/Timing.h"
 
 namespace {

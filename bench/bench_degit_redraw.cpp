@@ -1,7 +1,7 @@
 // One redraw of a fare cell (four cells of size 2 in the fare display's face).
 #include <benchmark/benchmark.h>
 
-#include "panel/K_Degit.h"
+#include "controls/K_Degit.h"
 
 namespace {
 

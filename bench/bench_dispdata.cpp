@@ -1,15 +1,14 @@
 // DispData of one stop on a whole run of the program: 18 cells, information digits,
 // preview, and the stop-name line (its glyphs warm after the first rounds).
-#include "Zarumina.h"
-#include "companion/Companion.h"
-#include "console/frmCtl.h"
-#include "core/FareFile.h"
-#include "options/frmOption.h"
+#include "app/HeadlessServices.h"
+#include "app/Zarumina.h"
+#include "data/FareFile.h"
+#include "operations/RouteEntry.h"
+#include "operations/RouteSetting.h"
+#include "operations/StopDisplay.h"
 #include "platform/Cp932.h"
-#include "platform/MessageBox.h"
-#include "platform/Timing.h"
-#include "sound/Broadcast.h"
-#include "sound/SoundPlayer.h"
+#include "windows/frmCtl.h"
+#include "windows/frmOption.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,26 +20,8 @@ namespace {
 
 using namespace zarumina;
 
-class SilentBox final : public IMessageBox {
-public:
-    MsgResult show(QWidget*, const QString&, const QString&, MsgButtons, MsgIcon) override {
-        return MsgResult::Ok;
-    }
-};
-
-class NoSleep final : public ISleeper {
-public:
-    void sleepMs(int) override {}
-    void yieldEvents() override { QCoreApplication::processEvents(); }
-};
-
 struct Bench {
-    SilentBox box;
-    NoSleep sleeper;
-    SystemClock clock;
-    NullSoundPlayer sound;
-    NullBroadcast broadcast;
-    Companion companion;
+    HeadlessServices headless;
     QTemporaryDir dir;
     std::unique_ptr<Zarumina> run;
 
@@ -54,26 +35,25 @@ struct Bench {
         f.open(QIODevice::WriteOnly);
         f.write(encodeFareFile(25, recs));
         f.close();
-        run = std::make_unique<Zarumina>(
-            Services{&box, &sleeper, &clock, &sound, &broadcast, &companion}, dir.filePath("zarumina"));
+        run = std::make_unique<Zarumina>(headless.services(), dir.filePath("zarumina"));
         run->start();
-        run->options().Text2[0]->setText(dir.path());
-        frmCtl& c = run->console();
-        c.CommandButton1_Click(10);
-        c.CommandButton1_Click(1);
-        c.CommandButton1_Click(11);
-        c.CommandButton1_Click(1);
-        c.Command1_Click(1);
+        run->options().ui.Text2[0]->setText(dir.path());
+        RouteEntry& entry = run->routeEntry();
+        entry.CommandButton1_Click(10);
+        entry.CommandButton1_Click(1);
+        entry.CommandButton1_Click(11);
+        entry.CommandButton1_Click(1);
+        run->routeSetting().Command1_Click(1);
     }
 };
 
 void BM_DispData(benchmark::State& state) {
     Bench b;
     const bool lateNight = state.range(0) != 0;
-    b.run->console().Check2->setChecked(lateNight);
+    b.run->console().ui.Check2->setChecked(lateNight);
     int16_t row = 2;
     for (auto _ : state) {
-        b.run->console().DispData(row);
+        b.run->stopDisplay().DispData(row);
         row = row == 24 ? 2 : static_cast<int16_t>(row + 1);
     }
 }

@@ -1,6 +1,6 @@
 // Loading a full route (301 records) from memory into the fare table, as route setting
 // does: read the count, read the records, clear the table and store every field.
-#include "core/FareFile.h"
+#include "data/FareFile.h"
 
 #include "platform/Cp932.h"
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "sound/MidiRenderer.h"
-#include "sound/SoundFiles.h"
+#include "data/SoundFiles.h"
 
 namespace zarumina {
 namespace {

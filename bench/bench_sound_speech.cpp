@@ -10,8 +10,11 @@
 #include <chrono>
 #include <thread>
 
+#include "app/HeadlessServices.h"
+#include "app/Zarumina.h"
+#include "data/BroadcastData.h"
+#include "operations/mdlK_Tape.h"
 #include "sound/SpeechEngine.h"
-#include "sound/mdlK_Tape.h"
 
 namespace zarumina {
 namespace {
@@ -43,9 +46,12 @@ struct SpeechSetup {
         mixer = std::make_unique<AudioMixer>();
         mixer->open();
         engine = std::make_unique<SpeechEngine>(*mixer, dir.filePath(QStringLiteral("speech.ini")));
-        engine->create();
-        tape = std::make_unique<mdlK_Tape>(*engine);
-        tape->StartSpeechEngine();
+        // A whole headless run with the real engine, whose start starts the engine.
+        Services services = headless.services();
+        services.speech = engine.get();
+        run = std::make_unique<Zarumina>(services, dir.filePath(QStringLiteral("zarumina")));
+        run->start();
+        tape = &run->tape();
         QFile f(dir.filePath(QStringLiteral("1tp.csv")));
         f.open(QIODevice::WriteOnly);
         f.write(encodeBroadcastLine({kAnnouncement, 0, 0}) + "\r\n");
@@ -53,7 +59,9 @@ struct SpeechSetup {
     QTemporaryDir dir;
     std::unique_ptr<AudioMixer> mixer;
     std::unique_ptr<SpeechEngine> engine;
-    std::unique_ptr<mdlK_Tape> tape;
+    HeadlessServices headless;
+    std::unique_ptr<Zarumina> run;
+    mdlK_Tape* tape = nullptr;
 };
 
 void BM_ClickToFirstSpeechSample(benchmark::State& state) {

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPainterPath>
 #include <QWidget>
 #include <QWindow>
@@ -34,6 +37,20 @@ QRegion roundRectRegion(int left, int top, int right, int bottom, int ew, int eh
 bool startWindowDrag(QWidget* w) {
     QWindow* win = w->window()->windowHandle();
     return win && win->startSystemMove();
+}
+
+void waitForFrame(QWidget& w) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    QElapsedTimer t;
+    t.start();
+    // Until the window manager reports the frame's extents, Qt may report a frame guessed
+    // from a frame window not yet sized: only a frame around the client counts.
+    auto framed = [&w] {
+        const QRect frame = w.frameGeometry(), client = w.geometry();
+        return frame != client && frame.contains(client);
+    };
+    while (!framed() && t.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 }  // namespace zarumina

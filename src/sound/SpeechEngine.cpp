@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-#include "sound/SpeechSettingsDialog.h"
 
 namespace zarumina {
 
@@ -169,18 +168,13 @@ int32_t SpeechEngine::state() const {
     return mixer_.playing(AudioMixer::kSpeechChannel) ? 1 : 0;
 }
 
-void SpeechEngine::showSettings(QWidget* owner, const QString& title) {
-    SpeechSettingsDialog dialog(owner, title, voices(), settings_);
-    QObject::connect(&dialog, &SpeechSettingsDialog::previewRequested, &dialog,
-                     [this](const SpeechSettings& s) {
-                         const SpeechSettings kept = settings_;
-                         settings_ = s.clamped();
-                         applySettings();
-                         speak(QStringLiteral("次は市役所前です"));
-                         settings_ = kept;
-                         applySettings();
-                     });
-    if (dialog.exec() == QDialog::Accepted) setSettings(dialog.values());
+void SpeechEngine::speakSample(const SpeechSettings& s) {
+    const SpeechSettings kept = settings_;
+    settings_ = s.clamped();
+    applySettings();
+    speak(QStringLiteral("次は市役所前です"));
+    settings_ = kept;
+    applySettings();
 }
 
 }  // namespace zarumina

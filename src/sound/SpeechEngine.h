@@ -3,9 +3,10 @@
 // into kana first (KanaReader), synthesised into memory and played on the mixer's speech
 // channel, so stopping is immediate and the state tells exactly whether speech sounds.
 //
-// Voice, rate, pitch and volume are the engine's own settings: the dialog of
-// showSettings() changes them and they are kept in a small file of the engine (by
-// default "speech.ini" in the program's configuration folder) from one run to the next.
+// Voice, rate, pitch and volume are the engine's own settings: the dialog "音声の調節"
+// (windows/SpeechSettingsDialog) changes them through setSettings(), and they are kept
+// in a small file of the engine (by default "speech.ini" in the program's configuration
+// folder) from one run to the next.
 
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,6 @@
 
 #include "sound/AudioMixer.h"
 #include "sound/KanaReader.h"
-
-class QWidget;
 
 namespace zarumina {
 
@@ -32,8 +31,6 @@ public:
     // 0 silent, 1 speaking, -1 the last speak request could not be synthesised. Never -1
     // while an announcement is to be heard.
     virtual int32_t state() const = 0;
-    // The engine's settings dialog, modal to owner.
-    virtual void showSettings(QWidget* owner, const QString& title) = 0;
 };
 
 struct SpeechSettings {
@@ -66,7 +63,6 @@ public:
     void speak(const QString& text) override;
     void stop() override;
     int32_t state() const override;
-    void showSettings(QWidget* owner, const QString& title) override;
 
     // "<configuration folder>/speech.ini".
     static QString defaultSettingsFile();
@@ -75,6 +71,8 @@ public:
     // Applies s to the engine and writes it to the settings file.
     void setSettings(const SpeechSettings& s);
     std::vector<SpeechVoice> voices() const;
+    // Speaks a sample announcement with s, keeping the settings as they were.
+    void speakSample(const SpeechSettings& s);
 
     // The kana reading that speak() hands to the synthesiser.
     QString reading(const QString& text) const;

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "platform/Timing.h"
-#include "sound/BroadcastData.h"
+#include "data/BroadcastData.h"
 
 namespace zarumina {
 

@@ -1,7 +1,7 @@
 // Fuzzes zfdtool's CSV side: building a fare data file from arbitrary bytes never crashes,
 // a refusal names a line that exists, and whatever builds dumps back to CSV that builds
 // the same bytes again.
-#include "core/FareCsv.h"
+#include "data/FareCsv.h"
 
 #include <QBuffer>
 

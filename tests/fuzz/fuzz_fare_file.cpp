@@ -5,7 +5,7 @@
 // input holds); the table never holds more than 301 rows; a load that succeeds stores
 // exactly the file's records and leaves every later row empty; more than 301 records fail
 // while storing record 302 and never before.
-#include "core/FareFile.h"
+#include "data/FareFile.h"
 
 #include "platform/Cp932.h"
 

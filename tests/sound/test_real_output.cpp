@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "sound/SoundFiles.h"
+#include "data/SoundFiles.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlSndAPI.h"
 #include "support/Fakes.h"

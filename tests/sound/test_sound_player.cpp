@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "sound/SoundFiles.h"
+#include "data/SoundFiles.h"
 #include "sound/mdlSndAPI.h"
 #include "support/Fakes.h"
 

@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include "sound/SpeechEngine.h"
-#include "sound/SpeechSettingsDialog.h"
 
 namespace zarumina {
 namespace {
@@ -128,44 +127,6 @@ TEST_F(Speech, RateChangesTheLength) {
     engine.setSettings({u"ja"_qs, 300, 50, 100});
     const qsizetype fast = engine.synthesise(u"次は市役所前です"_qs).size();
     EXPECT_LT(fast * 3 / 2, slow);
-}
-
-// The dialog "音声の調節": shown modally, its OK applies and stores the values.
-TEST_F(Speech, SettingsDialogStoresWhatOkAccepts) {
-    SpeechEngine engine(mixer, settingsFile());
-    ASSERT_TRUE(engine.create());
-    QString title;
-    int voices = 0;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<SpeechSettingsDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        title = dialog->windowTitle();
-        voices = dialog->voiceBox->count();
-        dialog->rateSlider->setValue(250);
-        dialog->voiceBox->setCurrentIndex(dialog->voiceBox->findData(u"ja+f2"_qs));
-        dialog->okButton->click();
-    });
-    engine.showSettings(nullptr, u"音声の調節"_qs);
-    EXPECT_EQ(title, u"音声の調節"_qs);
-    EXPECT_GT(voices, 1);
-    EXPECT_EQ(engine.settings().rate, 250);
-    EXPECT_EQ(SpeechSettings::load(settingsFile()).rate, 250);
-    EXPECT_EQ(SpeechSettings::load(settingsFile()).voice, u"ja+f2"_qs);
-}
-
-TEST_F(Speech, SettingsDialogCancelKeepsTheValues) {
-    SpeechEngine engine(mixer, settingsFile());
-    ASSERT_TRUE(engine.create());
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<SpeechSettingsDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->rateSlider->setValue(300);
-        dialog->previewButton->click();  // speaks with the values on screen only
-        dialog->cancelButton->click();
-    });
-    engine.showSettings(nullptr, u"音声の調節"_qs);
-    EXPECT_EQ(engine.settings().rate, SpeechSettings().rate);
-    EXPECT_FALSE(QFile::exists(settingsFile()));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Builds fare data files for tests.
 
-#include "core/FareFile.h"
+#include "data/FareFile.h"
 
 #include <QString>
 

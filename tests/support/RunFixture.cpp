@@ -1,22 +1,16 @@
 #include "support/RunFixture.h"
 
-#include "panel/K_Degit.h"
+#include "controls/K_Degit.h"
 
 namespace zarumina::test {
 
 RunFixture::RunFixture(Start start) {
-    Services s;
-    s.messages = &messages;
-    s.sleeper = &sleeper;
-    s.clock = &clock;
-    s.sound = &sound;
-    s.broadcast = &broadcast;
-    s.companion = &companion;
+    const Services s{&messages, &sleeper, &clock, &sound, &speech, &speechSettings, &companion};
     run_ = std::make_unique<Zarumina>(s, dir_.filePath(QStringLiteral("zarumina")));
     run_->endProgram = [this] { ended = true; };
     if (start == Start::No) return;
     run_->start();
-    opt().Text2[0]->setText(dir_.path());
+    opt().ui.Text2[0]->setText(dir_.path());
 }
 
 RunFixture::~RunFixture() = default;
@@ -31,13 +25,13 @@ void RunFixture::writeRouteBytes(const QString& route, const QByteArray& bytes) 
 }
 
 void RunFixture::setRoute(const QString& route, const QString& section) {
-    ctl().CommandButton1_Click(10);
-    for (QChar c : route) ctl().CommandButton1_Click(c.digitValue());
-    ctl().CommandButton1_Click(11);
-    for (QChar c : section) ctl().CommandButton1_Click(c.digitValue());
-    ctl().Command1_Click(1);
+    entry().CommandButton1_Click(10);
+    for (QChar c : route) entry().CommandButton1_Click(c.digitValue());
+    entry().CommandButton1_Click(11);
+    for (QChar c : section) entry().CommandButton1_Click(c.digitValue());
+    run_->routeSetting().Command1_Click(1);
 }
 
-QString RunFixture::cell(int k) { return panel().Degit[static_cast<size_t>(k)]->shownCells(); }
+QString RunFixture::cell(int k) { return panel().fareCell(k).shownCells(); }
 
 }  // namespace zarumina::test

@@ -3,11 +3,19 @@
 
 #include "support/Fakes.h"
 
-#include "Zarumina.h"
-#include "core/FareFile.h"
-#include "console/frmCtl.h"
-#include "options/frmOption.h"
-#include "panel/Form1.h"
+#include "app/Zarumina.h"
+#include "data/FareFile.h"
+#include "operations/ApplyOptions.h"
+#include "operations/Backlight.h"
+#include "operations/RouteEntry.h"
+#include "operations/RouteSetting.h"
+#include "operations/Stepping.h"
+#include "operations/StopDisplay.h"
+#include "operations/WindowCommands.h"
+#include "operations/mdlK_Tape.h"
+#include "windows/Form1.h"
+#include "windows/frmCtl.h"
+#include "windows/frmOption.h"
 
 #include <QTemporaryDir>
 
@@ -28,6 +36,10 @@ public:
     frmCtl& ctl() { return run_->console(); }
     frmOption& opt() { return run_->options(); }
     RunState& state() { return run_->state(); }
+    RouteEntry& entry() { return run_->routeEntry(); }
+    Stepping& stepping() { return run_->stepping(); }
+    StopDisplay& stopDisplay() { return run_->stopDisplay(); }
+    ConsoleCommands& commands() { return run_->consoleCommands(); }
     QString fareDir() const { return dir_.path(); }
 
     // Writes "<route>.zfd" into the fare folder.
@@ -42,7 +54,8 @@ public:
     FakeSleeper sleeper;
     FakeClock clock;
     RecordingSoundPlayer sound;
-    RecordingBroadcast broadcast;
+    FakeSpeech speech;
+    FakeSpeechSettings speechSettings;
     FakeCompanion companion;
     bool ended = false;
 

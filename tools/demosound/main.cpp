@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/Cp932.h"
-#include "sound/BroadcastData.h"
-#include "sound/SoundFiles.h"
+#include "data/BroadcastData.h"
+#include "data/SoundFiles.h"
 
 using namespace zarumina;
 

@@ -7,18 +7,17 @@
 // Output: 18 lines "k<TAB>label<TAB>shown" (shown: exactly the characters cell k lights,
 // an unlit cell as a space), then "stop<TAB>" and the current stop's name. A refused or
 // failed route setting prints its message to standard error and exits 1.
-#include "Zarumina.h"
-#include "companion/Companion.h"
-#include "console/frmCtl.h"
-#include "options/frmOption.h"
-#include "panel/ChimeiCtl_DX.h"
-#include "panel/Form1.h"
-#include "panel/K_Degit.h"
+#include "app/HeadlessServices.h"
+#include "app/Zarumina.h"
+#include "controls/ChimeiCtl_DX.h"
+#include "controls/K_Degit.h"
+#include "operations/RouteEntry.h"
+#include "operations/RouteSetting.h"
+#include "operations/Stepping.h"
 #include "platform/Fonts.h"
-#include "platform/MessageBox.h"
-#include "platform/Timing.h"
-#include "sound/Broadcast.h"
-#include "sound/SoundPlayer.h"
+#include "windows/Form1.h"
+#include "windows/frmCtl.h"
+#include "windows/frmOption.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -30,25 +29,6 @@
 namespace {
 
 using namespace zarumina;
-
-// Messages go to standard error instead of a box.
-class StderrMessages final : public IMessageBox {
-public:
-    MsgResult show(QWidget*, const QString& text, const QString&, MsgButtons buttons,
-                   MsgIcon) override {
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-        ++count;
-        return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
-    }
-    int count = 0;
-};
-
-// Yields as the program does, but the lamp test's pause costs nothing.
-class NoPauseSleeper final : public ISleeper {
-public:
-    void sleepMs(int) override {}
-    void yieldEvents() override { QCoreApplication::processEvents(); }
-};
 
 // The panel as the window system shows it: pixels outside its rounded outline are
 // transparent.
@@ -103,38 +83,33 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    StderrMessages messages;
-    NoPauseSleeper sleeper;
-    SystemClock clock;
-    NullSoundPlayer sound;
-    NullBroadcast broadcast;
-    Companion companion;
-    Zarumina run({&messages, &sleeper, &clock, &sound, &broadcast, &companion},
-                 QCoreApplication::applicationFilePath());
+    HeadlessServices headless;
+    Zarumina run(headless.services(), QCoreApplication::applicationFilePath());
     run.start();
-    frmCtl& ctl = run.console();
-    run.options().Text2[0]->setText(cli.value(fareDir));
-    ctl.Check2->setChecked(cli.isSet(lateNight));
+    // Typed into the options window and the console as a user would.
+    run.options().ui.Text2[0]->setText(cli.value(fareDir));
+    run.console().ui.Check2->setChecked(cli.isSet(lateNight));
 
     // Entered on the keypad as an operator would.
-    ctl.CommandButton1_Click(10);
-    for (QChar c : routeText) ctl.CommandButton1_Click(c.digitValue());
-    ctl.CommandButton1_Click(11);
-    for (QChar c : sectionText) ctl.CommandButton1_Click(c.digitValue());
-    ctl.Command1_Click(1);
-    if (messages.count > 0) return 1;
+    RouteEntry& entry = run.routeEntry();
+    entry.CommandButton1_Click(10);
+    for (QChar c : routeText) entry.CommandButton1_Click(c.digitValue());
+    entry.CommandButton1_Click(11);
+    for (QChar c : sectionText) entry.CommandButton1_Click(c.digitValue());
+    run.routeSetting().Command1_Click(1);
+    if (headless.messages.count > 0) return 1;
 
-    for (int i = cli.value(forward).toInt(); i > 0; --i) ctl.Command2_Click(1);
-    for (int i = cli.value(back).toInt(); i > 0; --i) ctl.Command2_Click(0);
+    for (int i = cli.value(forward).toInt(); i > 0; --i) run.stepping().Command2_Click(1);
+    for (int i = cli.value(back).toInt(); i > 0; --i) run.stepping().Command2_Click(0);
     QCoreApplication::processEvents();
 
     Form1& panel = run.panel();
     QString out;
-    for (size_t k = 1; k <= 18; ++k)
+    for (int k = 1; k <= 18; ++k)
         out += QStringLiteral("%1\t%2\t%3\n")
                    .arg(k)
-                   .arg(panel.lblSeiriNum[k]->text(), panel.Degit[k]->shownCells());
-    out += QStringLiteral("stop\t") + panel.ChimeiCtl->text() + u'\n';
+                   .arg(panel.ticketLabel(k).text(), panel.fareCell(k).shownCells());
+    out += QStringLiteral("stop\t") + panel.stopNameLine().text() + u'\n';
     std::fputs(out.toUtf8().constData(), stdout);
 
     if (cli.isSet(png) && !panelImage(panel).save(cli.value(png), "PNG")) {

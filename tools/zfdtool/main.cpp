@@ -6,7 +6,7 @@
 //   zfdtool check FILE.zfd         record count and problems; exit 1 if unusable
 //
 // Exit status: 0 done, 1 refused or unusable input, 2 wrong command line.
-#include "core/FareCsv.h"
+#include "data/FareCsv.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Runs the built zfdtool binary: its command line, exit status, output and files.
-#include "core/FareFile.h"
+#include "data/FareFile.h"
 #include "platform/Cp932.h"
 
 #include <gtest/gtest.h>

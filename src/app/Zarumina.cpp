@@ -1,0 +1,115 @@
+#include "app/Zarumina.h"
+
+#include "controls/ChimeiCtl_DX.h"
+#include "operations/ApplyOptions.h"
+#include "operations/Backlight.h"
+#include "operations/RouteEntry.h"
+#include "operations/RouteSetting.h"
+#include "operations/StartUp.h"
+#include "operations/Stepping.h"
+#include "operations/StopDisplay.h"
+#include "operations/WindowCommands.h"
+#include "operations/mdlK_Tape.h"
+#include "windows/Companion.h"
+#include "windows/Form1.h"
+#include "windows/frmCtl.h"
+#include "windows/frmOption.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace zarumina {
+
+Zarumina::Zarumina(const Services& s, const QString& programPath)
+    : endProgram([] { QCoreApplication::exit(0); }), programPath_(programPath) {
+    panel_ = std::make_unique<Form1>(*s.sleeper, *s.clock, *s.companion);
+    options_ = std::make_unique<frmOption>(*s.clock, *s.companion);
+    console_ = std::make_unique<frmCtl>();
+
+    Form1& panel = *panel_;
+    frmCtl& console = *console_;
+    frmOption& options = *options_;
+    tape_ = std::make_unique<mdlK_Tape>(*s.speech, *s.sound, options, *s.speechSettings, console);
+    stopDisplay_ = std::make_unique<StopDisplay>(state_, panel, console, options, *s.companion,
+                                                 *s.clock, *s.sleeper);
+    routeEntry_ = std::make_unique<RouteEntry>(console, options, *s.sound);
+    routeSetting_ = std::make_unique<RouteSetting>(state_, panel, console, options, *s.messages,
+                                                   *s.sleeper, *s.clock, *s.sound, *tape_,
+                                                   *stopDisplay_);
+    stepping_ = std::make_unique<Stepping>(state_, panel, console, options, *s.sound, *tape_,
+                                           *stopDisplay_);
+    backlight_ = std::make_unique<Backlight>(panel, options, *s.messages, console);
+    applyOptions_ = std::make_unique<ApplyOptions>(panel, options, console, *backlight_);
+    consoleCommands_ = std::make_unique<ConsoleCommands>(state_, panel, console, options,
+                                                         *s.messages, *s.sound, *tape_,
+                                                         *s.companion, *s.clock, modelName());
+    panelCommands_ = std::make_unique<PanelCommands>(panel, console);
+    startUp_ = std::make_unique<StartUp>(panel, console, options, *applyOptions_, *tape_,
+                                         modelName());
+    wire();
+}
+
+Zarumina::~Zarumina() = default;
+
+void Zarumina::wire() {
+    Form1* panel = panel_.get();
+    frmCtl* console = console_.get();
+    frmOption* options = options_.get();
+    mdlK_Tape* tape = tape_.get();
+    // The windows (or the speech group) are the context of each connection, so that no
+    // signal reaches an operation after its window is gone.
+    auto on = [](auto* sender, auto signal, auto slot) {
+        QObject::connect(sender, signal, sender, slot);
+    };
+
+    // Route entry, route setting, stepping and display clear.
+    RouteEntry& entry = *routeEntry_;
+    on(console, &frmCtl::entryFrameDoubleClicked, [&entry](int i) { entry.Frame1_DblClick(i); });
+    on(console, &frmCtl::keypadClicked, [&entry](int i) { entry.CommandButton1_Click(i); });
+    on(console, &frmCtl::routeListClicked, [&entry](int i) { entry.List2_Click(i); });
+    on(console, &frmCtl::sectionListClicked, [&entry](int i) { entry.List3_Click(i); });
+    RouteSetting& routeSetting = *routeSetting_;
+    on(console, &frmCtl::resetClicked, [&routeSetting](int i) { routeSetting.Command1_Click(i); });
+    Stepping& stepping = *stepping_;
+    on(console, &frmCtl::stepClicked, [&stepping](int i) { stepping.Command2_Click(i); });
+    on(console, &frmCtl::displayClearClicked, [&stepping] { stepping.Check1_Click(); });
+
+    // Backlight, scroll settings, the options' OK.
+    Backlight& backlight = *backlight_;
+    on(console, &frmCtl::backlightClicked, [&backlight](int i) { backlight.Option4_Click(i); });
+    on(console, &frmCtl::scrollSettingsChanged, [panel](int speed, int startWaitMs) {
+        ChimeiCtl_DX& line = panel->stopNameLine();
+        line.setSpeed(static_cast<int16_t>(speed));
+        line.setScrollStartWait(startWaitMs);
+    });
+    ApplyOptions& apply = *applyOptions_;
+    on(options, &frmOption::okClicked, [&apply] { apply.SetProp(); });
+
+    // Settings, version, close; a double-click on a fare cell.
+    ConsoleCommands& commands = *consoleCommands_;
+    on(console, &frmCtl::settingsClicked, [&commands] { commands.Command4_Click(); });
+    on(console, &frmCtl::versionClicked, [&commands] { commands.Command8_Click(); });
+    on(console, &frmCtl::closeRequested, [this, &commands](QCloseEvent* e) {
+        if (commands.Form_QueryUnload(e)) endProgram();
+    });
+    PanelCommands& panelCommands = *panelCommands_;
+    on(panel, &Form1::cellDoubleClicked, [&panelCommands](int i) { panelCommands.Degit_DblClick(i); });
+
+    // The speech group: its buttons, its step requests and what the console shows of it.
+    on(console, &frmCtl::tapeNextClicked, [tape] { tape->cmdTapeNext_Click(); });
+    on(console, &frmCtl::tapeBackClicked, [tape] { tape->cmdTapeBack_Click(); });
+    on(console, &frmCtl::tapeStopClicked, [tape] { tape->cmdTapeStop_Click(); });
+    on(console, &frmCtl::tapeSetClicked, [tape] { tape->cmdTapeSet_Click(); });
+    on(tape, &mdlK_Tape::stepRequested, [&stepping](int i) { stepping.Command2_Click(i); });
+    on(tape, &mdlK_Tape::speechAvailable, [console](bool on) { console->setSpeechAvailable(on); });
+    on(tape, &mdlK_Tape::groupUsable, [console](bool usable) {
+        console->setSpeechGroupEnabled(usable);
+        if (usable) console->enableSpeechButtons();
+    });
+}
+
+void Zarumina::start() { startUp_->Form_Load(); }
+
+QString Zarumina::modelName() const { return QFileInfo(programPath_).completeBaseName(); }
+
+}  // namespace zarumina

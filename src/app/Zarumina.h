@@ -1,0 +1,108 @@
+#pragma once
+// One run of the program: the three windows, the module state, the operations and the
+// devices they use. Nothing of a run lives outside this object, so a test can build a
+// fresh run; the devices come in as Services and outlive it.
+//
+// The run builds each window and each operation with what it uses, then connects the
+// windows' signals to the operations in one place (wire()). The road of a request: the
+// operator enters a route and a section on the console (RouteEntry), "リセット" loads the
+// route's broadcast data and fare file into the module state and runs the lamp test
+// (RouteSetting), and DispData (StopDisplay) puts the current stop onto the panel's
+// cells, labels and stop-name line; "データ送り"/"データ戻し" (Stepping) move the
+// current stop and call DispData again. docs/architecture.md draws the layers.
+
+#include "data/RunState.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace zarumina {
+
+class ApplyOptions;
+class Backlight;
+class ConsoleCommands;
+class Form1;
+class IClock;
+class ICompanion;
+class IMessageBox;
+class ISleeper;
+class ISoundPlayer;
+class ISpeech;
+class ISpeechSettingsUi;
+class PanelCommands;
+class RouteEntry;
+class RouteSetting;
+class StartUp;
+class Stepping;
+class StopDisplay;
+class frmCtl;
+class frmOption;
+class mdlK_Tape;
+
+struct Services {
+    IMessageBox* messages = nullptr;
+    ISleeper* sleeper = nullptr;
+    IClock* clock = nullptr;
+    ISoundPlayer* sound = nullptr;
+    ISpeech* speech = nullptr;
+    ISpeechSettingsUi* speechSettings = nullptr;
+    ICompanion* companion = nullptr;
+};
+
+class Zarumina {
+public:
+    // programPath: the executable; its base name is the model name.
+    Zarumina(const Services& services, const QString& programPath);
+    ~Zarumina();
+    Zarumina(const Zarumina&) = delete;
+    Zarumina& operator=(const Zarumina&) = delete;
+
+    // The start-up sequence (the panel's load): cells, defaults, console, window
+    // placement, outline. Shows the windows.
+    void start();
+
+    Form1& panel() { return *panel_; }
+    frmCtl& console() { return *console_; }
+    frmOption& options() { return *options_; }
+    RunState& state() { return state_; }
+
+    // The operations, as the windows' signals reach them.
+    RouteEntry& routeEntry() { return *routeEntry_; }
+    RouteSetting& routeSetting() { return *routeSetting_; }
+    StopDisplay& stopDisplay() { return *stopDisplay_; }
+    Stepping& stepping() { return *stepping_; }
+    Backlight& backlight() { return *backlight_; }
+    ApplyOptions& applyOptions() { return *applyOptions_; }
+    mdlK_Tape& tape() { return *tape_; }
+    ConsoleCommands& consoleCommands() { return *consoleCommands_; }
+    PanelCommands& panelCommands() { return *panelCommands_; }
+
+    // The program file's base name: the model name of the title and the version box.
+    QString modelName() const;
+
+    // Ends the program with status 0; the console's confirmed close calls it. Defaults to
+    // QCoreApplication::exit(0); tests replace it.
+    std::function<void()> endProgram;
+
+private:
+    void wire();
+    QString programPath_;
+    RunState state_;
+    std::unique_ptr<Form1> panel_;
+    std::unique_ptr<frmOption> options_;
+    std::unique_ptr<frmCtl> console_;
+    std::unique_ptr<mdlK_Tape> tape_;
+    std::unique_ptr<StopDisplay> stopDisplay_;
+    std::unique_ptr<RouteEntry> routeEntry_;
+    std::unique_ptr<RouteSetting> routeSetting_;
+    std::unique_ptr<Stepping> stepping_;
+    std::unique_ptr<Backlight> backlight_;
+    std::unique_ptr<ApplyOptions> applyOptions_;
+    std::unique_ptr<ConsoleCommands> consoleCommands_;
+    std::unique_ptr<PanelCommands> panelCommands_;
+    std::unique_ptr<StartUp> startUp_;
+};
+
+}  // namespace zarumina

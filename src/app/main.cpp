@@ -1,0 +1,33 @@
+// zarumina: the fare display of a route bus, its console and its options.
+#include "app/Zarumina.h"
+#include "platform/Fonts.h"
+#include "platform/MessageBox.h"
+#include "platform/Timing.h"
+#include "sound/AudioMixer.h"
+#include "sound/SpeechEngine.h"
+#include "sound/mdlSndAPI.h"
+#include "windows/Companion.h"
+#include "windows/SpeechSettingsDialog.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    zarumina::installFontSubstitutions();
+
+    zarumina::QtMessageBox messages;
+    zarumina::RealSleeper sleeper;
+    zarumina::SystemClock clock;
+    zarumina::AudioMixer mixer;  // first, so that it is released last
+    zarumina::mdlSndAPI sound(mixer, sleeper);
+    zarumina::SpeechEngine speech(mixer);
+    zarumina::SpeechSettingsUi speechSettings(speech);
+    zarumina::Companion companion;
+    const zarumina::Services services{&messages, &sleeper,         &clock,    &sound,
+                                      &speech,   &speechSettings, &companion};
+
+    zarumina::Zarumina run(services, QCoreApplication::applicationFilePath());
+    run.start();
+    return QApplication::exec();
+}

@@ -1,0 +1,317 @@
+#include "controls/K_Degit.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "controls/SegmentFace.h"
+
+namespace zarumina {
+
+namespace {
+
+// The faces are drawn at their bold weight, and characters follow each other at exactly
+// one cell width (no extra spacing), so that the row of "8" and the shown text fall on
+// the same cells.
+constexpr int kCharExtra = 0;
+
+// A value is a number when it holds one of the arithmetic types; a Boolean, a text or
+// nothing is not.
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Char:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isFloating(const QVariant& v) {
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+// A text reads as a number when it is a decimal number with an optional sign and decimal
+// point, optionally surrounded by spaces: "00012", " 5", "-1", "+3", "2.5", "7.". Anything
+// else ("", " ", "1,000", "1e3", "abc", "0x10") is a text and never equals 0 or -1.
+const QRegularExpression& numericText() {
+    static const QRegularExpression re(
+        QStringLiteral("^ *([+-]?)(?:(\\d+)(?:\\.(\\d*))?|\\.(\\d+)) *$"));
+    return re;
+}
+
+// The decimal parts of a numeric value: sign, whole digits, fraction digits.
+struct Decimal {
+    bool negative = false;
+    QString whole;     // at least one digit
+    QString fraction;  // possibly empty
+};
+
+std::optional<Decimal> decimalOf(const QVariant& v) {
+    if (isNumber(v)) {
+        Decimal d;
+        if (isFloating(v)) {
+            const double x = v.toDouble();
+            if (!std::isfinite(x)) return std::nullopt;
+            d.negative = std::signbit(x) && x != 0.0;
+            // 'f' with enough places prints the stored binary value exactly enough for
+            // rounding at the first fraction digit.
+            const QString text = QString::number(std::fabs(x), 'f', 17);
+            const qsizetype dot = text.indexOf(u'.');
+            d.whole = text.left(dot);
+            d.fraction = text.mid(dot + 1);
+        } else if (v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::ULong) {
+            d.whole = QString::number(v.toULongLong());
+        } else {
+            const qlonglong n = v.toLongLong();
+            d.negative = n < 0;
+            d.whole = QString::number(n).remove(u'-');
+        }
+        return d;
+    }
+    if (v.typeId() != QMetaType::QString) return std::nullopt;
+    const QRegularExpressionMatch m = numericText().match(v.toString());
+    if (!m.hasMatch()) return std::nullopt;
+    Decimal d;
+    d.negative = m.captured(1) == u"-";
+    d.whole = m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2);
+    d.fraction = m.captured(2).isEmpty() ? m.captured(4) : m.captured(3);
+    return d;
+}
+
+// Numeric comparison with a small whole number; false for every non-numeric value.
+bool equals(const QVariant& v, int n) {
+    if (isNumber(v)) return isFloating(v) ? v.toDouble() == n : v.toLongLong() == n;
+    if (!decimalOf(v)) return false;
+    return v.toString().trimmed().toDouble() == n;
+}
+
+bool isEmptyText(const QVariant& v) {
+    return !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+// The text a value prints as when nothing pads it.
+QString textOf(const QVariant& v) {
+    if (isFloating(v)) {
+        const double x = v.toDouble();
+        if (x == std::trunc(x) && std::fabs(x) < 1e15) return QString::number(x, 'f', 0);
+        return QString::number(x, 'g', 15);
+    }
+    return v.toString();
+}
+
+// A whole number of at least digits digits: the fraction rounds with halves away from
+// zero, the minus sign stays in front (-1 with 2 digits -> "-01"), and a value that rounds
+// to zero carries no sign.
+QString zeroFilled(Decimal d, int digits) {
+    QString whole = d.whole;
+    if (!d.fraction.isEmpty() && d.fraction.front() >= u'5') {
+        qsizetype i = whole.size() - 1;
+        while (i >= 0 && whole[i] == u'9') whole[i--] = u'0';
+        if (i < 0)
+            whole.prepend(u'1');
+        else
+            whole[i] = QChar(whole[i].unicode() + 1);
+    }
+    qsizetype lead = 0;
+    while (lead < whole.size() - 1 && whole[lead] == u'0') ++lead;
+    whole.remove(0, lead);
+    const bool negative = d.negative && whole != u"0";
+    whole = whole.rightJustified(digits, u'0');
+    return negative ? u'-' + whole : whole;
+}
+
+}  // namespace
+
+K_Degit::K_Degit(IDigitSettingsDialog* dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // A new control already has the size and look of its default values (four dark cells
+    // of size 0), so that one placed without further settings never shows an empty box.
+    resizeToCells();
+    DrawDegit();
+}
+
+K_Degit::Geometry K_Degit::geometry(int degitSize) {
+    switch (degitSize) {
+        case 1:
+            return {17, 26, 24};
+        case 2:
+            return {19, 29, 27};
+        case 3:
+            return {11, 15, 14};
+        default:
+            return {13, 20, 18};
+    }
+}
+
+void K_Degit::setBaseForeColor(Bgr c) {
+    baseForeColor_ = c;
+    darkRow_ = QImage();
+    DrawDegit();
+}
+
+void K_Degit::setDegitForeColor(Bgr c) {
+    degitForeColor_ = c;
+    DrawDegit();
+}
+
+void K_Degit::setFillZero(int16_t v) { fillZero_ = std::min(v, keta_); }
+
+void K_Degit::setZeroMode(int16_t v) { zeroMode_ = v >= 4 ? int16_t{0} : v; }
+
+void K_Degit::setShift(int16_t v) {
+    v = std::min<int16_t>(v, static_cast<int16_t>(keta_ - 1));
+    shift_ = std::max<int16_t>(v, 0);
+}
+
+void K_Degit::setKeta(int16_t v) {
+    keta_ = (v <= 0 || v >= 16) ? int16_t{4} : v;
+    darkRow_ = QImage();
+    resizeToCells();
+    DrawDegit();
+}
+
+void K_Degit::setDegitSize(int16_t v) {
+    degitSize_ = (v >= 1 && v <= 3) ? v : int16_t{0};
+    resizeToCells();
+    DrawDegit();
+}
+
+void K_Degit::setDegitStyle(int16_t v) {
+    degitStyle_ = v;
+    DrawDegit();
+}
+
+void K_Degit::setValue(const QVariant& v) {
+    value_ = v;
+    DrawDegit();
+}
+
+void K_Degit::setBackColor(Bgr c) {
+    backColor_ = c;
+    darkRow_ = QImage();
+    DrawDegit();
+}
+
+void K_Degit::ResetDegit(bool lit) {
+    const int16_t shift = shift_, zeroMode = zeroMode_, fillZero = fillZero_;
+    setShift(0);
+    setZeroMode(0);
+    setFillZero(0);
+    setValue(lit ? QString(keta_, u'8') : QString());
+    setShift(shift);
+    setZeroMode(zeroMode);
+    setFillZero(fillZero);
+}
+
+int32_t K_Degit::ShowSetDlg() {
+    int16_t zeroMode = zeroMode_, shift = shift_, fillZero = fillZero_;
+    const int32_t result =
+        dialog_ ? dialog_->Call_dlg100(this, keta_, zeroMode, shift, fillZero) : 0;
+    // Taken back as the dialog left them, without the assignment rules.
+    zeroMode_ = zeroMode;
+    shift_ = shift;
+    fillZero_ = fillZero;
+    DrawDegit();
+    return result;
+}
+
+QString K_Degit::shownCells() const { return cells_; }
+
+QString K_Degit::shownText(const QVariant& value, int zeroMode, int fillZero, int shift, int keta) {
+    if (keta <= 0) return {};
+    QVariant v = value;
+    const bool empty = isEmptyText(v);
+    switch (zeroMode) {
+        case 0:
+            if (empty || equals(v, 0)) v = QString();
+            break;
+        case 1:
+            if (empty || equals(v, 0)) v = 0;
+            break;
+        case 2:
+            if (equals(v, -1))
+                v = 0;
+            else if (equals(v, 0))
+                v = QString();
+            break;
+        case 3:
+            if (empty || equals(v, 0) || equals(v, -1)) v = 0;
+            break;
+        default:
+            break;
+    }
+
+    QString text;
+    const std::optional<Decimal> decimal = decimalOf(v);
+    if (decimal && fillZero > 0) {
+        // Padding beyond keta digits only adds zeros that fall off the left end (and the
+        // minus sign with them), so keta bounds the work for any stored value.
+        text = zeroFilled(*decimal, std::min(fillZero, keta));
+    } else {
+        text = textOf(v);
+    }
+    if (shift > 0) text += QString(std::min(shift, keta), u' ');
+    return text.right(keta);
+}
+
+void K_Degit::resizeToCells() {
+    const Geometry g = geometry(degitSize_);
+    setFixedSize(g.cellWidth * keta_, g.height);
+}
+
+void K_Degit::DrawDegit() {
+    const Geometry g = geometry(degitSize_);
+    const SegmentFace::Style style = SegmentFace::styleFor(degitStyle_);
+    if (!segmentFace_ || segmentFace_->style() != style || segmentFace_->advance() != g.cellWidth ||
+        segmentFace_->cellHeight() != g.height) {
+        segmentFace_.emplace(style, g.cellWidth, g.height);
+        darkRow_ = QImage();
+    }
+
+    // The background with Keta() dark "8"s changes only with the colours, the face and the
+    // size; each value is drawn over a copy of it.
+    if (darkRow_.size() != size()) {
+        darkRow_ = QImage(size(), QImage::Format_RGB32);
+        darkRow_.fill(toQColor(backColor_));
+        QPainter p(&darkRow_);
+        segmentFace_->drawText(p, {0, 0}, QString(keta_, u'8'), toQColor(baseForeColor_),
+                               kCharExtra);
+    }
+    face_ = darkRow_;
+
+    const QString shown = shownText(value_, zeroMode_, fillZero_, shift_, keta_);
+    const int shownWidth = static_cast<int>(shown.size()) * (g.cellWidth + kCharExtra);
+    {
+        QPainter p(&face_);
+        segmentFace_->drawText(p, {width() - shownWidth, 0}, shown, toQColor(degitForeColor_),
+                               kCharExtra);
+    }
+    cells_ = shown.rightJustified(keta_, u' ');
+    update();
+}
+
+void K_Degit::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, face_);
+}
+
+void K_Degit::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) emit DblClick();
+}
+
+}  // namespace zarumina

@@ -1,0 +1,164 @@
+#include "data/BroadcastData.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <limits>
+#include <optional>
+
+#include "platform/Cp932.h"
+
+namespace zarumina {
+
+namespace {
+
+struct LineParse {
+    QStringList fields;
+    QString error;
+};
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// Splits one decoded line into its fields; see the header for the rules.
+LineParse splitFields(const QString& line) {
+    LineParse out;
+    qsizetype pos = 0;
+    const qsizetype n = line.size();
+    for (;;) {
+        while (pos < n && isBlank(line[pos])) ++pos;
+        QString field;
+        if (pos < n && line[pos] == u'"') {
+            ++pos;
+            bool closed = false;
+            while (pos < n) {
+                if (line[pos] == u'"') {
+                    if (pos + 1 < n && line[pos + 1] == u'"') {
+                        field += u'"';
+                        pos += 2;
+                        continue;
+                    }
+                    ++pos;
+                    closed = true;
+                    break;
+                }
+                field += line[pos++];
+            }
+            if (!closed) {
+                out.error =
+                    QStringLiteral("unterminated quote in field %1").arg(out.fields.size() + 1);
+                return out;
+            }
+            while (pos < n && isBlank(line[pos])) ++pos;
+            if (pos < n && line[pos] != u',') {
+                out.error = QStringLiteral("text after the closing quote of field %1")
+                                .arg(out.fields.size() + 1);
+                return out;
+            }
+        } else {
+            const qsizetype start = pos;
+            while (pos < n && line[pos] != u',') ++pos;
+            qsizetype end = pos;
+            while (end > start && isBlank(line[end - 1])) --end;
+            field = line.mid(start, end - start);
+        }
+        out.fields.append(field);
+        if (pos < n && line[pos] == u',') {
+            ++pos;
+            continue;
+        }
+        return out;
+    }
+}
+
+std::optional<int16_t> parseFlag(const QString& field) {
+    const QString t = field.trimmed();
+    if (t.isEmpty()) return int16_t{0};
+    bool ok = false;
+    const int v = t.toInt(&ok, 10);
+    if (!ok || v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
+        return std::nullopt;
+    return static_cast<int16_t>(v);
+}
+
+BroadcastParse failure(int line, const QString& what) {
+    BroadcastParse p;
+    p.errorLine = line;
+    p.error = line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(what) : what;
+    return p;
+}
+
+// The lines of the file as byte views; CR LF, LF and CR each end a line. Bytes 0x0A and
+// 0x0D never occur inside a Shift-JIS character, so splitting before decoding is safe.
+std::vector<QByteArrayView> splitLines(QByteArrayView bytes) {
+    std::vector<QByteArrayView> lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') continue;
+        lines.push_back(bytes.sliced(start, i - start));
+        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) lines.push_back(bytes.sliced(start));
+    while (!lines.empty() && lines.back().isEmpty()) lines.pop_back();
+    return lines;
+}
+
+}  // namespace
+
+BroadcastParse parseBroadcastData(QByteArrayView bytes) {
+    if (bytes.size() > kMaxBroadcastFileBytes) return failure(0, QStringLiteral("file too large"));
+    const std::vector<QByteArrayView> lines = splitLines(bytes);
+    if (lines.empty()) return failure(0, QStringLiteral("no lines"));
+
+    BroadcastParse result;
+    result.records.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int lineNo = static_cast<int>(i + 1);
+        if (lines[i].size() > kMaxBroadcastLineBytes)
+            return failure(lineNo, QStringLiteral("line too long"));
+        const LineParse fields = splitFields(cp932::decode(lines[i]));
+        if (!fields.error.isEmpty()) return failure(lineNo, fields.error);
+        if (fields.fields.size() != 3)
+            return failure(lineNo,
+                           QStringLiteral("%1 fields instead of 3").arg(fields.fields.size()));
+        const auto step = parseFlag(fields.fields[1]);
+        if (!step) return failure(lineNo, QStringLiteral("step flag is not a 16-bit integer"));
+        const auto sound = parseFlag(fields.fields[2]);
+        if (!sound) return failure(lineNo, QStringLiteral("sound flag is not a 16-bit integer"));
+        result.records.push_back({fields.fields[0], *step, *sound});
+    }
+    return result;
+}
+
+BroadcastParse readBroadcastData(QIODevice& device) {
+    if (!device.isReadable()) return failure(0, QStringLiteral("not readable"));
+    return parseBroadcastData(device.read(kMaxBroadcastFileBytes + 1));
+}
+
+QString broadcastFilePath(const QString& folder, const QString& baseName) {
+    const QString name = baseName + QStringLiteral("tp.csv");
+    const QString exact = folder + name;
+    if (FileExists(exact)) return exact;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return folder + entry;
+    }
+    return exact;
+}
+
+bool FileExists(const QString& path) {
+    if (path.isEmpty()) return false;
+    return QFileInfo(path).isFile();
+}
+
+QByteArray encodeBroadcastLine(const BroadcastRecord& record) {
+    QString text = record.Text;
+    text.replace(u'"', QStringLiteral("\"\""));
+    const QString line =
+        QStringLiteral("\"%1\",%2,%3").arg(text).arg(record.StepFlag).arg(record.SoundFlag);
+    return cp932::encodeLossy(line);
+}
+
+}  // namespace zarumina

@@ -1,0 +1,146 @@
+#include "operations/RouteSetting.h"
+
+#include "controls/ChimeiCtl_DX.h"
+#include "controls/K_Degit.h"
+#include "data/AppInfo.h"
+#include "data/FareFile.h"
+#include "data/RouteRules.h"
+#include "data/RunState.h"
+#include "operations/StopDisplay.h"
+#include "operations/mdlK_Tape.h"
+#include "platform/MessageBox.h"
+#include "platform/Timing.h"
+#include "sound/SoundPlayer.h"
+#include "windows/Form1.h"
+#include "windows/frmCtl.h"
+#include "windows/frmOption.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zarumina {
+namespace {
+
+// Folders end in a separator unless empty, so that "folder + name" is a path; an empty
+// folder leaves a bare file name, relative to the working folder.
+QString withSeparator(QString folder) {
+    if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\'))
+        folder.append(u'/');
+    return folder;
+}
+
+}  // namespace
+
+RouteSetting::RouteSetting(RunState& state, Form1& panel, frmCtl& console,
+                           const frmOption& options, IMessageBox& messages, ISleeper& sleeper,
+                           IClock& clock, ISoundPlayer& sound, mdlK_Tape& tape,
+                           StopDisplay& stopDisplay)
+    : state_(state),
+      panel_(panel),
+      console_(console),
+      options_(options),
+      messages_(messages),
+      sleeper_(sleeper),
+      clock_(clock),
+      sound_(sound),
+      tape_(tape),
+      stopDisplay_(stopDisplay) {}
+
+void RouteSetting::message(const QString& text) {
+    messages_.show(&console_, text, kApplicationTitle, MsgButtons::Ok, MsgIcon::None);
+}
+
+void RouteSetting::Command1_Click(int index) {
+    const QString fareFolder = withSeparator(options_.fareFolder());
+    const QString broadcastFolder = withSeparator(options_.broadcastFolder());
+    sound_.PlaySoundFile(options_.soundFile(0), QStringLiteral("S1"), false, 0);
+
+    const QString route = console_.enteredRoute(index);
+    const int16_t startSection = startSectionFromText(console_.enteredSection(index));
+    const QString baseName = routeFileBaseName(route);
+
+    tape_.LoadBroadcastData(broadcastFolder, baseName);
+    load(fareFolder + baseName + QStringLiteral(".zfd"), route, startSection);
+}
+
+void RouteSetting::load(const QString& path, const QString& route, int16_t startSection) {
+    RunState& st = state_;
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        message(QStringLiteral("指定した系統のデータがありません..."));
+        return;
+    }
+    if (info.isDir()) {
+        message(QStringLiteral("パス名が無効です。（%1 はフォルダーです）").arg(path));
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        message(file.error() == QFileDevice::PermissionsError
+                          ? QStringLiteral("書き込みできません。アクセスが拒否されました（%1）。").arg(path)
+                          : QStringLiteral("ファイルを開けません（%1）：%2").arg(path, file.errorString()));
+        return;
+    }
+
+    FareFileReader reader(file);
+    Failure failure;
+    // A file too short to hold its count reads as a count of 0, as bytes past the end of
+    // a file read as zeros.
+    const std::optional<int16_t> count = reader.readCount(&failure);
+    if (!count && failure.number != kInputPastEndOfFile) {
+        file.close();
+        message(failure.description);
+        return;
+    }
+    const int n = count.value_or(0);
+    if (n == 0) {
+        file.close();
+        message(QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));
+        return;
+    }
+    if (n - 1 < startSection) {
+        file.close();
+        message(QStringLiteral("指定した区間はデータの数よりも多いです...\r\n"
+                                     "  解決法：正しい区間を入力して下さい."));
+        return;
+    }
+    const auto records = reader.readRecords(n, &failure);
+    file.close();
+    if (!records) {
+        message(failure.description);
+        return;
+    }
+    // Stored into a fresh table first: a failure (such as a 302nd record) leaves the
+    // loaded route as it was.
+    auto table = std::make_unique<FareTable>();
+    if (auto f = storeFareRecords(*table, *records)) {
+        message(f->description);
+        return;
+    }
+    st.Table = std::move(*table);
+    st.FareRecordCount = static_cast<int16_t>(n);
+    st.RouteNumber = route;
+    st.StartSection = startSection;
+    st.CurrentStop = static_cast<int16_t>(startSection - 1);
+
+    ChimeiCtl_DX& line = panel_.stopNameLine();
+    console_.SavedTsugiwaMode = line.TsugiwaMode();
+    line.setTsugiwaMode(0);
+    QString selecting = QStringLiteral("系統選別中");
+    line.SetChimei(selecting);
+    line.setTsugiwaMode(console_.SavedTsugiwaMode);
+
+    for (int k = 1; k <= 18; ++k) panel_.fareCell(k).ResetDegit(true);
+    sleeper_.yieldEvents();
+    sleeper_.sleepMs(3000);
+    for (int k = 1; k <= 18; ++k) panel_.fareCell(k).setValue(0);
+
+    console_.setSteppingEnabled(true);
+    console_.RouteSetDate = options_.printDateMode() != 2 ? dateMmDdYyyy(clock_.now().date())
+                                                          : options_.fixedPrintDate();
+    line.setTsugiwaMode(console_.SavedTsugiwaMode);
+    stopDisplay_.DispData(static_cast<int16_t>(st.CurrentStop + 1));
+}
+
+}  // namespace zarumina

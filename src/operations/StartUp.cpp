@@ -1,0 +1,44 @@
+#include "operations/StartUp.h"
+
+#include "data/AppInfo.h"
+#include "operations/mdlK_Tape.h"
+#include "operations/mdlModel_000.h"
+#include "platform/WindowOps.h"
+#include "windows/Form1.h"
+#include "windows/frmCtl.h"
+#include "windows/frmOption.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace zarumina {
+
+void StartUp::Form_Load() {
+    mdlModel_000::ClearFareCells(panel_);
+    // The options window loads before the defaults are written into it.
+    options_.Form_Load();
+    mdlModel_000::SetDefaultOptions(panel_, options_, apply_);
+
+    frmCtl_Load();
+    console_.show();
+    console_.raise();
+    waitForFrame(console_);
+
+    // Panel at the top-left corner, console at the bottom-right corner of the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    panel_.move(screen.topLeft());
+    console_.move(screen.right() + 1 - console_.frameGeometry().width(),
+                  screen.bottom() + 1 - console_.frameGeometry().height());
+
+    panel_.shapeOutline();
+    panel_.show();
+    panel_.update();
+}
+
+void StartUp::frmCtl_Load() {
+    panel_.setWindowTitle(kApplicationTitle + QStringLiteral(" - 型番:") + modelName_);
+    console_.Form_Load();
+    tape_.StartSpeechEngine();
+}
+
+}  // namespace zarumina

@@ -1,0 +1,43 @@
+#pragma once
+// The start-up of a run (the panel's load) and the console's load.
+
+#include <QString>
+
+namespace zarumina {
+
+class ApplyOptions;
+class Form1;
+class frmCtl;
+class frmOption;
+class mdlK_Tape;
+
+class StartUp {
+public:
+    // modelName: the program file's base name, shown in the panel's title.
+    StartUp(Form1& panel, frmCtl& console, frmOption& options, ApplyOptions& apply,
+            mdlK_Tape& tape, QString modelName)
+        : panel_(panel),
+          console_(console),
+          options_(options),
+          apply_(apply),
+          tape_(tape),
+          modelName_(std::move(modelName)) {}
+
+    // In this order: fare cells to 0, the options window's load, the factory defaults,
+    // the console's load, the console shown and raised, the panel at the screen's
+    // top-left corner and the console at its bottom-right corner, the panel's outline,
+    // the panel shown.
+    void Form_Load();
+    // The console's load: the panel's title, the rounded keypad keys, the speech engine.
+    void frmCtl_Load();
+
+private:
+    Form1& panel_;
+    frmCtl& console_;
+    frmOption& options_;
+    ApplyOptions& apply_;
+    mdlK_Tape& tape_;
+    QString modelName_;
+};
+
+}  // namespace zarumina

@@ -1,0 +1,82 @@
+#include "operations/WindowCommands.h"
+
+#include "controls/ChimeiCtl_DX.h"
+#include "controls/K_Degit.h"
+#include "data/AppInfo.h"
+#include "data/RunState.h"
+#include "operations/mdlK_Tape.h"
+#include "platform/MessageBox.h"
+#include "platform/Timing.h"
+#include "sound/SoundPlayer.h"
+#include "windows/Companion.h"
+#include "windows/Form1.h"
+#include "windows/frmCtl.h"
+#include "windows/frmOption.h"
+
+#include <QCloseEvent>
+
+namespace zarumina {
+
+void ConsoleCommands::Command4_Click() {
+    panel_.setEnabled(false);
+    console_.setEnabled(false);
+    options_.exec();
+    panel_.setEnabled(true);
+    console_.setEnabled(true);
+    ChimeiCtl_DX& line = panel_.stopNameLine();
+    QString name;
+    line.SetChimei(name);
+    name = state_.Table.row(state_.CurrentStop + 1).StopName;
+    line.SetChimei(name);
+}
+
+void ConsoleCommands::Command8_Click() {
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text =
+        QStringLiteral("機種：") + modelName_ + crlf + QStringLiteral("バージョン：") +
+        QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision) +
+        QStringLiteral("  ServiceRelease 1") + crlf + crlf +
+        QStringLiteral("運賃表示器シミュレーター") + crlf +
+        QStringLiteral("Copyright (C) ザルミナ開発チーム ") +
+        QString::number(clock_.now().date().year()) + crlf;
+    panel_.setEnabled(false);
+    companion_.Call_dlg110(&console_, 1, text);
+    panel_.setEnabled(true);
+}
+
+bool ConsoleCommands::Form_QueryUnload(QCloseEvent* event) {
+    if (messages_.show(&console_, QStringLiteral("ザルミナを終了しますか？"),
+                       QStringLiteral("ザルミナの終了確認"), MsgButtons::YesNo,
+                       MsgIcon::Question) != MsgResult::Yes) {
+        event->ignore();
+        return false;
+    }
+    QString empty;
+    panel_.stopNameLine().SetChimei(empty);
+    panel_.DeleteRgn();
+    // The key masks belong to their widgets; nothing to release here.
+    sound_.CloseAllSounds();
+    tape_.ReleaseSpeechEngine();
+    event->accept();
+    return true;
+}
+
+void PanelCommands::Degit_DblClick(int index) {
+    K_Degit& cell = panel_.fareCell(index);
+    if (!cell.UserSet()) return;
+    console_.setEnabled(false);
+    if (cell.ShowSetDlg() == 1) {
+        const int16_t zeroMode = cell.ZeroMode(), shift = cell.Shift(), fillZero = cell.FillZero();
+        for (int k = 1; k <= 18; ++k) {
+            K_Degit& c = panel_.fareCell(k);
+            const QVariant value = c.Value();
+            c.setShift(shift);
+            c.setFillZero(fillZero);
+            c.setZeroMode(zeroMode);
+            c.setValue(value);
+        }
+    }
+    console_.setEnabled(true);
+}
+
+}  // namespace zarumina

@@ -1,0 +1,123 @@
+#include "operations/mdlK_Tape.h"
+
+#include <QFile>
+
+#include "sound/SoundPlayer.h"
+#include "sound/SpeechEngine.h"
+#include "windows/SpeechSettingsDialog.h"
+#include "windows/frmOption.h"
+
+namespace zarumina {
+
+mdlK_Tape::mdlK_Tape(ISpeech& speech, ISoundPlayer& sound, const frmOption& options,
+                     ISpeechSettingsUi& settingsUi, QWidget& dialogOwner)
+    : speech_(speech),
+      sound_(sound),
+      options_(options),
+      settingsUi_(settingsUi),
+      dialogOwner_(dialogOwner) {}
+
+void mdlK_Tape::StartSpeechEngine() {
+    speechAvailable_ = speech_.create();
+    emit speechAvailable(speechAvailable_);
+}
+
+void mdlK_Tape::ReleaseSpeechEngine() {
+    speech_.release();
+    speechAvailable_ = false;
+}
+
+void mdlK_Tape::LoadBroadcastData(const QString& folder, const QString& baseName) {
+    QFile file(broadcastFilePath(folder, baseName));
+    BroadcastParse parse;
+    if (FileExists(file.fileName()) && file.open(QIODevice::ReadOnly)) {
+        parse = readBroadcastData(file);
+    } else {
+        parse.error = QStringLiteral("missing");
+    }
+    if (!parse.ok()) {
+        emit groupUsable(false);
+        return;
+    }
+    table_ = std::move(parse.records);
+    position_ = 0;
+    if (speechAvailable_) emit groupUsable(true);
+}
+
+const BroadcastRecord* mdlK_Tape::entry(int32_t position) const {
+    if (position < 1 || position > BroadcastCount()) return nullptr;
+    return &table_[static_cast<size_t>(position - 1)];
+}
+
+int16_t mdlK_Tape::GetSoundFlag(int32_t position) const {
+    const BroadcastRecord* e = entry(position);
+    return e != nullptr ? e->SoundFlag : 0;
+}
+
+int16_t mdlK_Tape::GetStepFlag(int32_t position) const {
+    const BroadcastRecord* e = entry(position);
+    return e != nullptr ? e->StepFlag : 0;
+}
+
+QString mdlK_Tape::flagSound(int16_t flag) const {
+    if (flag < 1 || flag > 3) return {};
+    return options_.soundFile(3 + flag);
+}
+
+void mdlK_Tape::BroadcastNext() {
+    ++position_;
+    if (position_ > BroadcastCount()) {
+        position_ = BroadcastCount();
+        return;
+    }
+    const QString sound = options_.preSoundAlways() ? options_.soundFile(3)
+                                                    : flagSound(GetSoundFlag(position_));
+    if (!sound.isEmpty())
+        sound_.PlaySoundFile(sound, QStringLiteral("S3"), options_.preSoundSynchronous(), 0);
+    SpeakBroadcast(position_);
+}
+
+void mdlK_Tape::BroadcastBack() {
+    --position_;
+    if (position_ < 1) {
+        position_ = 1;
+        return;
+    }
+    const QString sound = flagSound(GetSoundFlag(position_));
+    if (!sound.isEmpty())
+        sound_.PlaySoundFile(sound, QStringLiteral("S2"), options_.preSoundSynchronous(), 0);
+    SpeakBroadcast(position_);
+}
+
+void mdlK_Tape::SpeakBroadcast(int32_t position) {
+    const BroadcastRecord* e = entry(position);
+    if (e == nullptr || !speechAvailable_) return;
+    speech_.stop();
+    speech_.speak(e->Text);
+    if (speech_.state() == -1) speech_.stop();
+}
+
+void mdlK_Tape::StopSpeech() {
+    if (speechAvailable_) speech_.stop();
+}
+
+void mdlK_Tape::ShowSpeechSettings() {
+    if (!speechAvailable_) return;
+    settingsUi_.showSpeechSettings(&dialogOwner_, QStringLiteral("音声の調節"));
+}
+
+void mdlK_Tape::cmdTapeNext_Click() {
+    BroadcastNext();
+    if (GetStepFlag(GetBroadcastPosition()) == 1) emit stepRequested(1);
+}
+
+void mdlK_Tape::cmdTapeBack_Click() {
+    BroadcastBack();
+    if (GetStepFlag(GetBroadcastPosition()) == 1) emit stepRequested(0);
+}
+
+void mdlK_Tape::cmdTapeStop_Click() { StopSpeech(); }
+
+void mdlK_Tape::cmdTapeSet_Click() { ShowSpeechSettings(); }
+
+}  // namespace zarumina

@@ -1,0 +1,64 @@
+#include "operations/mdlModel_000.h"
+
+#include "controls/K_Degit.h"
+#include "operations/ApplyOptions.h"
+#include "platform/Fonts.h"
+#include "windows/Form1.h"
+#include "windows/frmOption.h"
+
+namespace zarumina::mdlModel_000 {
+
+void ClearFareCells(Form1& panel) {
+    for (int k = 1; k <= 18; ++k) panel.fareCell(k).setValue(0);
+}
+
+void SetDefaultOptions(Form1& panel, frmOption& options, ApplyOptions& apply) {
+    options.setTicketLabelsBox(1);
+    options.setTicketLabelColour(0, 0xFFFFFF);
+    options.setTicketLabelColour(1, 0xC0FFC0);
+    options.setTicketLabelColour(2, 0xC0FFC0);
+    panel.setPicture(panel.builtInPicture(0));
+    panel.setBuiltInPicture(1, panel.builtInPicture(0));
+    panel.setBuiltInPicture(2, panel.builtInPicture(0));
+    apply.SetProp();
+}
+
+QString seirikenNumber(int n, bool zeroPad) {
+    QString digits = zeroPad ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))
+                             : QString::number(n);
+    QString out;
+    for (QChar c : digits) out.append(c.isDigit() ? QChar(u'０' + (c.unicode() - u'0')) : c);
+    return out;
+}
+
+void SeirikenNumSet(Form1& panel, int16_t NumberingMode, int16_t ZeroPad) {
+    QLabel* first = &panel.ticketLabel(1);
+    const int mode = NumberingMode;
+    QString firstText;
+    switch (mode) {
+        case 2: case 3: firstText = QStringLiteral("な し"); break;
+        case 4: case 5: firstText = QStringLiteral("無 券"); break;
+        case 6: case 7: firstText = QStringLiteral("券なし"); break;
+        case 8: case 9: firstText = QStringLiteral("券無し"); break;
+        default: break;  // 10, 11 and above 11: empty
+    }
+    QFont f = first->font();
+    f.setFamily(kPGothic);
+    if (mode >= 2) first->setText(firstText);
+
+    // Which ticket number label 1 and labels 2..18 show; label 1 of modes 2..11 is a word.
+    int firstNumber = -1, secondNumber = 0;
+    if (mode == 0) { firstNumber = 1; secondNumber = 2; }
+    else if (mode == 1) { firstNumber = 0; secondNumber = 1; }
+    else if (mode >= 2 && mode <= 11) secondNumber = (mode % 2 == 0) ? 1 : 2;
+    const bool pad = ZeroPad != 0;
+    if (firstNumber >= 0) first->setText(seirikenNumber(firstNumber, pad));
+    if (secondNumber > 0)
+        for (int k = 2; k <= 18; ++k)
+            panel.ticketLabel(k).setText(seirikenNumber(secondNumber + k - 2, pad));
+
+    f.setPixelSize(pointsToPixels(mode >= 2 && mode <= 9 ? 12 : 14));
+    first->setFont(f);
+}
+
+}  // namespace zarumina::mdlModel_000

@@ -1,0 +1,80 @@
+#include "windows/SpeechSettingsDialog.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zarumina {
+
+namespace {
+
+QSlider* makeSlider(int min, int max, int value, QWidget* parent) {
+    auto* s = new QSlider(Qt::Horizontal, parent);
+    s->setRange(min, max);
+    s->setValue(value);
+    s->setMinimumWidth(200);
+    return s;
+}
+
+}  // namespace
+
+SpeechSettingsDialog::SpeechSettingsDialog(QWidget* owner, const QString& title,
+                                           const std::vector<SpeechVoice>& voices,
+                                           const SpeechSettings& current)
+    : QDialog(owner) {
+    setWindowTitle(title);
+    setModal(true);
+    const SpeechSettings v = current.clamped();
+
+    voiceBox = new QComboBox(this);
+    for (const SpeechVoice& voice : voices) voiceBox->addItem(voice.label, voice.value);
+    const int at = voiceBox->findData(v.voice);
+    voiceBox->setCurrentIndex(at >= 0 ? at : 0);
+    rateSlider = makeSlider(80, 450, v.rate, this);
+    pitchSlider = makeSlider(0, 100, v.pitch, this);
+    volumeSlider = makeSlider(0, 200, v.volume, this);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("声："), voiceBox);
+    form->addRow(QStringLiteral("速さ："), rateSlider);
+    form->addRow(QStringLiteral("高さ："), pitchSlider);
+    form->addRow(QStringLiteral("音量："), volumeSlider);
+
+    previewButton = new QPushButton(QStringLiteral("試聴"), this);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    cancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
+    okButton->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(previewButton);
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(previewButton, &QPushButton::clicked, this,
+            [this] { emit previewRequested(values()); });
+}
+
+SpeechSettings SpeechSettingsDialog::values() const {
+    SpeechSettings s;
+    s.voice = voiceBox->currentData().toString();
+    if (s.voice.isEmpty()) s.voice = QStringLiteral("ja");
+    s.rate = rateSlider->value();
+    s.pitch = pitchSlider->value();
+    s.volume = volumeSlider->value();
+    return s;
+}
+
+void SpeechSettingsUi::showSpeechSettings(QWidget* owner, const QString& title) {
+    SpeechSettingsDialog dialog(owner, title, engine_.voices(), engine_.settings());
+    QObject::connect(&dialog, &SpeechSettingsDialog::previewRequested, &dialog,
+                     [this](const SpeechSettings& s) { engine_.speakSample(s); });
+    if (dialog.exec() == QDialog::Accepted) engine_.setSettings(dialog.values());
+}
+
+}  // namespace zarumina

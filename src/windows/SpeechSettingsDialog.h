@@ -1,0 +1,55 @@
+#pragma once
+// The speech engine's settings dialog ("音声の調節"): voice, rate, pitch and volume, and
+// a button that speaks a sample with the values on screen.
+
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QSlider>
+#include <vector>
+
+#include "sound/SpeechEngine.h"
+
+namespace zarumina {
+
+// Shows the engine's settings dialog; behind an interface so that tests answer it
+// without a window.
+class ISpeechSettingsUi {
+public:
+    virtual ~ISpeechSettingsUi() = default;
+    // Modal to owner; on OK the values go to the engine, which keeps them.
+    virtual void showSpeechSettings(QWidget* owner, const QString& title) = 0;
+};
+
+// The real thing, for the real engine.
+class SpeechSettingsUi final : public ISpeechSettingsUi {
+public:
+    explicit SpeechSettingsUi(SpeechEngine& engine) : engine_(engine) {}
+    void showSpeechSettings(QWidget* owner, const QString& title) override;
+
+private:
+    SpeechEngine& engine_;
+};
+
+class SpeechSettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    SpeechSettingsDialog(QWidget* owner, const QString& title,
+                         const std::vector<SpeechVoice>& voices, const SpeechSettings& current);
+
+    // The values on screen.
+    SpeechSettings values() const;
+
+    QComboBox* voiceBox = nullptr;
+    QSlider* rateSlider = nullptr;
+    QSlider* pitchSlider = nullptr;
+    QSlider* volumeSlider = nullptr;
+    QPushButton* previewButton = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+
+signals:
+    void previewRequested(const SpeechSettings& values);
+};
+
+}  // namespace zarumina

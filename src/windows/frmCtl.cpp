@@ -1,0 +1,353 @@
+#include "windows/frmCtl.h"
+
+#include "controls/PreviewPicture.h"
+#include "platform/Fonts.h"
+#include "platform/WindowOps.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+
+namespace zarumina {
+namespace {
+
+void setColors(QWidget* w, Bgr back, Bgr fore, bool fill = true) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, toQColor(back));
+    p.setColor(QPalette::WindowText, toQColor(fore));
+    p.setColor(QPalette::Button, toQColor(back));
+    p.setColor(QPalette::ButtonText, toQColor(fore));
+    w->setPalette(p);
+    w->setAutoFillBackground(fill);
+}
+
+QLabel* label(QWidget* parent, const QString& text, int l, int t, int w, int h, Bgr fore,
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* lb = new QLabel(text, parent);
+    placeTw(lb, l, t, w, h);
+    lb->setAlignment(align);
+    setColors(lb, 0, fore, false);
+    return lb;
+}
+
+}  // namespace
+
+void DblClickFrame::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
+
+frmCtl::frmCtl()
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint) {
+    setWindowTitle(QStringLiteral("集中操作盤"));
+    setColors(this, 0x000000, 0xFFFFFF);
+    setFixedSize(tw(kNarrowTw), tw(kHeightTw));
+    setFont(systemFont(kPGothic, 9));
+    setupUi();
+}
+
+frmCtl::~frmCtl() = default;
+
+void frmCtl::setupEntryFrames() {
+    const QFont listFont = systemFont(kGothic, 12.75);
+    for (int i = 0; i < 2; ++i) {
+        auto* f = new DblClickFrame(this);
+        placeTw(f, 30, -60, 1995, 2625);
+        setColors(f, 0x000000, 0xFFFFFF);
+        connect(f, &DblClickFrame::doubleClicked, this, [this, i] { emit entryFrameDoubleClicked(i); });
+        ui.Frame1[static_cast<size_t>(i)] = f;
+    }
+    // Lists.
+    QFrame* lf = ui.Frame1[0];
+    ui.Label5 = label(lf, QStringLiteral("系統設定"), 225, 255, 1530, 375, 0xFFFFFF, Qt::AlignCenter);
+    ui.Label5->setFont(systemFont(kPGothic, 14.25));
+    ui.Label6 = label(lf, QStringLiteral("系　統"), 240, 705, 705, 240, 0xFFFFFF, Qt::AlignCenter);
+    ui.Label7 = label(lf, QStringLiteral("区間"), 1425, 705, 360, 240, 0xFFFFFF);
+    auto digitList = [&](int left, int width) {
+        auto* l = new QListWidget(lf);
+        placeTw(l, left, 915, width, 315);
+        l->setFont(listFont);
+        for (int d = 0; d <= 9; ++d) l->addItem(QString::number(d));
+        l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        l->setCurrentRow(-1);
+        l->clearSelection();
+        return l;
+    };
+    constexpr int routeLefts[] = {90, 285, 480, 675, 870};
+    for (size_t i = 0; i < 5; ++i) {
+        ui.List2[i] = digitList(routeLefts[i], 465);
+        const int index = static_cast<int>(i);
+        connect(ui.List2[i], &QListWidget::itemClicked, this, [this, index] { emit routeListClicked(index); });
+    }
+    ui.Picture1 = new QLabel(lf);
+    placeTw(ui.Picture1, 1065, 825, 165, 465);
+    setColors(ui.Picture1, 0x000000, 0xFFFFFF);
+    constexpr int sectionLefts[] = {1230, 1470, 1710};
+    for (size_t i = 0; i < 3; ++i) {
+        ui.List3[i] = digitList(sectionLefts[i], 225);
+        const int index = static_cast<int>(i);
+        connect(ui.List3[i], &QListWidget::itemClicked, this, [this, index] { emit sectionListClicked(index); });
+    }
+    ui.Command1[0] = new QPushButton(QStringLiteral("リセット"), lf);
+    placeTw(ui.Command1[0], 105, 1455, 1845, 315);
+
+    // Keypad.
+    QFrame* kf = ui.Frame1[1];
+    ui.Label9 = new QLabel(kf);
+    placeTw(ui.Label9, 255, 165, 1545, 330);
+    ui.Label9->setFrameStyle(QFrame::Box | QFrame::Plain);
+    setColors(ui.Label9, 0, 0xFFFFFF, false);
+    const QFont readoutFont = systemFont(kGothic, 14.25);
+    ui.Label2[0] = label(kf, {}, 225, 180, 810, 315, 0x0080FF, Qt::AlignRight | Qt::AlignVCenter);
+    ui.Label2[1] = label(kf, QStringLiteral("-"), 1125, 180, 150, 150, 0x0080FF, Qt::AlignCenter);
+    ui.Label2[1]->setAutoFillBackground(true);
+    ui.Label2[2] = label(kf, {}, 1290, 180, 465, 270, 0x0080FF, Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* l : ui.Label2) l->setFont(readoutFont);
+    constexpr int keyLefts[] = {330, 810, 1290};
+    const QFont digitFont = systemFont(kPGothic, 15.75, true);
+    const QFont modeFont = systemFont(kPGothic, 8.25);
+    for (int i = 0; i < 12; ++i) {
+        auto* b = new ColorButton(i < 10 ? QString::number(i)
+                                         : i == 10 ? QStringLiteral("系統") : QStringLiteral("区間"),
+                                  kf);
+        if (i >= 1 && i <= 9) {
+            const int rowTop = i >= 7 ? 570 : i >= 4 ? 975 : 1395;
+            placeTw(b, keyLefts[(i - 1) % 3], rowTop, 450, 390);
+        } else if (i == 0) {
+            placeTw(b, 330, 1815, 450, 405);
+        } else {
+            placeTw(b, i == 10 ? 810 : 1290, 1815, 450, 390);
+        }
+        b->setBackColor(i < 10 ? 0xE0E0E0 : 0x00FFFF);
+        b->setFont(i < 10 ? digitFont : modeFont);
+        connect(b, &QPushButton::clicked, this, [this, i] { emit keypadClicked(i); });
+        ui.CommandButton1[static_cast<size_t>(i)] = b;
+    }
+    ui.Command1[1] = new QPushButton(QStringLiteral("リセット"), kf);
+    placeTw(ui.Command1[1], 330, 2250, 1380, 315);
+    for (int i = 0; i < 2; ++i)
+        connect(ui.Command1[static_cast<size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { emit resetClicked(i); });
+    // The list frame is in front at the very first start.
+    ui.Frame1[1]->stackUnder(ui.Frame1[0]);
+}
+
+void frmCtl::setupUi() {
+    setupEntryFrames();
+
+    ui.Check1 = new QPushButton(QStringLiteral("表示消去"), this);
+    ui.Check1->setCheckable(true);
+    placeTw(ui.Check1, 2130, 75, 1275, 375);
+    ui.Check1->setEnabled(false);
+    connect(ui.Check1, &QPushButton::clicked, this, &frmCtl::displayClearClicked);
+
+    const int stepLefts[] = {2070, 2730}, stepWidths[] = {645, 690};
+    const QString stepCaptions[] = {QStringLiteral("データ戻し"), QStringLiteral("データ送り")};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new ColorButton(stepCaptions[i], this);
+        placeTw(b, stepLefts[i], 495, stepWidths[i], 750);
+        b->setBackColor(0x00FFFF);
+        b->setEnabled(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { emit stepClicked(i); });
+        ui.Command2[static_cast<size_t>(i)] = b;
+    }
+
+    ui.grpK_Tape = new QGroupBox(QStringLiteral("音合使用不可"), this);
+    placeTw(ui.grpK_Tape, 2085, 1260, 1290, 1275);
+    setColors(ui.grpK_Tape, 0x969696, 0x00FFFF);
+    ui.grpK_Tape->setEnabled(false);
+    ui.cmdTapeBack = new ColorButton(QStringLiteral("戻し"), ui.grpK_Tape);
+    placeTw(ui.cmdTapeBack, 75, 225, 585, 690);
+    ui.cmdTapeNext = new ColorButton(QStringLiteral("送り"), ui.grpK_Tape);
+    placeTw(ui.cmdTapeNext, 660, 225, 570, 690);
+    for (ColorButton* b : {ui.cmdTapeBack, ui.cmdTapeNext}) {
+        b->setBackColor(0x00C000);
+        b->setEnabled(false);
+    }
+    ui.cmdTapeStop = new QPushButton(QStringLiteral("■"), ui.grpK_Tape);
+    placeTw(ui.cmdTapeStop, 75, 930, 585, 300);
+    ui.cmdTapeSet = new QPushButton(QStringLiteral("調整"), ui.grpK_Tape);
+    placeTw(ui.cmdTapeSet, 660, 930, 570, 300);
+    ui.cmdTapeStop->setEnabled(false);
+    ui.cmdTapeSet->setEnabled(false);
+    connect(ui.cmdTapeNext, &QPushButton::clicked, this, &frmCtl::tapeNextClicked);
+    connect(ui.cmdTapeBack, &QPushButton::clicked, this, &frmCtl::tapeBackClicked);
+    connect(ui.cmdTapeStop, &QPushButton::clicked, this, &frmCtl::tapeStopClicked);
+    connect(ui.cmdTapeSet, &QPushButton::clicked, this, &frmCtl::tapeSetClicked);
+
+    ui.Frame2 = new QGroupBox(QStringLiteral("バックライト"), this);
+    placeTw(ui.Frame2, 3465, 60, 1695, 720);
+    setColors(ui.Frame2, 0x000000, 0xFFFFFF);
+    const int lightLefts[] = {75, 615, 1140};
+    const QString lightCaptions[] = {QStringLiteral("OFF"), QStringLiteral("ON1"),
+                                     QStringLiteral("ON2")};
+    const Bgr lightColors[] = {0x000000, 0x0000FF, 0xFF0000};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new ColorButton(lightCaptions[i], ui.Frame2);
+        placeTw(b, lightLefts[i], 330, 510, 330);
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        b->setForeColor(lightColors[i]);
+        connect(b, &QPushButton::clicked, this, [this, i] { emit backlightClicked(i); });
+        ui.Option4[static_cast<size_t>(i)] = b;
+    }
+    ui.Option4[0]->setChecked(true);
+
+    ui.Frame6 = new QFrame(this);
+    placeTw(ui.Frame6, 3450, 780, 1725, 1410);
+    setColors(ui.Frame6, 0x000000, 0xFFFFFF);
+    ui.Label3[0] = label(ui.Frame6, QStringLiteral("ｽｸﾛｰﾙ速度"), 60, 150, 975, 210, 0xFFFFFF, Qt::AlignCenter);
+    ui.Label3[1] = label(ui.Frame6, QStringLiteral("ｽｸﾛｰﾙ間隔"), 60, 645, 960, 210, 0xFFFFFF, Qt::AlignCenter);
+    const int readTops[] = {135, 615};
+    const QString readInit[] = {QStringLiteral("1"), QStringLiteral("0")};
+    for (size_t i = 0; i < 2; ++i) {
+        ui.Label1[i] = label(ui.Frame6, readInit[i], 1050, readTops[i], 570, 240, 0x80C0FF,
+                          Qt::AlignRight | Qt::AlignVCenter);
+        ui.Label1[i]->setAutoFillBackground(true);
+        ui.Label1[i]->setFrameStyle(QFrame::Box | QFrame::Plain);
+    }
+    // The bars grow towards their left end: 2000 .. 1 and 3000 .. 0 from left to right.
+    for (size_t i = 0; i < 2; ++i) {
+        auto* bar = new QScrollBar(Qt::Horizontal, ui.Frame6);
+        bar->setInvertedAppearance(true);
+        bar->setInvertedControls(false);
+        const int index = static_cast<int>(i);
+        connect(bar, &QScrollBar::valueChanged, this, [this, index] { HScroll1_Change(index); });
+        ui.HScroll1[i] = bar;
+    }
+    placeTw(ui.HScroll1[0], 120, 405, 1440, 180);
+    ui.HScroll1[0]->setRange(1, 2000);
+    ui.HScroll1[0]->setSingleStep(1);
+    ui.HScroll1[0]->setPageStep(100);
+    ui.HScroll1[0]->setValue(1);
+    placeTw(ui.HScroll1[1], 135, 900, 1410, 180);
+    ui.HScroll1[1]->setRange(0, 3000);
+    ui.HScroll1[1]->setSingleStep(10);
+    ui.HScroll1[1]->setPageStep(250);
+    ui.HScroll1[1]->setValue(0);
+    ui.Check2 = new QCheckBox(QStringLiteral("深夜料金"), ui.Frame6);
+    placeTw(ui.Check2, 105, 1125, 1515, 270);
+    setColors(ui.Check2, 0x800000, 0xC0FFFF);
+
+    ui.Command4 = new QPushButton(QStringLiteral("設定..."), this);
+    placeTw(ui.Command4, 3450, 2250, 840, 300);
+    connect(ui.Command4, &QPushButton::clicked, this, &frmCtl::settingsClicked);
+    ui.Command8 = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
+    placeTw(ui.Command8, 4290, 2250, 870, 300);
+    connect(ui.Command8, &QPushButton::clicked, this, &frmCtl::versionClicked);
+    ui.Check4 = new QPushButton(QStringLiteral(">>"), this);
+    ui.Check4->setCheckable(true);
+    placeTw(ui.Check4, 4935, 45, 330, 300);
+    ui.Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    connect(ui.Check4, &QPushButton::clicked, this, &frmCtl::Check4_Click);
+
+    ui.Label4 = label(this, QStringLiteral("整理券プレビュー"), 5370, 135, 1350, 225, 0xFFFFFF);
+    ui.picSeirikenPrev = new PreviewPicture(this);
+    placeTw(ui.picSeirikenPrev, 5415, 390, 3300, 1395);
+    ui.picSeirikenPrev->clear();
+    connect(ui.picSeirikenPrev, &PreviewPicture::rightPressed, this,
+            [this](QPoint at) { ui.MnuHide->popup(at); });
+    ui.Combo1 = new QComboBox(this);
+    placeTw(ui.Combo1, 5430, 2160, 3000, 300);
+    ui.MnuHide = new QMenu(QStringLiteral("MnuHide"), this);
+    ui.MnuHideCopy = ui.MnuHide->addAction(QStringLiteral("コピー(&C)"));
+    connect(ui.MnuHideCopy, &QAction::triggered, this, &frmCtl::MnuHideCopy_Click);
+}
+
+void frmCtl::Form_Load() {
+    // Rounded keys: (2, 2) to (28, 25) with 2 x 2 corners; the window owns the mask.
+    for (ColorButton* key : ui.CommandButton1) key->setMask(roundRectRegion(2, 2, 28, 25, 2, 2));
+}
+
+void frmCtl::closeEvent(QCloseEvent* e) { emit closeRequested(e); }
+
+namespace {
+
+QString selectedDigits(const auto& lists) {
+    QString text;
+    for (const QListWidget* l : lists) {
+        const QListWidgetItem* item = l->currentItem();
+        if (item && item->isSelected()) text += item->text();
+    }
+    return text;
+}
+
+}  // namespace
+
+QString frmCtl::enteredRoute(int source) const {
+    return source != 0 ? ui.Label2[0]->text() : selectedDigits(ui.List2);
+}
+
+QString frmCtl::enteredSection(int source) const {
+    return source != 0 ? ui.Label2[2]->text() : selectedDigits(ui.List3);
+}
+
+QString frmCtl::routeReadout() const { return ui.Label2[0]->text(); }
+void frmCtl::setRouteReadout(const QString& text) { ui.Label2[0]->setText(text); }
+QString frmCtl::sectionReadout() const { return ui.Label2[2]->text(); }
+void frmCtl::setSectionReadout(const QString& text) { ui.Label2[2]->setText(text); }
+
+void frmCtl::sendEntryFrameBehind(int index) {
+    ui.Frame1[static_cast<size_t>(index)]->stackUnder(ui.Frame1[static_cast<size_t>(1 - index)]);
+}
+
+void frmCtl::setSteppingEnabled(bool enabled) {
+    for (QPushButton* b : {static_cast<QPushButton*>(ui.Command2[0]),
+                           static_cast<QPushButton*>(ui.Command2[1]), ui.Check1})
+        b->setEnabled(enabled);
+}
+
+bool frmCtl::displayClearOn() const { return ui.Check1->isChecked(); }
+
+void frmCtl::setOperatingEnabled(bool enabled) {
+    for (QWidget* w : {static_cast<QWidget*>(ui.Frame1[0]), static_cast<QWidget*>(ui.Frame1[1]),
+                       static_cast<QWidget*>(ui.Command2[0]),
+                       static_cast<QWidget*>(ui.Command2[1]), static_cast<QWidget*>(ui.Frame6)})
+        w->setEnabled(enabled);
+}
+
+bool frmCtl::lateNightOn() const { return ui.Check2->isChecked(); }
+
+void frmCtl::setSpeechAvailable(bool available) {
+    ui.grpK_Tape->setTitle(available ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
+    ui.grpK_Tape->setEnabled(available);
+}
+
+void frmCtl::setSpeechGroupEnabled(bool enabled) { ui.grpK_Tape->setEnabled(enabled); }
+
+void frmCtl::enableSpeechButtons() {
+    for (QPushButton* b : {static_cast<QPushButton*>(ui.cmdTapeNext),
+                           static_cast<QPushButton*>(ui.cmdTapeBack), ui.cmdTapeStop, ui.cmdTapeSet})
+        b->setEnabled(true);
+}
+
+int frmCtl::backlightState() const {
+    return ui.Option4[0]->isChecked() ? 0 : ui.Option4[1]->isChecked() ? 1 : 2;
+}
+
+int frmCtl::companyIndex() const { return ui.Combo1->currentIndex(); }
+
+void frmCtl::Check4_Click() {
+    if (ui.Check4->isChecked()) {
+        setFixedSize(tw(kWideTw), tw(kHeightTw));
+        ui.Check4->setText(QStringLiteral("<<"));
+        ui.Check4->setToolTip(QStringLiteral("整理券プレビューを隠します"));
+    } else {
+        setFixedSize(tw(kNarrowTw), tw(kHeightTw));
+        ui.Check4->setText(QStringLiteral(">>"));
+        ui.Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    }
+}
+
+void frmCtl::HScroll1_Change(int index) {
+    ui.Label1[static_cast<size_t>(index)]->setText(
+        QString::number(ui.HScroll1[static_cast<size_t>(index)]->value()));
+    emit scrollSettingsChanged(ui.HScroll1[0]->value(), ui.HScroll1[1]->value());
+}
+
+void frmCtl::MnuHideCopy_Click() {
+    QClipboard* cb = QApplication::clipboard();
+    cb->clear();
+    cb->setImage(ui.picSeirikenPrev->image());
+}
+
+}  // namespace zarumina

@@ -1,0 +1,171 @@
+#pragma once
+// The operator's console "集中操作盤": route entry, stepping, display clear, backlight,
+// speech group, late-night fares, scroll settings, the ticket preview and the settings
+// and version buttons.
+//
+// The console lays out its controls and keeps what concerns only itself (the preview
+// fold, the scroll read-outs, copying the preview). What a button does elsewhere is an
+// operation: the console reports the click by a signal, which the run object connects,
+// and the operations read and set the console through the accessors below.
+
+#include "platform/Widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <array>
+
+namespace zarumina {
+
+class PreviewPicture;
+
+// A frame that reports double-clicks (the route-entry frames switch on them).
+class DblClickFrame : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+signals:
+    void doubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+};
+
+class frmCtl : public QWidget {
+    Q_OBJECT
+public:
+    frmCtl();
+    ~frmCtl() override;
+
+    // The console's own part of its load: the twelve rounded keypad keys.
+    void Form_Load();
+
+    // ---- Route entry
+    // The route and section as entered: source 0 the digit lists (selected digits, left
+    // to right), any other source the keypad read-outs.
+    QString enteredRoute(int source) const;
+    QString enteredSection(int source) const;
+    // The keypad read-outs: route (5 digits at most) and section (3).
+    QString routeReadout() const;
+    void setRouteReadout(const QString& text);
+    QString sectionReadout() const;
+    void setSectionReadout(const QString& text);
+    // Sends entry frame index (0 lists, 1 keypad) behind the other one.
+    void sendEntryFrameBehind(int index);
+
+    // ---- Stepping and display clear
+    // "データ送り", "データ戻し" and "表示消去" usable.
+    void setSteppingEnabled(bool enabled);
+    bool displayClearOn() const;
+    // The controls that display clear locks: entry frames, stepping, scroll settings.
+    void setOperatingEnabled(bool enabled);
+    bool lateNightOn() const;
+
+    // ---- Speech group
+    // Caption "音合使用可"/"音合使用不可" and usable while the engine is there.
+    void setSpeechAvailable(bool available);
+    void setSpeechGroupEnabled(bool enabled);
+    // "送り", "戻し", "■" and "調整" usable.
+    void enableSpeechButtons();
+
+    // ---- Backlight, preview
+    // The backlight switch that is on: 0 OFF, 1 ON1, 2 ON2.
+    int backlightState() const;
+    PreviewPicture& preview() const { return *ui.picSeirikenPrev; }
+    // The company chosen for the ticket (position in Combo1, -1 none).
+    int companyIndex() const;
+
+    // Console-only handlers.
+    void Check4_Click();  // preview fold
+    void HScroll1_Change(int index);
+    void MnuHideCopy_Click();
+
+    // Console variables.
+    QString RouteSetDate;
+    int16_t SavedTsugiwaMode = 0;
+    int16_t EntryMode = 0;
+    int16_t KeypadTarget = 0;
+
+    // Twips of the two widths that Check4 switches between.
+    static constexpr int kNarrowTw = 5385;
+    static constexpr int kWideTw = 9000;
+    static constexpr int kHeightTw = 2595;
+
+    // The console's controls, for its own code and for tests that use them as a user
+    // does. Other layers use the accessors above.
+    struct Ui {
+        // Route entry (lists / keypad), stacked.
+        std::array<QFrame*, 2> Frame1{};
+        QLabel* Label5 = nullptr;
+        QLabel* Label6 = nullptr;
+        QLabel* Label7 = nullptr;
+        std::array<QListWidget*, 5> List2{};
+        std::array<QListWidget*, 3> List3{};
+        QLabel* Picture1 = nullptr;
+        std::array<QPushButton*, 2> Command1{};
+        QLabel* Label9 = nullptr;
+        std::array<QLabel*, 3> Label2{};
+        std::array<ColorButton*, 12> CommandButton1{};
+
+        QPushButton* Check1 = nullptr;  // graphical check box "表示消去"
+        std::array<ColorButton*, 2> Command2{};
+        QGroupBox* grpK_Tape = nullptr;
+        ColorButton* cmdTapeBack = nullptr;
+        ColorButton* cmdTapeNext = nullptr;
+        QPushButton* cmdTapeStop = nullptr;
+        QPushButton* cmdTapeSet = nullptr;
+        QGroupBox* Frame2 = nullptr;
+        std::array<ColorButton*, 3> Option4{};  // graphical option buttons OFF / ON1 / ON2
+        QFrame* Frame6 = nullptr;
+        std::array<QLabel*, 2> Label3{};
+        std::array<QLabel*, 2> Label1{};
+        std::array<QScrollBar*, 2> HScroll1{};
+        QCheckBox* Check2 = nullptr;  // "深夜料金"
+        QPushButton* Command4 = nullptr;
+        QPushButton* Command8 = nullptr;
+        QPushButton* Check4 = nullptr;  // graphical check box ">>"
+        QLabel* Label4 = nullptr;
+        PreviewPicture* picSeirikenPrev = nullptr;
+        QComboBox* Combo1 = nullptr;
+        QMenu* MnuHide = nullptr;
+        QAction* MnuHideCopy = nullptr;
+    } ui;
+
+signals:
+    void resetClicked(int index);           // "リセット": 0 of the lists, 1 of the keypad
+    void stepClicked(int index);            // 1 "データ送り", 0 "データ戻し"
+    void displayClearClicked();             // "表示消去"
+    void settingsClicked();                 // "設定..."
+    void versionClicked();                  // "ﾊﾞｰｼﾞｮﾝ"
+    void backlightClicked(int index);       // OFF, ON1, ON2
+    void entryFrameDoubleClicked(int index);
+    void keypadClicked(int index);          // 0..9, 10 "系統", 11 "区間"
+    void routeListClicked(int index);
+    void sectionListClicked(int index);
+    void tapeNextClicked();
+    void tapeBackClicked();
+    void tapeStopClicked();
+    void tapeSetClicked();
+    // A scroll bar changed: the stop-name line's Speed and ScrollStartWait.
+    void scrollSettingsChanged(int speed, int startWaitMs);
+    // The window manager or the user asks to close; a slot that ignores the event keeps
+    // the console open.
+    void closeRequested(QCloseEvent* event);
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+
+private:
+    void setupUi();
+    void setupEntryFrames();
+};
+
+}  // namespace zarumina

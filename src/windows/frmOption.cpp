@@ -1,0 +1,706 @@
+#include "windows/frmOption.h"
+
+#include <QButtonGroup>
+#include <QMouseEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include "controls/K_Degit.h"
+#include "platform/Fonts.h"
+#include "platform/Timing.h"
+
+namespace zarumina {
+namespace {
+
+// Every position below is in twips relative to the control's container (15 twips = 1 px).
+
+constexpr Bgr kWindowGrey = 0xC0C0C0;
+constexpr Bgr kDisabledText = 0x707070;
+
+QLabel* addLabel(QWidget* parent, const QString& text, int l, int t, int w, int h,
+                 bool wrap = false) {
+    auto* lb = new QLabel(text, parent);
+    placeTw(lb, l, t, w, h);
+    lb->setWordWrap(wrap);
+    lb->setAlignment(Qt::AlignLeft | (wrap ? Qt::AlignTop : Qt::AlignVCenter));
+    return lb;
+}
+
+QLineEdit* addText(QWidget* parent, int l, int t, int w, int h) {
+    auto* e = new QLineEdit(parent);
+    placeTw(e, l, t, w, h);
+    return e;
+}
+
+QPushButton* addButton(QWidget* parent, const QString& text, int l, int t, int w, int h) {
+    auto* b = new QPushButton(text, parent);
+    placeTw(b, l, t, w, h);
+    b->setAutoDefault(false);
+    return b;
+}
+
+ColorButton* addColorButton(QWidget* parent, Bgr colour, int l, int t, int w, int h) {
+    auto* b = new ColorButton({}, parent);
+    placeTw(b, l, t, w, h);
+    b->setAutoDefault(false);
+    b->setBackColor(colour);
+    return b;
+}
+
+// A page or sub-page button: a checkable push button whose caption wraps.
+QPushButton* addPageButton(QWidget* parent, const QString& text, int l, int t, int w, int h) {
+    auto* b = addColorButton(parent, kWindowGrey, l, t, w, h);
+    b->setText(text);
+    b->setCheckable(true);
+    return b;
+}
+
+QCheckBox* addCheck(QWidget* parent, const QString& text, int l, int t, int w, int h) {
+    auto* c = new QCheckBox(text, parent);
+    placeTw(c, l, t, w, h);
+    return c;
+}
+
+QRadioButton* addOption(QWidget* parent, const QString& text, int l, int t, int w, int h) {
+    auto* o = new WrapRadioButton(text, parent);
+    placeTw(o, l, t, w, h);
+    return o;
+}
+
+QGroupBox* addFrame(QWidget* parent, const QString& title, int l, int t, int w, int h) {
+    auto* g = new QGroupBox(title, parent);
+    placeTw(g, l, t, w, h);
+    return g;
+}
+
+// A drop-down list (no typing) holding texts, without a selection.
+QComboBox* addList(QWidget* parent, int l, int t, int w, int h, const QStringList& items = {}) {
+    auto* c = new QComboBox(parent);
+    placeTw(c, l, t, w, h);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    return c;
+}
+
+// Groups option buttons that exclude each other, independently of other groups.
+void group(QObject* owner, std::initializer_list<QAbstractButton*> buttons) {
+    auto* g = new QButtonGroup(owner);
+    for (QAbstractButton* b : buttons) g->addButton(b);
+}
+
+// Fills a list with the numbers 1..last and selects the first.
+void fillNumbers(QComboBox* list, int last) {
+    list->clear();
+    for (int n = 1; n <= last; ++n) list->addItem(QString::number(n));
+    list->setCurrentIndex(0);
+}
+
+// The picture frame of each backlight state (OFF, ON1, ON2) with the Option3 indexes of
+// its two choices.
+struct PictureFrame {
+    const char* caption;
+    size_t builtIn;  // "内蔵"
+    size_t user;     // "ユーザーパネル"
+};
+constexpr PictureFrame kFrames[3] = {
+    {"バックライトOFF時の画像：", 7, 6}, {"ON1の画像：", 3, 2}, {"ON2の画像：", 4, 5}};
+
+
+}  // namespace
+
+void WrapRadioButton::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    QStyle* s = style();
+    const int indicatorW = s->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opt, this);
+    const int indicatorH = s->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &opt, this);
+    const int spacing = s->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opt, this);
+    const QFontMetrics fm = fontMetrics();
+
+    // One line is centred in the height; several lines start at the top, the indicator
+    // beside the first of them.
+    const int textLeft = indicatorW + spacing;
+    const QRect area(textLeft, 0, std::max(0, width() - textLeft), height());
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    const QRect bound = fm.boundingRect(area, flags, opt.text);
+    const int top = std::max(0, (height() - bound.height()) / 2);
+    const QRect textRect = area.adjusted(0, top, 0, 0);
+
+    QStyleOptionButton indicator = opt;
+    indicator.rect = QRect(0, top + (fm.height() - indicatorH) / 2, indicatorW, indicatorH);
+    p.drawPrimitive(QStyle::PE_IndicatorRadioButton, indicator);
+    p.drawItemText(textRect, flags, opt.palette, isEnabled(), opt.text, QPalette::WindowText);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = bound.translated(0, top).adjusted(-1, 0, 1, 0) & rect();
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+bool WrapRadioButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+frmOption::frmOption(IClock& clock, IDigitSettingsDialog& dialog, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      clock_(clock),
+      dialog_(dialog) {
+    setupUi();
+    connectHandlers();
+}
+
+void frmOption::setupUi() {
+    setWindowTitle(QStringLiteral("オプション"));
+    setFont(systemFont(kPGothic, 9));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, toQColor(kWindowGrey));
+    // Greyed captions must stay readable on the grey face.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, toQColor(kDisabledText));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFixedSize(tw(9570), tw(5610));
+
+    static const char* const kPageButtons[6] = {"運賃データと　放送用データ",
+                                                "パネルと整理券番号表示",
+                                                "デジタル部品と情報用数字",
+                                                "停名の設定",
+                                                "サウンド",
+                                                "　　整理券　　　プレビュー"};
+    static const char* const kPageFrames[6] = {
+        "運賃データと放送用データ",
+        "パネルと整理券番号表示",
+        "デジタル部品と情報用数字",
+        "停名の設定",
+        "サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）",
+        "整理券プレビュー"};
+    constexpr int kPageButtonTops[6] = {45, 900, 1740, 2580, 3420, 4260};
+    auto* pages = new QButtonGroup(this);
+    for (size_t i = 0; i < 6; ++i) {
+        ui.Option1[i] = addPageButton(this, QString::fromUtf8(kPageButtons[i]), 90, kPageButtonTops[i],
+                                   1250, 833);
+        pages->addButton(ui.Option1[i]);
+        ui.Frame1[i] = addFrame(this, QString::fromUtf8(kPageFrames[i]), 1455, 75, 8000, 5000);
+        ui.Frame1[i]->setAutoFillBackground(true);
+    }
+    ui.Command4 = addButton(this, QStringLiteral("OK"), 7995, 5145, 1380, 375);
+    // Enter in a text box means "OK", never one of the page's small buttons.
+    ui.Command4->setDefault(true);
+
+    setupPage0();
+    setupPage1();
+    setupPage2();
+    setupPage3();
+    setupPage4();
+    setupPage5();
+
+    ui.Option1[0]->setChecked(true);
+    Option1_Click(0);
+}
+
+void frmOption::setupPage0() {
+    QWidget* f = ui.Frame1[0];
+    static const char* const kHeads[2] = {"運賃データ(*.zfd)のあるフォルダー：",
+                                          "放送用データ(*****Tp.csv)のあるフォルダー："};
+    static const char* const kOpen[2] = {"上記運賃データの場所をエクスプローラで開く",
+                                         "上記放送用データの場所をエクスプローラで開く"};
+    for (size_t i = 0; i < 2; ++i) {
+        const int top = 360 + static_cast<int>(i) * 1500;
+        ui.Label3[i] = addLabel(f, QString::fromUtf8(kHeads[i]), 240, top, 7400, 255);
+        ui.Text2[i] = addText(f, 240, top + 285, 6900, 315);
+        ui.Command3[i] = addButton(f, QStringLiteral("..."), 7200, top + 285, 525, 315);
+        ui.Command10[i] = addButton(f, QString::fromUtf8(kOpen[i]), 240, top + 705, 4800, 375);
+    }
+}
+
+void frmOption::setupPage1() {
+    QWidget* f = ui.Frame1[1];
+
+    // Left: the ticket-number labels of the panel.
+    ui.Check1 = addCheck(f, QStringLiteral("整理券番号自動表示機能を使用"), 120, 300, 3600, 270);
+    setValue(ui.Check1, 1);
+    ui.Frame3 = new QFrame(f);
+    placeTw(ui.Frame3, 120, 600, 3600, 2850);
+    ui.Frame3->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    ui.Label15 = addLabel(ui.Frame3,
+                       QStringLiteral("※ユーザーパネルに直接番号をデザインしている場合には上記"
+                                      "チェックをOFFにしてください。"),
+                       90, 75, 3420, 735, true);
+    ui.Label4[1] = addLabel(ui.Frame3, QStringLiteral("整理券番号のバックライトカラー(文字色)"), 90, 870,
+                         3420, 255);
+    static const char* const kStates[3] = {"OFF：", "ON1：", "ON2："};
+    constexpr Bgr kLabelColours[3] = {0x008000, 0x00C000, 0xC0FFC0};
+    for (size_t i = 0; i < 3; ++i) {
+        const int left = 90 + static_cast<int>(i) * 1140;
+        ui.Label4[i + 2] = addLabel(ui.Frame3, QString::fromUtf8(kStates[i]), left, 1200, 465, 300);
+        ui.Command5[i] = addColorButton(ui.Frame3, kLabelColours[i], left + 465, 1170, 570, 360);
+    }
+    ui.Label4[5] = addLabel(ui.Frame3, QStringLiteral("整理券番号表示設定"), 90, 1710, 3420, 255);
+    ui.Combo2 = addList(ui.Frame3, 90, 1980, 3420, 330);
+    ui.Check2 =
+        addCheck(ui.Frame3, QStringLiteral("数字が1桁の番号は頭に0を付け足す"), 90, 2430, 3420, 270);
+
+    // Right: the panel pictures.
+    ui.Frame4 = addFrame(f, QStringLiteral("本体パネル"), 3840, 240, 4050, 4710);
+    ui.Option3[0] = addOption(ui.Frame4, QStringLiteral("内蔵しているパネルを自動で割り当てる"), 120, 270,
+                           3810, 270);
+    ui.Option3[1] = addOption(ui.Frame4, QStringLiteral("個別に設定する"), 120, 555, 3810, 270);
+    group(this, {ui.Option3[0], ui.Option3[1]});
+    ui.Option3[0]->setChecked(true);
+
+    for (size_t i = 0; i < 3; ++i) {
+        const PictureFrame& pf = kFrames[i];
+        QGroupBox* g = addFrame(ui.Frame4, QString::fromUtf8(pf.caption), 120,
+                                870 + static_cast<int>(i) * 870, 3810, 840);
+        ui.Frame6[i] = g;
+        ui.Option3[pf.builtIn] = addOption(g, QStringLiteral("内蔵"), 90, 255, 900, 255);
+        ui.Option3[pf.user] = addOption(g, QStringLiteral("ユーザーパネル"), 1050, 255, 2000, 255);
+        group(this, {ui.Option3[pf.builtIn], ui.Option3[pf.user]});
+        ui.Option3[pf.builtIn]->setChecked(true);
+        ui.txtSelectPanel[i] = addText(g, 90, 525, 3135, 285);
+        ui.Command6[i] = addButton(g, QStringLiteral("..."), 3240, 525, 480, 285);
+        g->setVisible(false);
+        g->setEnabled(false);
+    }
+
+    // The yellow strip lies behind the first line of the note.
+    ui.Label12 = new QLabel(ui.Frame4);
+    placeTw(ui.Label12, 120, 3510, 3810, 240);
+    QPalette yellow = ui.Label12->palette();
+    yellow.setColor(QPalette::Window, toQColor(0x00FFFF));
+    ui.Label12->setPalette(yellow);
+    ui.Label12->setAutoFillBackground(true);
+    ui.Label5[1] =
+        addLabel(ui.Frame4,
+                 QStringLiteral("※ユーザーパネルには、現在の機種に対応の画像をご使用ください。"
+                                "大きいパネルの場合、はみ出た部分（右・下）が切り取られます。"
+                                "逆に小さいパネルの場合は左上から表示され、余白部分はグレーに"
+                                "なりますのでご注意ください。"),
+                 120, 3510, 3810, 1170, true);
+}
+
+void frmOption::setupPage2() {
+    QWidget* f = ui.Frame1[2];
+
+    ui.Frame5[0] = addFrame(
+        f,
+        QStringLiteral("デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）"),
+        120, 270, 7760, 1590);
+    static const char* const kColourLabels[3] = {"背景色：", "未発光時の文字色：",
+                                                 "発光時の文字色："};
+    constexpr Bgr kDigitColours[3] = {0x808080, 0x969696, 0x72D2F8};
+    for (size_t i = 0; i < 3; ++i) {
+        const int top = 330 + static_cast<int>(i) * 390;
+        ui.Label6[i] = addLabel(ui.Frame5[0], QString::fromUtf8(kColourLabels[i]), 240, top, 1800, 300);
+        ui.Command8[i] = addColorButton(ui.Frame5[0], kDigitColours[i], 2040, top, 900, 300);
+    }
+    ui.Label6[3] = addLabel(ui.Frame5[0], QStringLiteral("プレビュー"), 3600, 330, 1500, 300);
+    ui.K_Degit1 = new K_Degit(&dialog_, ui.Frame5[0]);
+    ui.K_Degit1->move(tw(3600), tw(720));
+    ui.K_Degit1->setValue(QStringLiteral("123"));
+    updateDegitPreview();
+
+    // Each box's caption leaves gaps in which its lists stand: the caption pieces after a
+    // gap are labels placed right after the list.
+    ui.Frame5[1] = addFrame(f, QStringLiteral("情報用数字の設定"), 120, 1980, 7760, 2940);
+    QWidget* g = ui.Frame5[1];
+    constexpr int kGapTw = 60;
+    constexpr int kCellListW = 900, kColumnListW = 1050, kListH = 330;
+    auto tailAfter = [&](QWidget* before, const QString& text) {
+        const QRect r = before->geometry();
+        const int left = (r.right() + 1) * 15 + kGapTw;
+        auto* lb = new QLabel(text, g);
+        lb->setGeometry(tw(left), r.top(), lb->sizeHint().width(), r.height());
+        lb->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return lb;
+    };
+    auto listAfter = [&](QWidget* before, int width) {
+        const QRect r = before->geometry();
+        const int left = (r.right() + 1) * 15 + kGapTw;
+        return addList(g, left, r.top() * 15 + (r.height() * 15 - kListH) / 2, width, kListH);
+    };
+    static const char* const kHeads[4] = {"停留所の順番（区間・個数）を、", "整理券番号を、",
+                                          "系統番号を、", "データの"};
+    for (size_t i = 0; i < 4; ++i) {
+        const int top = 330 + static_cast<int>(i) * 435;
+        ui.Check3[i] = addCheck(g, QString::fromUtf8(kHeads[i]), 240, top, 2000, 330);
+        ui.Check3[i]->resize(ui.Check3[i]->sizeHint().width(), ui.Check3[i]->height());
+    }
+    const QString cellTail = QStringLiteral("コマ目に表示する。");
+    for (size_t i = 0; i < 3; ++i) {
+        ui.Combo4[i] = listAfter(ui.Check3[i], kCellListW);
+        ui.check3Tail[i] = tailAfter(ui.Combo4[i], cellTail);
+    }
+    ui.Combo4[4] = listAfter(ui.Check3[3], kColumnListW);
+    ui.check3ColumnTail = tailAfter(ui.Combo4[4], QStringLiteral("列目の値を、"));
+    ui.Combo4[3] = listAfter(ui.check3ColumnTail, kCellListW);
+    ui.check3Tail[3] = tailAfter(ui.Combo4[3], cellTail);
+    {
+        const QRect r = ui.check3Tail[0]->geometry();
+        ui.Check3[4] = addCheck(g, QStringLiteral("0から数える"), (r.right() + 1) * 15 + 240,
+                             r.top() * 15, 1800, r.height() * 15);
+    }
+    for (QComboBox* c : ui.Combo4) c->setEnabled(false);
+    ui.Check3[4]->setEnabled(false);
+
+    ui.Label7 =
+        addLabel(g,
+                 QStringLiteral("デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックし"
+                                "て設定してください。また、これら情報用数字は運賃の表示よりも優先"
+                                "されます。"),
+                 240, 2100, 7300, 660, true);
+}
+
+void frmOption::setupPage3() {
+    QWidget* f = ui.Frame1[3];
+
+    ui.Frame11 = addFrame(f, QStringLiteral("停名部分の設定"), 120, 270, 7760, 1830);
+    ui.Label8[0] = addLabel(ui.Frame11, QStringLiteral("背景色："), 240, 345, 900, 300);
+    ui.Command9[0] = addColorButton(ui.Frame11, 0x808080, 1140, 345, 900, 300);
+    ui.Label8[1] = addLabel(ui.Frame11, QStringLiteral("文字色："), 2520, 345, 900, 300);
+    ui.Command9[1] = addColorButton(ui.Frame11, 0x00FFFF, 3420, 345, 900, 300);
+    ui.Label9 = addLabel(ui.Frame11, QStringLiteral("フォントオプション："), 240, 825, 1800, 330);
+    ui.Combo3 = addList(ui.Frame11, 2040, 825, 3900, 330,
+                     {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
+                      QStringLiteral("漢字はゴシック、それ以外は明朝"),
+                      QStringLiteral("漢字は明朝、それ以外はゴシック"),
+                      QStringLiteral("英数字はゴシック、それ以外は明朝")});
+    ui.Check4 = addCheck(ui.Frame11, QStringLiteral("太字（表示の不具合はサポート対象外）"), 240, 1320,
+                      5700, 300);
+
+    ui.Frame12 =
+        addFrame(f, QStringLiteral("「次は」の表示設定(データの最初は「次は」は表示されません)"),
+                 120, 2280, 7760, 2400);
+    ui.Label17 = addLabel(ui.Frame12, QStringLiteral("「次は」表示オプション："), 240, 345, 2250, 330);
+    ui.Combo6 = addList(
+        ui.Frame12, 2490, 345, 3900, 330,
+        {QStringLiteral("「次は」表示なし"), QStringLiteral("「次は」を表示（「は」が小さい）"),
+         QStringLiteral("「次は」を表示（同じ大きさ）")});
+    ui.Label8[2] = addLabel(ui.Frame12, QStringLiteral("「次は」の文字色："), 240, 825, 2250, 300);
+    ui.Command9[2] = addColorButton(ui.Frame12, 0x00FFFF, 2490, 825, 900, 300);
+    ui.Label16 = addLabel(ui.Frame12, QStringLiteral("フォントオプション："), 240, 1305, 2250, 330);
+    ui.Combo5 = addList(ui.Frame12, 2490, 1305, 3900, 330,
+                     {QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
+                      QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")});
+    ui.Check5 = addCheck(ui.Frame12, QStringLiteral("太字（表示の不具合はサポート対象外）"), 240, 1800,
+                      5700, 300);
+}
+
+void frmOption::setupPage4() {
+    QWidget* f = ui.Frame1[4];
+    constexpr int kBoxH = 300, kPickW = 495;
+
+    // A sound box with its "..." button, from left to the frame's right margin.
+    auto soundBox = [&](QWidget* parent, size_t box, int left, int top, int right) {
+        ui.txtSelectSound[box] = addText(parent, left, top, right - kPickW - left - 30, kBoxH);
+        ui.cmdSelectSound[box] =
+            addButton(parent, QStringLiteral("..."), right - kPickW, top, kPickW, kBoxH);
+    };
+
+    ui.Label1[0] = addLabel(f, QStringLiteral("系統設定時のサウンド："), 240, 300, 2000, kBoxH);
+    soundBox(f, 0, 2280, 300, 7800);
+    ui.Label1[1] = addLabel(f, QStringLiteral("リセット時のサウンド："), 240, 660, 2000, kBoxH);
+    soundBox(f, 1, 2280, 660, 7800);
+
+    ui.Option5[1] =
+        addPageButton(f, QStringLiteral("送り・戻し時のサウンド..."), 120, 1035, 2700, 330);
+    ui.Option5[0] = addPageButton(f, QStringLiteral("放送前のサウンド..."), 2880, 1035, 2700, 330);
+    group(this, {ui.Option5[0], ui.Option5[1]});
+
+    ui.Frame2[1] = addFrame(f, QStringLiteral("送り・戻し時のサウンド"), 120, 1395, 7760, 3090);
+    ui.Frame2[0] = addFrame(
+        f,
+        QStringLiteral(
+            "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"),
+        120, 1395, 7760, 3090);
+    for (QGroupBox* g : ui.Frame2) g->setAutoFillBackground(true);
+
+    // Both frames: a play-mode frame, "always this sound", "chosen by a value", and three
+    // boxes for the values 1 to 3.
+    constexpr int kRowTop = 1875, kRowStep = 375, kRight = 7680;
+    auto valueBoxes = [&](QWidget* g, size_t firstBox, size_t firstLabel) {
+        static const char* const kValues[3] = {"「1」の場合", "「2」の場合", "「3」の場合"};
+        for (size_t r = 0; r < 3; ++r) {
+            const int top = kRowTop + static_cast<int>(r) * kRowStep;
+            ui.Label1[firstLabel + r] =
+                addLabel(g, QString::fromUtf8(kValues[r]), 1560, top, 1140, kBoxH);
+            soundBox(g, firstBox + r, 2700, top, kRight);
+        }
+    };
+
+    QGroupBox* step = ui.Frame2[1];
+    ui.Frame8 = addFrame(step, QStringLiteral("再生方法"), 120, 240, 7560, 765);
+    ui.Option6[0] =
+        addOption(ui.Frame8, QStringLiteral("同期再生(サウンドが完全に再生された後で運賃切り替え)"),
+                  120, 225, 7320, 255);
+    ui.Option6[1] = addOption(ui.Frame8, QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)"),
+                           120, 480, 7320, 255);
+    group(this, {ui.Option6[0], ui.Option6[1]});
+    ui.Option6[1]->setChecked(true);
+    ui.Option2[0] =
+        addOption(step, QStringLiteral("常に右記のサウンドを鳴らす"), 120, 1080, 2580, kBoxH);
+    soundBox(step, 7, 2700, 1080, kRight);
+    ui.Option2[1] = addOption(step,
+                           QStringLiteral("運賃データ(*.zfd)の特定の列のデータから判断して、以下の"
+                                          "指定したサウンドを鳴らす（指定した列のデータの内容が1～3"
+                                          "以外の場合はサウンドは鳴りません）"),
+                           120, 1410, 7560, 450);
+    group(this, {ui.Option2[0], ui.Option2[1]});
+    ui.Option2[0]->setChecked(true);
+    // The tall label's second and third lines are left blank for the column list.
+    ui.Label1[2] = addLabel(step, QStringLiteral("運賃データの\n\n\n列目\nのデータが、"), 360, kRowTop,
+                         1140, 3 * kRowStep, true);
+    {
+        const int line = ui.Label1[2]->fontMetrics().lineSpacing() * 15;
+        constexpr int kListH = 330;
+        ui.Combo1 = addList(step, 360, kRowTop + line + (2 * line - kListH) / 2, 1080, kListH);
+    }
+    valueBoxes(step, 8, 3);
+
+    QGroupBox* pre = ui.Frame2[0];
+    ui.Frame9 = addFrame(pre, QStringLiteral("再生方法"), 120, 240, 7560, 765);
+    ui.Option7[0] =
+        addOption(ui.Frame9, QStringLiteral("同期再生(サウンドが完全に再生された後で放送開始)"), 120,
+                  225, 7320, 255);
+    ui.Option7[1] = addOption(ui.Frame9, QStringLiteral("非同期再生(サウンドを再生しながら放送開始)"),
+                           120, 480, 7320, 255);
+    group(this, {ui.Option7[0], ui.Option7[1]});
+    ui.Option7[0]->setChecked(true);
+    ui.Option2[2] =
+        addOption(pre, QStringLiteral("常に右記のサウンドを鳴らす"), 120, 1080, 2580, kBoxH);
+    soundBox(pre, 3, 2700, 1080, kRight);
+    ui.Option2[3] =
+        addOption(pre,
+                  QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、以下の指定した"
+                                 "サウンドを鳴らす（フラグの内容が1～3以外の場合はサウンドは"
+                                 "鳴りません）"),
+                  120, 1410, 7560, 450);
+    group(this, {ui.Option2[2], ui.Option2[3]});
+    ui.Option2[2]->setChecked(true);
+    valueBoxes(pre, 4, 9);
+
+    ui.Label1[7] =
+        addLabel(f,
+                 QStringLiteral("「放送前のサウンド」再生時は、停名のスクロールが停止すること"
+                                "がありますので、あらかじめご了承ください。"),
+                 240, 4530, 7640, 450, true);
+
+    ui.Option5[1]->setChecked(true);
+    Option5_Click(1);
+}
+
+void frmOption::setupPage5() {
+    QWidget* f = ui.Frame1[5];
+    ui.chkUseSeiriPrev =
+        addCheck(f, QStringLiteral("整理券プレビュー機能を使用する"), 120, 300, 5000, 270);
+
+    ui.Frame10 = addFrame(f, QStringLiteral("整理券プラグイン設定"), 120, 630, 7760, 2640);
+    ui.Label2 =
+        addLabel(ui.Frame10,
+                 QStringLiteral("整理券プラグイン（整理券プレビューを使用しない場合は、何も入れ"
+                                "ないでください）："),
+                 225, 225, 7400, 240);
+    ui.txtSeiriPlgDir = addText(ui.Frame10, 225, 465, 6225, 300);
+    ui.Command1 = addButton(ui.Frame10, QStringLiteral("..."), 6465, 465, 525, 300);
+    // A close cross, as a plain character.
+    ui.Command11 = addButton(ui.Frame10, QStringLiteral("×"), 7035, 465, 525, 300);
+    ui.Label11 = addLabel(ui.Frame10, QStringLiteral("上記プラグインのプロパティ："), 90, 780, 4515, 240);
+    ui.List1 = new QListWidget(ui.Frame10);
+    placeTw(ui.List1, 90, 1020, 4515, 1500);
+    ui.Label13 = addLabel(ui.Frame10, QStringLiteral("上記プラグインの特記事項："), 4665, 780, 2955, 240);
+    ui.txtPlginComment = new QPlainTextEdit(ui.Frame10);
+    placeTw(ui.txtPlginComment, 4665, 1005, 2955, 1515);
+    ui.txtPlginComment->setReadOnly(true);
+    ui.txtPlginComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette grey = ui.txtPlginComment->palette();
+    grey.setColor(QPalette::Base, toQColor(kWindowGrey));
+    ui.txtPlginComment->setPalette(grey);
+
+    ui.Frame7 = addFrame(
+        f, QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"),
+        120, 3330, 7760, 1620);
+    ui.Option4[0] = addOption(
+        ui.Frame7, QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"),
+        120, 255, 7500, 255);
+    ui.Option4[1] =
+        addOption(ui.Frame7, QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"),
+                  120, 510, 7500, 255);
+    ui.Label14 =
+        addLabel(ui.Frame7,
+                 QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても次回系統"
+                                "設定するまで整理券の日付変更を行いません。"),
+                 420, 765, 7200, 450, true);
+    ui.Option4[2] = addOption(ui.Frame7, QStringLiteral("右記の日付に固定"), 120, 1260, 2200, 300);
+    group(this, {ui.Option4[0], ui.Option4[1], ui.Option4[2]});
+    ui.Option4[0]->setChecked(true);
+    ui.Label10 = addLabel(ui.Frame7, {}, 2400, 1245, 1500, 330);
+    ui.Label10->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ui.Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui.Command7 = addButton(ui.Frame7, QStringLiteral("日付選択..."), 4020, 1230, 1300, 360);
+
+    for (QGroupBox* g : {ui.Frame10, ui.Frame7}) {
+        g->setVisible(false);
+        g->setEnabled(false);
+    }
+}
+
+void frmOption::connectHandlers() {
+    for (size_t i = 0; i < ui.Option1.size(); ++i) {
+        const int index = static_cast<int>(i);
+        connect(ui.Option1[i], &QPushButton::toggled, this, [this, index](bool on) {
+            if (on) Option1_Click(index);
+        });
+    }
+    for (size_t i = 0; i < ui.Option5.size(); ++i) {
+        const int index = static_cast<int>(i);
+        connect(ui.Option5[i], &QPushButton::toggled, this, [this, index](bool on) {
+            if (on) Option5_Click(index);
+        });
+    }
+    connect(ui.Check1, &QCheckBox::stateChanged, this, &frmOption::Check1_Click);
+    for (size_t i = 0; i < ui.Option3.size(); ++i) {
+        const int index = static_cast<int>(i);
+        connect(ui.Option3[i], &QRadioButton::toggled, this, [this, index](bool on) {
+            if (on) Option3_Click(index);
+        });
+    }
+    for (size_t i = 0; i < ui.Check3.size(); ++i) {
+        const int index = static_cast<int>(i);
+        connect(ui.Check3[i], &QCheckBox::stateChanged, this, [this, index] { Check3_Click(index); });
+    }
+    connect(ui.chkUseSeiriPrev, &QCheckBox::stateChanged, this, &frmOption::chkUseSeiriPrev_Click);
+    connect(ui.Command4, &QPushButton::clicked, this, &frmOption::Command4_Click);
+    for (QLabel* piece : ui.check3Tail) piece->installEventFilter(this);
+    ui.check3ColumnTail->installEventFilter(this);
+}
+
+bool frmOption::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        QCheckBox* box = nullptr;
+        for (size_t i = 0; i < ui.check3Tail.size(); ++i)
+            if (watched == ui.check3Tail[i]) box = ui.Check3[i];
+        if (watched == ui.check3ColumnTail) box = ui.Check3[3];
+        if (box != nullptr && box->isEnabled()) {
+            box->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmOption::Form_Load() {
+    ui.K_Degit1->setDegitSize(0);
+    for (size_t i = 0; i < 4; ++i) fillNumbers(ui.Combo4[i], 18);
+    fillNumbers(ui.Combo1, 150);
+    fillNumbers(ui.Combo4[4], 150);
+    AddComboItem();
+    ui.Label10->setText(dateYyyyMmDd(clock_.now().date()));
+}
+
+void frmOption::AddComboItem() {
+    struct Entry {
+        const char* base;
+        int number;
+    };
+    static const Entry kEntries[12] = {
+        {"1,2,3...", 18},           {"0,1,2...", 17},           {"「なし」、1,2...", 17},
+        {"「なし」、2,3...", 18},   {"「無券」、1,2...", 17},   {"「無券」、2,3...", 18},
+        {"「券なし」、1,2...", 17}, {"「券なし」、2,3...", 18}, {"「券無し」、1,2...", 17},
+        {"「券無し」、2,3...", 18}, {"(無地)、1,2...", 17},     {"(無地)、2,3...", 18}};
+    ui.Combo2->clear();
+    for (const Entry& e : kEntries) {
+        QString text = QString::fromUtf8(e.base) + u' ' + QString::number(e.number);
+        if (ui.Combo2->count() == 0) text += QStringLiteral(" （既定の表示）");
+        ui.Combo2->addItem(text);
+    }
+    ui.Combo2->setCurrentIndex(0);
+}
+
+void frmOption::Option1_Click(int index) {
+    for (size_t i = 0; i < ui.Frame1.size(); ++i) ui.Frame1[i]->setVisible(static_cast<int>(i) == index);
+    ui.Frame1[static_cast<size_t>(index)]->raise();
+}
+
+void frmOption::Option5_Click(int index) {
+    for (size_t i = 0; i < ui.Frame2.size(); ++i) ui.Frame2[i]->setVisible(static_cast<int>(i) == index);
+    ui.Frame2[static_cast<size_t>(index)]->raise();
+}
+
+void frmOption::Check1_Click() { ui.Frame3->setEnabled(value(ui.Check1) != 0); }
+
+void frmOption::Option3_Click(int) {
+    const bool individual = !ui.Option3[0]->isChecked();
+    for (QGroupBox* g : ui.Frame6) {
+        g->setEnabled(individual);
+        g->setVisible(individual);
+    }
+}
+
+void frmOption::Check3_Click(int index) {
+    const bool on = value(ui.Check3[static_cast<size_t>(index)]) != 0;
+    switch (index) {
+        case 0:
+            ui.Combo4[0]->setEnabled(on);
+            ui.Check3[4]->setEnabled(on);
+            break;
+        case 1:
+            ui.Combo4[1]->setEnabled(on);
+            break;
+        case 2:
+            ui.Combo4[2]->setEnabled(on);
+            break;
+        case 3:
+            ui.Combo4[3]->setEnabled(on);
+            ui.Combo4[4]->setEnabled(on);
+            break;
+        default:  // "0から数える" only changes how the stop order is counted
+            break;
+    }
+}
+
+void frmOption::chkUseSeiriPrev_Click() {
+    const bool on = value(ui.chkUseSeiriPrev) != 0;
+    for (QGroupBox* g : {ui.Frame10, ui.Frame7}) {
+        g->setEnabled(on);
+        g->setVisible(on);
+    }
+}
+
+void frmOption::Command4_Click() {
+    emit okClicked();
+    accept();
+}
+
+bool frmOption::userPanel(int state) const {
+    return ui.Option3[kFrames[static_cast<size_t>(state)].user]->isChecked();
+}
+
+int frmOption::printDateMode() const {
+    return ui.Option4[0]->isChecked() ? 0 : ui.Option4[1]->isChecked() ? 1 : 2;
+}
+
+void frmOption::updateDegitPreview() {
+    ui.K_Degit1->setBackColor(ui.Command8[0]->BackColor());
+    ui.K_Degit1->setBaseForeColor(ui.Command8[1]->BackColor());
+    ui.K_Degit1->setDegitForeColor(ui.Command8[2]->BackColor());
+}
+
+int frmOption::value(const QCheckBox* box) {
+    switch (box->checkState()) {
+        case Qt::Unchecked:
+            return 0;
+        case Qt::Checked:
+            return 1;
+        case Qt::PartiallyChecked:
+            return 2;
+    }
+    return 0;
+}
+
+void frmOption::setValue(QCheckBox* box, int v) {
+    if (v == 2) box->setTristate(true);
+    box->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+}  // namespace zarumina

@@ -1,0 +1,233 @@
+#pragma once
+// The options window "オプション": six pages whose controls are the live store of every
+// option. The operations read them at the moment they act, through the accessors below;
+// nothing else holds an option while the program runs. Shown modally by the console's
+// "設定...", left through "OK" (which reports okClicked, so that the options are applied
+// to the panel, and hides the window).
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+
+#include "platform/Widgets.h"
+
+namespace zarumina {
+
+class IClock;
+class IDigitSettingsDialog;
+class K_Degit;
+
+// An option button whose caption wraps inside its rectangle, for the long choices of the
+// sound page; the whole rectangle takes the click.
+class WrapRadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool hitButton(const QPoint& pos) const override;
+};
+
+class frmOption : public QDialog {
+    Q_OBJECT
+public:
+    // clock: today's date of the load; dialog: the digit settings of the preview digit.
+    frmOption(IClock& clock, IDigitSettingsDialog& dialog, QWidget* parent = nullptr);
+
+    // The window's load: lists of cells and columns, the numbering list, today's date.
+    void Form_Load();
+    // Fills Combo2 with the twelve numbering entries and selects entry 0.
+    void AddComboItem();
+
+    // Check box value as stored: 0 off, 1 on, 2 greyed.
+    static int value(const QCheckBox* box);
+    static void setValue(QCheckBox* box, int v);
+
+    // ---- Folders and sounds
+    QString fareFolder() const { return ui.Text2[0]->text(); }
+    QString broadcastFolder() const { return ui.Text2[1]->text(); }
+    // Sound box 0..10 (txtSelectSound).
+    QString soundFile(int box) const { return ui.txtSelectSound[static_cast<size_t>(box)]->text(); }
+    // The step sound: always box 7, or boxes 8..10 by the value of a fare column (0-based
+    // position in Combo1, -1 none); played synchronously or not.
+    bool stepSoundAlways() const { return ui.Option2[0]->isChecked(); }
+    int stepSoundColumn() const { return ui.Combo1->currentIndex(); }
+    bool stepSoundSynchronous() const { return ui.Option6[0]->isChecked(); }
+    // The pre-broadcast sound: always box 3, or boxes 4..6 by the entry's sound flag.
+    bool preSoundAlways() const { return ui.Option2[2]->isChecked(); }
+    bool preSoundSynchronous() const { return ui.Option7[0]->isChecked(); }
+
+    // ---- Panel, ticket-number labels and pictures
+    // "整理券番号自動表示機能を使用": 0, 1 or 2 (greyed).
+    int ticketLabelsBox() const { return value(ui.Check1); }
+    void setTicketLabelsBox(int v) { setValue(ui.Check1, v); }
+    int16_t numberingMode() const { return static_cast<int16_t>(ui.Combo2->currentIndex()); }
+    int16_t zeroPadBox() const { return static_cast<int16_t>(value(ui.Check2)); }
+    // Label colour of backlight state 0 OFF, 1 ON1, 2 ON2.
+    Bgr ticketLabelColour(int state) const { return ui.Command5[static_cast<size_t>(state)]->BackColor(); }
+    void setTicketLabelColour(int state, Bgr c) { ui.Command5[static_cast<size_t>(state)]->setBackColor(c); }
+    // "個別に設定する", and per state whether its user picture (not the built-in) is chosen.
+    bool individualPanels() const { return ui.Option3[1]->isChecked(); }
+    bool userPanel(int state) const;
+    QString panelPicturePath(int state) const { return ui.txtSelectPanel[static_cast<size_t>(state)]->text(); }
+
+    // ---- Digits and information digits
+    // 0 back colour, 1 unlit segments, 2 lit segments.
+    Bgr digitColour(int i) const { return ui.Command8[static_cast<size_t>(i)]->BackColor(); }
+    // Information digit box 0..4 (Check3) counts as on at 1.
+    bool infoDigitOn(int box) const { return value(ui.Check3[static_cast<size_t>(box)]) == 1; }
+    // Position chosen in cell list 0..3 or the column list 4 (Combo4), -1 none.
+    int infoDigitList(int list) const { return ui.Combo4[static_cast<size_t>(list)]->currentIndex(); }
+
+    // ---- Stop names
+    // 0 back colour, 1 text colour, 2 colour of "次は".
+    Bgr stopNameColour(int i) const { return ui.Command9[static_cast<size_t>(i)]->BackColor(); }
+    int16_t stopNameFontMode() const { return static_cast<int16_t>(ui.Combo3->currentIndex()); }
+    bool stopNameBold() const { return value(ui.Check4) == 1; }
+    int16_t tsugiwaMode() const { return static_cast<int16_t>(ui.Combo6->currentIndex()); }
+    int16_t tsugiwaFontMode() const { return static_cast<int16_t>(ui.Combo5->currentIndex()); }
+    bool tsugiwaBold() const { return value(ui.Check5) == 1; }
+
+    // ---- Ticket preview
+    bool ticketPreviewOn() const { return value(ui.chkUseSeiriPrev) == 1; }
+    QString ticketPlugin() const { return ui.txtSeiriPlgDir->text(); }
+    // The print date: 0 today at each ticket, 1 the date of the route setting, 2 fixed.
+    int printDateMode() const;
+    QString fixedPrintDate() const { return ui.Label10->text(); }
+
+    // Handlers. Each runs on every change of its control, from the user or from code.
+    void Option1_Click(int index);  // brings page Frame1(index) to the front
+    void Option5_Click(int index);  // brings sound frame Frame2(index) to the front
+    void Check1_Click();            // Frame3 usable exactly while Check1 is on
+    void Option3_Click(int index);  // picture frames shown unless "内蔵..." is chosen
+    void Check3_Click(int index);   // an information digit's lists usable while its box is on
+    void chkUseSeiriPrev_Click();   // plugin and date frames shown while the box is on
+    void Command4_Click();          // "OK": okClicked, then hide
+    // K_Degit1 takes the three colours of Command8(0..2).
+    void updateDegitPreview();
+
+    // No close box: Escape and the window manager's close do nothing; "OK" leaves.
+    void reject() override {}
+
+    // The window's controls, for its own code and for tests that use them as a user
+    // does. Other layers use the accessors above.
+    struct Ui {
+    // Page buttons and pages. The page buttons are checkable push buttons, one group, so
+    // that they look pressed while their page is in front.
+    std::array<QPushButton*, 6> Option1{};
+    std::array<QGroupBox*, 6> Frame1{};
+    QPushButton* Command4 = nullptr;  // "OK"
+
+    // Page 0: fare data and broadcast data folders.
+    std::array<QLabel*, 2> Label3{};
+    std::array<QLineEdit*, 2> Text2{};
+    std::array<QPushButton*, 2> Command3{};
+    std::array<QPushButton*, 2> Command10{};
+
+    // Page 1: panel and ticket numbers.
+    QCheckBox* Check1 = nullptr;  // "整理券番号自動表示機能を使用"
+    QFrame* Frame3 = nullptr;
+    QLabel* Label15 = nullptr;
+    std::array<QLabel*, 6> Label4{};  // 1..5 used
+    std::array<ColorButton*, 3> Command5{};
+    QComboBox* Combo2 = nullptr;
+    QCheckBox* Check2 = nullptr;  // "数字が1桁の番号は頭に0を付け足す"
+    QGroupBox* Frame4 = nullptr;
+    std::array<QRadioButton*, 8> Option3{};
+    std::array<QGroupBox*, 3> Frame6{};
+    std::array<QLineEdit*, 3> txtSelectPanel{};
+    std::array<QPushButton*, 3> Command6{};
+    std::array<QLabel*, 2> Label5{};  // 1 used
+    QLabel* Label12 = nullptr;
+
+    // Page 2: digit parts and information digits.
+    std::array<QGroupBox*, 2> Frame5{};
+    std::array<QLabel*, 4> Label6{};
+    std::array<ColorButton*, 3> Command8{};
+    K_Degit* K_Degit1 = nullptr;
+    std::array<QCheckBox*, 5> Check3{};
+    std::array<QComboBox*, 5> Combo4{};
+    // Caption pieces after the lists: "コマ目に表示する。" of Check3(0..3), and
+    // "列目の値を、" between Combo4(4) and Combo4(3).
+    std::array<QLabel*, 4> check3Tail{};
+    QLabel* check3ColumnTail = nullptr;
+    QLabel* Label7 = nullptr;
+
+    // Page 3: stop names.
+    QGroupBox* Frame11 = nullptr;
+    QGroupBox* Frame12 = nullptr;
+    std::array<QLabel*, 3> Label8{};
+    std::array<ColorButton*, 3> Command9{};
+    QLabel* Label9 = nullptr;
+    QComboBox* Combo3 = nullptr;  // stop-name font option
+    QCheckBox* Check4 = nullptr;  // bold
+    QLabel* Label17 = nullptr;
+    QComboBox* Combo6 = nullptr;  // "次は" mode
+    QLabel* Label16 = nullptr;
+    QComboBox* Combo5 = nullptr;  // "次は" font option
+    QCheckBox* Check5 = nullptr;  // "次は" bold
+
+    // Page 4: sounds.
+    std::array<QLineEdit*, 11> txtSelectSound{};
+    std::array<QPushButton*, 11> cmdSelectSound{};
+    std::array<QLabel*, 12> Label1{};
+    std::array<QPushButton*, 2> Option5{};  // sub-page buttons, like Option1
+    std::array<QGroupBox*, 2> Frame2{};
+    QGroupBox* Frame8 = nullptr;
+    QGroupBox* Frame9 = nullptr;
+    std::array<QRadioButton*, 2> Option6{};
+    std::array<QRadioButton*, 2> Option7{};
+    std::array<QRadioButton*, 4> Option2{};
+    QComboBox* Combo1 = nullptr;  // fare column for the step sound
+
+    // Page 5: ticket preview.
+    QCheckBox* chkUseSeiriPrev = nullptr;
+    QGroupBox* Frame10 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* txtSeiriPlgDir = nullptr;
+    QPushButton* Command1 = nullptr;   // "..." choose a plugin file
+    QPushButton* Command11 = nullptr;  // cross: forget the plugin
+    QLabel* Label11 = nullptr;
+    QListWidget* List1 = nullptr;  // the plugin's abilities
+    QLabel* Label13 = nullptr;
+    QPlainTextEdit* txtPlginComment = nullptr;
+    QGroupBox* Frame7 = nullptr;
+    std::array<QRadioButton*, 3> Option4{};
+    QLabel* Label14 = nullptr;
+    QLabel* Label10 = nullptr;  // fixed print date "yyyy/mm/dd"
+    QPushButton* Command7 = nullptr;
+    } ui;
+
+signals:
+    // "OK" was pressed: the options are to be applied before the window hides.
+    void okClicked();
+
+protected:
+    // The caption pieces after the lists belong to their check box: a click on one
+    // toggles the box, as a click on its caption does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setupUi();
+    void setupPage0();
+    void setupPage1();
+    void setupPage2();
+    void setupPage3();
+    void setupPage4();
+    void setupPage5();
+    void connectHandlers();
+    IClock& clock_;
+    IDigitSettingsDialog& dialog_;
+};
+
+}  // namespace zarumina

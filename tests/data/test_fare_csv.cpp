@@ -1,0 +1,406 @@
+// Fare data as CSV: the text form that zfdtool dumps and builds, and its file check.
+#include "data/FareCsv.h"
+
+#include "data/ByteText.h"
+#include "platform/Cp932.h"
+#include "support/FareFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+
+namespace {
+
+using namespace zarumina;
+using test::fareRecord;
+using test::numberedRoute;
+
+auto rowName = [](const auto& info) { return std::string(info.param.name); };
+
+QString fares(int n, const QString& value = QStringLiteral("0")) {
+    QString s;
+    for (int i = 0; i < n; ++i) s += u',' + value;
+    return s;
+}
+
+std::vector<RawFareRecord> parseOk(const QString& text) {
+    FareCsvError e;
+    auto recs = parseFareCsv(text, &e);
+    EXPECT_TRUE(recs) << "line " << e.line << ": " << e.message.toStdString();
+    return recs ? *recs : std::vector<RawFareRecord>{};
+}
+
+FareDump dump(const QByteArray& file) {
+    QBuffer buf;
+    buf.setData(file);
+    buf.open(QIODevice::ReadOnly);
+    return dumpFareFile(buf);
+}
+
+FareFileCheck check(const QByteArray& file) {
+    QBuffer buf;
+    buf.setData(file);
+    buf.open(QIODevice::ReadOnly);
+    return checkFareFile(buf);
+}
+
+QByteArray le16(int v) {
+    QByteArray b(2, '\0');
+    b[0] = static_cast<char>(v & 0xFF);
+    b[1] = static_cast<char>((v >> 8) & 0xFF);
+    return b;
+}
+
+// --- Writing
+
+struct QuoteCase {
+    const char* name;
+    QString field;
+    QString written;
+};
+
+class QuoteField : public ::testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuoteField, QuotesOnlyWhatNeedsIt) {
+    EXPECT_EQ(quoteFareCsvField(GetParam().field), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, QuoteField,
+                         ::testing::Values(QuoteCase{"Plain", "市役所前", "市役所前"},
+                                           QuoteCase{"Empty", "", ""},
+                                           QuoteCase{"InnerSpace", "Ａ 駅", "Ａ 駅"},
+                                           QuoteCase{"Comma", "本町,一丁目", "\"本町,一丁目\""},
+                                           QuoteCase{"Quote", "\"駅\"前", "\"\"\"駅\"\"前\""},
+                                           QuoteCase{"LeadingSpace", " 駅前", "\" 駅前\""},
+                                           QuoteCase{"TrailingSpace", "駅前 ", "\"駅前 \""},
+                                           QuoteCase{"LineFeed", "駅\n前", "\"駅\n前\""},
+                                           QuoteCase{"CarriageReturn", "駅\r前", "\"駅\r前\""}),
+                         rowName);
+
+TEST(FareCsvFormat, WritesNameTicketAnd150Fares) {
+    const QString line =
+        formatFareCsvLine(fareRecord(QStringLiteral("本町,一丁目"), 2, {170, 0, -1}));
+    EXPECT_EQ(line, QStringLiteral("\"本町,一丁目\",2,170,0,-1") + fares(147));
+}
+
+TEST(FareCsvFormat, UndecodableNameIsWrittenWithReplacementCharacters) {
+    RawFareRecord r = fareRecord(QString(), -3, {32767, -32768});
+    r.name = QByteArray("\x89\x77\xff");
+    EXPECT_EQ(formatFareCsvLine(r), QStringLiteral("駅\uFFFD,-3,32767,-32768") + fares(148));
+}
+
+// --- Reading
+
+TEST(FareCsvParse, ReadsNamesTicketsAndFares) {
+    const auto recs = parseOk(QStringLiteral("駅前,1,0,-1") + fares(148) + u'\n' +
+                              QStringLiteral("市役所前,2,170,0") + fares(148, "-1") + u'\n');
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[0].name, cp932::encode(QStringLiteral("駅前")));
+    EXPECT_EQ(recs[0].ticketNumber, 1);
+    EXPECT_EQ(recs[0].fares[1], -1);
+    EXPECT_EQ(recs[1].fares[0], 170);
+    EXPECT_EQ(recs[1].fares[149], -1);
+}
+
+// Accepted variations of the format: each gives the same single record.
+struct AcceptCase {
+    const char* name;
+    QString text;
+    QString stopName;
+    int16_t ticket;
+    int16_t fare1;
+    int16_t fare150;
+};
+
+class FareCsvAccepts : public ::testing::TestWithParam<AcceptCase> {};
+
+TEST_P(FareCsvAccepts, OneRecord) {
+    const AcceptCase& c = GetParam();
+    const auto recs = parseOk(c.text);
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(cp932::decode(recs[0].name), c.stopName);
+    EXPECT_EQ(recs[0].ticketNumber, c.ticket);
+    EXPECT_EQ(recs[0].fares[0], c.fare1);
+    EXPECT_EQ(recs[0].fares[149], c.fare150);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, FareCsvAccepts,
+                         ::testing::Values(
+                             // Fewer than 150 fares: the rest are 0
+                             AcceptCase{"NameAndTicketOnly", "駅前,4", "駅前", 4, 0, 0},
+                             AcceptCase{"OneFare", "駅前,4,-1", "駅前", 4, -1, 0},
+                             AcceptCase{"All150", "駅前,4" + fares(150, "7"), "駅前", 4, 7, 7},
+                             // Quoting
+                             AcceptCase{"QuotedComma", "\"本町,一丁目\",2,170", "本町,一丁目", 2,
+                                        170, 0},
+                             AcceptCase{"DoubledQuote", "\"\"\"駅\"\"\",2", "\"駅\"", 2, 0, 0},
+                             AcceptCase{"KeptSpaces", "\" 駅前 \",2", " 駅前 ", 2, 0, 0},
+                             AcceptCase{"QuotedLineBreak", "\"駅\n前\",2,5", "駅\n前", 2, 5, 0},
+                             AcceptCase{"QuotedNumber", "駅,\"3\",\"-1\"", "駅", 3, -1, 0},
+                             AcceptCase{"EmptyName", ",1,170", "", 1, 170, 0},
+                             AcceptCase{"QuotedEmptyName", "\"\",1", "", 1, 0, 0},
+                             // Line ends, byte-order mark, empty lines
+                             AcceptCase{"NoFinalLineEnd", "駅,1,2", "駅", 1, 2, 0},
+                             AcceptCase{"CrLf", "駅,1,2\r\n", "駅", 1, 2, 0},
+                             AcceptCase{"ByteOrderMark", "\uFEFF駅,1,2\n", "駅", 1, 2, 0},
+                             AcceptCase{"EmptyLines", "\n\r\n駅,1,2\n\n", "駅", 1, 2, 0},
+                             // Numbers
+                             AcceptCase{"Extremes", "駅,-32768,32767", "駅", -32768, 32767, 0},
+                             AcceptCase{"SpacesAroundNumbers", "駅, 5 , -1 ", "駅", 5, -1, 0},
+                             AcceptCase{"PlusSign", "駅,+5,+0", "駅", 5, 0, 0},
+                             AcceptCase{"LeadingZeros", "駅,007,0170", "駅", 7, 170, 0}),
+                         rowName);
+
+TEST(FareCsvParse, EmptyTextHasNoRecords) {
+    EXPECT_TRUE(parseOk(QString()).empty());
+    EXPECT_TRUE(parseOk(QStringLiteral("\n\n")).empty());
+}
+
+// Refused input names the line on which the bad record starts.
+struct RefuseCase {
+    const char* name;
+    QString text;
+    int line;
+    const char* messagePart;
+};
+
+class FareCsvRefuses : public ::testing::TestWithParam<RefuseCase> {};
+
+TEST_P(FareCsvRefuses, NamesTheLine) {
+    const RefuseCase& c = GetParam();
+    FareCsvError e;
+    EXPECT_FALSE(parseFareCsv(c.text, &e));
+    EXPECT_EQ(e.line, c.line);
+    EXPECT_TRUE(e.message.contains(QString::fromUtf8(c.messagePart))) << e.message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, FareCsvRefuses,
+    ::testing::Values(
+        // Field counts
+        RefuseCase{"NameOnly", "駅,1\n駅\n", 2, "1 fields"},
+        RefuseCase{"TooManyFares", "駅,1" + fares(151), 1, "153 fields"},
+        RefuseCase{"TrailingComma", "駅,1,170,", 1, "field 4 (Fares(2))"},
+        // Numbers
+        RefuseCase{"Text", "駅,1,abc", 1, "field 3 (Fares(1)): \"abc\" is not a whole number"},
+        RefuseCase{"Fraction", "駅,1,2.5", 1, "not a whole number"},
+        RefuseCase{"Empty", "駅,,1", 1, "field 2 (ticket number)"},
+        RefuseCase{"SignOnly", "駅,-", 1, "not a whole number"},
+        RefuseCase{"FullWidthDigits", "駅,１", 1, "not a whole number"},
+        RefuseCase{"Above16Bits", "駅,1\n駅,2,32768", 2, "32768 is outside -32768..32767"},
+        RefuseCase{"Below16Bits", "駅,-32769", 1, "outside"},
+        RefuseCase{"ManyDigits", "駅,1,99999999999999999999", 1, "outside"},
+        // Names
+        RefuseCase{"UnwritableName", "駅,1\n\nカフェé,2", 3,
+                   "character U+00e9 (position 4) cannot be written in Shift-JIS"},
+        RefuseCase{"EmojiName", "😀駅😀,1", 1, "U+1f600 (position 1)"},
+        RefuseCase{"NameTooLong", QString(32768, u'駅') + ",1", 1, "65536 bytes"},
+        // Quoting
+        RefuseCase{"UnterminatedQuote", "駅,1\n\"駅\n前,2\n", 2, "unterminated"},
+        RefuseCase{"TextAfterQuote", "\"駅\"前,1", 1, "after a closing quote"},
+        RefuseCase{"StrayQuote", "駅\"前,1", 1, "double quote inside an unquoted field"},
+        // Lines are counted across line breaks inside quotes and across CRLF
+        RefuseCase{"LineAfterQuotedBreaks", "\"駅\n\n前\",1\r\n\"a\r\nb\",2\r\n駅,x", 6,
+                   "not a whole number"}),
+    rowName);
+
+TEST(FareCsvParse, RefusesMoreRecordsThanTheCountHolds) {
+    QString text;
+    for (int i = 0; i < 32768; ++i) text += QStringLiteral("駅,1\n");
+    FareCsvError e;
+    EXPECT_FALSE(parseFareCsv(text, &e));
+    EXPECT_EQ(e.line, 32768);
+    EXPECT_TRUE(e.message.contains(QStringLiteral("more than 32767")));
+}
+
+TEST(FareCsvBuild, CountIsTheNumberOfRecords) {
+    FareCsvError e;
+    const auto file = buildFareFile("駅,1,170\n前,2\n", &e);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(*file, encodeFareFile(2, {fareRecord(QStringLiteral("駅"), 1, {170}),
+                                        fareRecord(QStringLiteral("前"), 2, {})}));
+    EXPECT_EQ(buildFareFile("", &e), le16(0));
+}
+
+TEST(FareCsvBuild, RefusesInvalidUtf8NamingTheLine) {
+    FareCsvError e;
+    EXPECT_FALSE(buildFareFile("駅,1\n\x89\x77,2\n", &e));  // Shift-JIS bytes, not UTF-8
+    EXPECT_EQ(e.line, 2);
+    EXPECT_TRUE(e.message.contains(QStringLiteral("UTF-8")));
+}
+
+// --- Round trips through dump and build
+
+TEST(FareCsvRoundTrip, DumpThenBuildGivesTheSameBytes) {
+    auto recs = numberedRoute(301);
+    recs[0] = fareRecord(QStringLiteral("本町,\"一丁目\""), -1, {-1, 0, 32767, -32768});
+    recs[1] = fareRecord(QStringLiteral(" 先頭と末尾に空白 "), 0, {});
+    recs[2] = fareRecord(QString(), 3, {5});
+    recs[3] = fareRecord(QStringLiteral("二行の\r\n名前"), 4, {6});
+    recs[4] = fareRecord(QStringLiteral("ｱｲｳ①～"), 5, {7});
+    const QByteArray file = encodeFareFile(301, recs);
+    const FareDump d = dump(file);
+    ASSERT_FALSE(d.failure);
+    EXPECT_TRUE(d.warnings.isEmpty());
+    FareCsvError e;
+    const auto rebuilt = buildFareFile(d.csv.toUtf8(), &e);
+    ASSERT_TRUE(rebuilt) << e.line << ": " << e.message.toStdString();
+    EXPECT_EQ(*rebuilt, file);
+}
+
+TEST(FareCsvRoundTrip, BytesAfterTheLastRecordAreDropped) {
+    const QByteArray file = encodeFareFile(2, numberedRoute(2));
+    const FareDump d = dump(file + "tail");
+    FareCsvError e;
+    EXPECT_EQ(buildFareFile(d.csv.toUtf8(), &e), file);
+}
+
+// The demo routes: their CSV sources build into usable files that dump back to the
+// same text, with full-width names (two Shift-JIS bytes per character, as the stop-name
+// line cuts them) and ticket numbers that never fall along the route.
+class DemoRoute : public ::testing::TestWithParam<std::tuple<const char*, int>> {};
+
+TEST_P(DemoRoute, BuildsChecksAndDumpsBack) {
+    const auto [route, stops] = GetParam();
+    QFile src(QStringLiteral(ZARUMINA_SOURCE_DIR "/demo/fares/%1.csv").arg(route));
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly)) << src.fileName().toStdString();
+    const QByteArray csv = src.readAll();
+    FareCsvError e;
+    const auto file = buildFareFile(csv, &e);
+    ASSERT_TRUE(file) << e.line << ": " << e.message.toStdString();
+    const FareFileCheck c = check(*file);
+    EXPECT_TRUE(c.usable);
+    EXPECT_TRUE(c.problems.isEmpty()) << c.problems.join(u'\n').toStdString();
+    EXPECT_EQ(c.count, stops);
+    EXPECT_EQ(dump(*file).csv.toUtf8(), csv);
+
+    const auto recs = parseFareCsv(QString::fromUtf8(csv), &e);
+    ASSERT_TRUE(recs);
+    int16_t lastTicket = 0;
+    for (const RawFareRecord& r : *recs) {
+        const QString name = cp932::decode(r.name);
+        EXPECT_EQ(LenB_ASCII(name), 2 * name.size()) << name.toStdString();
+        EXPECT_GE(r.ticketNumber, lastTicket) << name.toStdString();
+        lastTicket = r.ticketNumber;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, DemoRoute,
+                         ::testing::Values(std::tuple{"1", 25}, std::tuple{"12", 5}),
+                         [](const auto& info) {
+                             return std::string("Route") + std::get<0>(info.param);
+                         });
+
+// --- Dump
+
+TEST(FareCsvDump, ShortFileDumpsTheCompleteRecordsAndFails) {
+    const QByteArray file = encodeFareFile(3, numberedRoute(3));
+    const FareDump d = dump(file.left(file.size() - 1));
+    ASSERT_TRUE(d.failure);
+    EXPECT_EQ(d.failure->number, kInputPastEndOfFile);
+    EXPECT_TRUE(d.failure->description.contains(QStringLiteral("レコード 3")));
+    EXPECT_EQ(d.csv.count(u'\n'), 2);
+    EXPECT_TRUE(d.csv.startsWith(QStringLiteral("停留所1,1,")));
+}
+
+TEST(FareCsvDump, DumpsEveryRecordAlsoBeyond301) {
+    EXPECT_EQ(dump(encodeFareFile(305, numberedRoute(305))).csv.count(u'\n'), 305);
+}
+
+TEST(FareCsvDump, WarnsOfUndecodableNames) {
+    auto recs = numberedRoute(2);
+    recs[1].name = QByteArray("\x89\x77\xff");
+    const FareDump d = dump(encodeFareFile(2, recs));
+    EXPECT_FALSE(d.failure);
+    ASSERT_EQ(d.warnings.size(), 1);
+    EXPECT_TRUE(d.warnings[0].contains(QStringLiteral("record 2")));
+    EXPECT_TRUE(d.warnings[0].contains(QStringLiteral("89 77 ff")));
+}
+
+// --- Check
+
+struct CheckCase {
+    const char* name;
+    QByteArray file;
+    std::optional<int16_t> count;
+    int recordsRead;
+    bool usable;
+    QStringList problems;  // a part of each expected problem, in order
+};
+
+class FareFileChecks : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(FareFileChecks, ReportsCountProblemsAndUsability) {
+    const CheckCase& c = GetParam();
+    const FareFileCheck r = check(c.file);
+    EXPECT_EQ(r.count, c.count);
+    EXPECT_EQ(r.recordsRead, c.recordsRead);
+    EXPECT_EQ(r.usable, c.usable);
+    ASSERT_EQ(r.problems.size(), c.problems.size()) << r.problems.join(u'\n').toStdString();
+    for (qsizetype i = 0; i < c.problems.size(); ++i)
+        EXPECT_TRUE(r.problems[i].contains(c.problems[i])) << r.problems[i].toStdString();
+}
+
+QByteArray routeFile(int n) { return encodeFareFile(static_cast<int16_t>(n), numberedRoute(n)); }
+
+QByteArray withName(int n, int record, const QByteArray& name) {
+    auto recs = numberedRoute(n);
+    recs[static_cast<size_t>(record - 1)].name = name;
+    return encodeFareFile(static_cast<int16_t>(n), recs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, FareFileChecks,
+    ::testing::Values(
+        CheckCase{"Good", routeFile(25), 25, 25, true, {}},
+        CheckCase{"TwoRecords", routeFile(2), 2, 2, true, {}},
+        CheckCase{"Full", routeFile(301), 301, 301, true, {}},
+        // Counts that route setting refuses or cannot store
+        CheckCase{"Empty", QByteArray(), std::nullopt, 0, false, {"no record count"}},
+        CheckCase{"OneByte", QByteArray("\x02"), std::nullopt, 0, false, {"no record count"}},
+        CheckCase{"Zero", le16(0), 0, 0, false, {"record count 0 outside 2..301"}},
+        CheckCase{"One", routeFile(1), 1, 1, false, {"record count 1 outside"}},
+        CheckCase{"Negative",
+                  le16(-3) + "xyz",
+                  -3,
+                  0,
+                  false,
+                  {"record count -3 outside", "3 bytes after the last record"}},
+        CheckCase{"Over301",
+                  routeFile(302),
+                  302,
+                  302,
+                  false,
+                  {"record count 302 outside 2..301: records after 301"}},
+        // Short files
+        CheckCase{"Short",
+                  routeFile(5).left(2 + 3 * 311 + 10),
+                  5,
+                  3,
+                  false,
+                  {"short file: record 4 of 5 is cut off"}},
+        CheckCase{"ShortAndOver301",
+                  routeFile(302).left(2 + 311),
+                  302,
+                  1,
+                  false,
+                  {"record 2 of 302", "record count 302 outside"}},
+        // Usable files with something to say
+        CheckCase{
+            "TrailingBytes", routeFile(3) + "junk", 3, 3, true, {"4 bytes after the last record"}},
+        CheckCase{"UndecodableName",
+                  withName(3, 2, "\x89\xff"),
+                  3,
+                  3,
+                  true,
+                  {"record 2: stop name is not valid Shift-JIS (bytes 89 ff)"}},
+        CheckCase{"DuplicateCode",
+                  withName(3, 3, "\xed\x40"),
+                  3,
+                  3,
+                  true,
+                  {"record 3: stop name uses a duplicate Shift-JIS code"}}),
+    rowName);
+
+}  // namespace

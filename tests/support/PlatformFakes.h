@@ -1,0 +1,48 @@
+#pragma once
+// Fakes of the platform's boundaries: message boxes, the sleeper and the clock.
+
+#include "platform/MessageBox.h"
+#include "platform/Timing.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace zarumina::test {
+
+struct ShownMessage {
+    QString text;
+    QString title;
+    MsgButtons buttons;
+    MsgIcon icon;
+};
+
+// Records every box and answers from a queue (default: Yes for Yes/No, Ok otherwise).
+class FakeMessageBox final : public IMessageBox {
+public:
+    MsgResult show(QWidget*, const QString& text, const QString& title, MsgButtons buttons,
+                   MsgIcon icon) override;
+    std::vector<ShownMessage> shown;
+    std::vector<MsgResult> answers;  // consumed from the front
+    QStringList texts() const;
+};
+
+// Sleeps cost nothing: they are recorded and advance the fake clock, if any.
+class FakeSleeper final : public ISleeper {
+public:
+    void sleepMs(int ms) override;
+    void yieldEvents() override;
+    std::vector<int> sleeps;
+    int yields = 0;
+    bool processEvents = true;  // whether a yield really runs pending events
+    std::function<void(int)> onSleep;  // lets a test look at the screen during a pause
+};
+
+class FakeClock final : public IClock {
+public:
+    QDateTime now() const override { return time; }
+    QDateTime time{QDate(2009, 12, 31), QTime(8, 5, 9)};
+};
+
+}  // namespace zarumina::test

@@ -1,0 +1,69 @@
+#pragma once
+// Fakes of the sound layer: a recording sound player and a speech engine.
+
+#include "sound/SoundPlayer.h"
+#include "sound/SpeechEngine.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace zarumina::test {
+
+struct PlayedSound {
+    QString file;
+    QString channel;
+    bool synchronous;
+    int pauseMs;
+};
+
+class RecordingSoundPlayer final : public ISoundPlayer {
+public:
+    void PlaySoundFile(const QString& fileName, const QString& channel, bool synchronous,
+                       int pauseMs) override {
+        played.push_back({fileName, channel, synchronous, pauseMs});
+        if (onPlay) onPlay(played.back());
+    }
+    void CloseAllSounds() override { ++closes; }
+    std::vector<PlayedSound> played;
+    int closes = 0;
+    std::function<void(const PlayedSound&)> onPlay;
+};
+
+// Records what is asked of the engine; "speak <text>" and "stop" also go to log, when
+// given, in one order with what else the test logs.
+class FakeSpeech final : public ISpeech {
+public:
+    bool create() override {
+        ++creates;
+        return created_ = canCreate;
+    }
+    void release() override {
+        ++releases;
+        created_ = false;
+    }
+    bool created() const override { return created_; }
+    void speak(const QString& text) override {
+        spoken << text;
+        if (log) *log << QStringLiteral("speak ") + text;
+    }
+    void stop() override {
+        ++stops;
+        if (log) *log << QStringLiteral("stop");
+    }
+    int32_t state() const override { return stateValue; }
+
+    bool canCreate = false;  // no engine unless a test gives one
+    int32_t stateValue = 1;
+    QStringList spoken;
+    int creates = 0;
+    int releases = 0;
+    int stops = 0;
+    QStringList* log = nullptr;
+
+private:
+    bool created_ = false;
+};
+
+}  // namespace zarumina::test

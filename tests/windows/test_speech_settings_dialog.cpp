@@ -1,0 +1,65 @@
+// The engine's settings dialog "音声の調節" with the real engine: shown modally, its OK
+// applies and stores the values, its cancel keeps them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "sound/SpeechEngine.h"
+#include "windows/SpeechSettingsDialog.h"
+
+namespace zarumina {
+namespace {
+
+class Speech : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+    }
+    QString settingsFile() const { return dir.filePath(u"conf/speech.ini"_qs); }
+    QTemporaryDir dir;
+    AudioMixer mixer;
+};
+
+// The dialog "音声の調節": shown modally, its OK applies and stores the values.
+TEST_F(Speech, SettingsDialogStoresWhatOkAccepts) {
+    SpeechEngine engine(mixer, settingsFile());
+    ASSERT_TRUE(engine.create());
+    QString title;
+    int voices = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<SpeechSettingsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        voices = dialog->voiceBox->count();
+        dialog->rateSlider->setValue(250);
+        dialog->voiceBox->setCurrentIndex(dialog->voiceBox->findData(u"ja+f2"_qs));
+        dialog->okButton->click();
+    });
+    SpeechSettingsUi(engine).showSpeechSettings(nullptr, u"音声の調節"_qs);
+    EXPECT_EQ(title, u"音声の調節"_qs);
+    EXPECT_GT(voices, 1);
+    EXPECT_EQ(engine.settings().rate, 250);
+    EXPECT_EQ(SpeechSettings::load(settingsFile()).rate, 250);
+    EXPECT_EQ(SpeechSettings::load(settingsFile()).voice, u"ja+f2"_qs);
+}
+
+TEST_F(Speech, SettingsDialogCancelKeepsTheValues) {
+    SpeechEngine engine(mixer, settingsFile());
+    ASSERT_TRUE(engine.create());
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<SpeechSettingsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->rateSlider->setValue(300);
+        dialog->previewButton->click();  // speaks with the values on screen only
+        dialog->cancelButton->click();
+    });
+    SpeechSettingsUi(engine).showSpeechSettings(nullptr, u"音声の調節"_qs);
+    EXPECT_EQ(engine.settings().rate, SpeechSettings().rate);
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+}  // namespace
+}  // namespace zarumina
