@@ -29,7 +29,8 @@ struct Bench {
         std::vector<RawFareRecord> recs(25);
         for (int r = 0; r < 25; ++r) {
             recs[r].name = cp932::encodeLossy(QStringLiteral("中央公園%1").arg(r));
-            for (int k = 0; k < kFareColumns; ++k) recs[r].fares[k] = static_cast<int16_t>(170 + 10 * r + k);
+            for (int k = 0; k < kFareColumns; ++k)
+                recs[r].fares[k] = static_cast<int16_t>(170 + 10 * r + k);
         }
         QFile f(dir.filePath(QStringLiteral("1.zfd")));
         f.open(QIODevice::WriteOnly);

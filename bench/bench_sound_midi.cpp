@@ -2,8 +2,8 @@
 // the SoundFont already loaded; and the first render, which loads it.
 #include <benchmark/benchmark.h>
 
-#include "sound/MidiRenderer.h"
 #include "data/SoundFiles.h"
+#include "sound/MidiRenderer.h"
 
 namespace zarumina {
 namespace {

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config python3 clang clang-format libclang-rt-14-dev
   # libraries
   qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
@@ -16,7 +16,7 @@ packages=(
   fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dseg
 )
 if [[ "${1:-}" == "--e2e" ]]; then
-  packages+=(xvfb openbox xdotool imagemagick x11-utils python3)
+  packages+=(xvfb openbox xdotool imagemagick x11-utils)
 fi
 
 missing=()

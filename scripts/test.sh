@@ -28,6 +28,17 @@ count_ctest() {
     failed=$((failed + f))
 }
 
+echo "== format"
+# Every C++ source as clang-format writes it (.clang-format at the root).
+if git ls-files -z -- '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror 2>"$logs/format.log"; then
+    passed=$((passed + 1))
+else
+    head -n 40 "$logs/format.log"
+    echo "format: run clang-format -i on the files above"
+    failed=$((failed + 1))
+    status=1
+fi
+
 echo "== unit tests"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"

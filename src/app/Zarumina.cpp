@@ -33,19 +33,19 @@ Zarumina::Zarumina(const Services& s, const QString& programPath)
     stopDisplay_ = std::make_unique<StopDisplay>(state_, panel, console, options, *s.companion,
                                                  *s.clock, *s.sleeper);
     routeEntry_ = std::make_unique<RouteEntry>(console, options, *s.sound);
-    routeSetting_ = std::make_unique<RouteSetting>(state_, panel, console, options, *s.messages,
-                                                   *s.sleeper, *s.clock, *s.sound, *tape_,
-                                                   *stopDisplay_);
+    routeSetting_ =
+        std::make_unique<RouteSetting>(state_, panel, console, options, *s.messages, *s.sleeper,
+                                       *s.clock, *s.sound, *tape_, *stopDisplay_);
     stepping_ = std::make_unique<Stepping>(state_, panel, console, options, *s.sound, *tape_,
                                            *stopDisplay_);
     backlight_ = std::make_unique<Backlight>(panel, options, *s.messages, console);
     applyOptions_ = std::make_unique<ApplyOptions>(panel, options, console, *backlight_);
-    consoleCommands_ = std::make_unique<ConsoleCommands>(state_, panel, console, options,
-                                                         *s.messages, *s.sound, *tape_,
-                                                         *s.companion, *s.clock, modelName());
+    consoleCommands_ =
+        std::make_unique<ConsoleCommands>(state_, panel, console, options, *s.messages, *s.sound,
+                                          *tape_, *s.companion, *s.clock, modelName());
     panelCommands_ = std::make_unique<PanelCommands>(panel, console);
-    startUp_ = std::make_unique<StartUp>(panel, console, options, *applyOptions_, *tape_,
-                                         modelName());
+    startUp_ =
+        std::make_unique<StartUp>(panel, console, options, *applyOptions_, *tape_, modelName());
     wire();
 }
 
@@ -93,7 +93,8 @@ void Zarumina::wire() {
         if (commands.Form_QueryUnload(e)) endProgram();
     });
     PanelCommands& panelCommands = *panelCommands_;
-    on(panel, &Form1::cellDoubleClicked, [&panelCommands](int i) { panelCommands.Degit_DblClick(i); });
+    on(panel, &Form1::cellDoubleClicked,
+       [&panelCommands](int i) { panelCommands.Degit_DblClick(i); });
 
     // The speech group: its buttons, its step requests and what the console shows of it.
     on(console, &frmCtl::tapeNextClicked, [tape] { tape->cmdTapeNext_Click(); });

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     zarumina::SpeechEngine speech(mixer);
     zarumina::SpeechSettingsUi speechSettings(speech);
     zarumina::Companion companion;
-    const zarumina::Services services{&messages, &sleeper,         &clock,    &sound,
+    const zarumina::Services services{&messages, &sleeper,        &clock,    &sound,
                                       &speech,   &speechSettings, &companion};
 
     zarumina::Zarumina run(services, QCoreApplication::applicationFilePath());

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/ByteText.h"
 #include "controls/ChimeiLayout.h"
 #include "controls/DotGlyphs.h"
+#include "data/ByteText.h"
 #include "platform/Cp932.h"
 #include "platform/Timing.h"
 

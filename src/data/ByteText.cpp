@@ -4,9 +4,7 @@
 
 namespace zarumina {
 
-int LenB_ASCII(const QString& text) {
-    return static_cast<int>(cp932::encodeLossy(text).size());
-}
+int LenB_ASCII(const QString& text) { return static_cast<int>(cp932::encodeLossy(text).size()); }
 
 QByteArray MidB(const QByteArray& cp932, int start, int count) {
     if (start < 1) start = 1;

@@ -13,15 +13,23 @@ namespace {
 QString backlightError(int code) {
     QString text = QStringLiteral("エラーです。\r\n\r\nエラーコード：") + QString::number(code);
     switch (code) {
-        case 7: case 28: case 51:
+        case 7:
+        case 28:
+        case 51:
             return text + QStringLiteral(
-                              "　内部的なエラーです。ソリュナへ報告してください。エラー場所：frmCtl.Option4_Click()");
-        case 53: case 75: case 76:
-            return text + QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
-        case 57: case 68:
+                              "　内部的なエラーです。ソリュナへ報告してください。エラー場所：frmCtl"
+                              ".Option4_Click()");
+        case 53:
+        case 75:
+        case 76:
+            return text +
+                   QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
+        case 57:
+        case 68:
             return text + QStringLiteral("　デバイスエラーもしくは準備が出来ていません。");
         case 481:
-            return text + QStringLiteral("　指定した画像の内容が不正です。この部分では扱えません。");
+            return text +
+                   QStringLiteral("　指定した画像の内容が不正です。この部分では扱えません。");
         default:
             return text;
     }
@@ -38,10 +46,9 @@ void Backlight::Option4_Click(int Index) {
             QImageReader reader(path);
             QImage img = reader.read();
             if (img.isNull()) {
-                const int code =
-                    reader.error() == QImageReader::FileNotFoundError ? 53
-                    : reader.error() == QImageReader::DeviceError     ? 75
-                                                                      : 481;
+                const int code = reader.error() == QImageReader::FileNotFoundError ? 53
+                                 : reader.error() == QImageReader::DeviceError     ? 75
+                                                                                   : 481;
                 messages_.show(&boxOwner_, backlightError(code), QStringLiteral("エラー"),
                                MsgButtons::Ok, MsgIcon::Critical);
             } else {

@@ -25,17 +25,15 @@ namespace {
 // Folders end in a separator unless empty, so that "folder + name" is a path; an empty
 // folder leaves a bare file name, relative to the working folder.
 QString withSeparator(QString folder) {
-    if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\'))
-        folder.append(u'/');
+    if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder.append(u'/');
     return folder;
 }
 
 }  // namespace
 
-RouteSetting::RouteSetting(RunState& state, Form1& panel, frmCtl& console,
-                           const frmOption& options, IMessageBox& messages, ISleeper& sleeper,
-                           IClock& clock, ISoundPlayer& sound, mdlK_Tape& tape,
-                           StopDisplay& stopDisplay)
+RouteSetting::RouteSetting(RunState& state, Form1& panel, frmCtl& console, const frmOption& options,
+                           IMessageBox& messages, ISleeper& sleeper, IClock& clock,
+                           ISoundPlayer& sound, mdlK_Tape& tape, StopDisplay& stopDisplay)
     : state_(state),
       panel_(panel),
       console_(console),
@@ -77,9 +75,10 @@ void RouteSetting::load(const QString& path, const QString& route, int16_t start
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        message(file.error() == QFileDevice::PermissionsError
-                          ? QStringLiteral("書き込みできません。アクセスが拒否されました（%1）。").arg(path)
-                          : QStringLiteral("ファイルを開けません（%1）：%2").arg(path, file.errorString()));
+        message(
+            file.error() == QFileDevice::PermissionsError
+                ? QStringLiteral("書き込みできません。アクセスが拒否されました（%1）。").arg(path)
+                : QStringLiteral("ファイルを開けません（%1）：%2").arg(path, file.errorString()));
         return;
     }
 
@@ -101,8 +100,9 @@ void RouteSetting::load(const QString& path, const QString& route, int16_t start
     }
     if (n - 1 < startSection) {
         file.close();
-        message(QStringLiteral("指定した区間はデータの数よりも多いです...\r\n"
-                                     "  解決法：正しい区間を入力して下さい."));
+        message(
+            QStringLiteral("指定した区間はデータの数よりも多いです...\r\n"
+                           "  解決法：正しい区間を入力して下さい."));
         return;
     }
     const auto records = reader.readRecords(n, &failure);

@@ -14,8 +14,8 @@ class mdlK_Tape;
 class StartUp {
 public:
     // modelName: the program file's base name, shown in the panel's title.
-    StartUp(Form1& panel, frmCtl& console, frmOption& options, ApplyOptions& apply,
-            mdlK_Tape& tape, QString modelName)
+    StartUp(Form1& panel, frmCtl& console, frmOption& options, ApplyOptions& apply, mdlK_Tape& tape,
+            QString modelName)
         : panel_(panel),
           console_(console),
           options_(options),

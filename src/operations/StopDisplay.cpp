@@ -45,11 +45,10 @@ void StopDisplay::DispData(int16_t row) {
     preview.clear();
     if (options_.ticketPreviewOn()) {
         QString name = rec.StopName;
-        companion_.Zrv_DrawSeiriken(options_.ticketPlugin(), &preview.image(), name, date,
-                                    timeHhMmSs(clock_.now().time()),
-                                    static_cast<int32_t>(leadingNumber(st.RouteNumber)),
-                                    rec.TicketNumber, row,
-                                    static_cast<int16_t>(console_.companyIndex()));
+        companion_.Zrv_DrawSeiriken(
+            options_.ticketPlugin(), &preview.image(), name, date, timeHhMmSs(clock_.now().time()),
+            static_cast<int32_t>(leadingNumber(st.RouteNumber)), rec.TicketNumber, row,
+            static_cast<int16_t>(console_.companyIndex()));
         st.Table.SetFareData(row, 1, name);
         preview.update();
     }

@@ -70,8 +70,8 @@ void mdlK_Tape::BroadcastNext() {
         position_ = BroadcastCount();
         return;
     }
-    const QString sound = options_.preSoundAlways() ? options_.soundFile(3)
-                                                    : flagSound(GetSoundFlag(position_));
+    const QString sound =
+        options_.preSoundAlways() ? options_.soundFile(3) : flagSound(GetSoundFlag(position_));
     if (!sound.isEmpty())
         sound_.PlaySoundFile(sound, QStringLiteral("S3"), options_.preSoundSynchronous(), 0);
     SpeakBroadcast(position_);

@@ -24,8 +24,8 @@ void SetDefaultOptions(Form1& panel, frmOption& options, ApplyOptions& apply) {
 }
 
 QString seirikenNumber(int n, bool zeroPad) {
-    QString digits = zeroPad ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))
-                             : QString::number(n);
+    QString digits =
+        zeroPad ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : QString::number(n);
     QString out;
     for (QChar c : digits) out.append(c.isDigit() ? QChar(u'０' + (c.unicode() - u'0')) : c);
     return out;
@@ -36,11 +36,24 @@ void SeirikenNumSet(Form1& panel, int16_t NumberingMode, int16_t ZeroPad) {
     const int mode = NumberingMode;
     QString firstText;
     switch (mode) {
-        case 2: case 3: firstText = QStringLiteral("な し"); break;
-        case 4: case 5: firstText = QStringLiteral("無 券"); break;
-        case 6: case 7: firstText = QStringLiteral("券なし"); break;
-        case 8: case 9: firstText = QStringLiteral("券無し"); break;
-        default: break;  // 10, 11 and above 11: empty
+        case 2:
+        case 3:
+            firstText = QStringLiteral("な し");
+            break;
+        case 4:
+        case 5:
+            firstText = QStringLiteral("無 券");
+            break;
+        case 6:
+        case 7:
+            firstText = QStringLiteral("券なし");
+            break;
+        case 8:
+        case 9:
+            firstText = QStringLiteral("券無し");
+            break;
+        default:
+            break;  // 10, 11 and above 11: empty
     }
     QFont f = first->font();
     f.setFamily(kPGothic);
@@ -48,9 +61,14 @@ void SeirikenNumSet(Form1& panel, int16_t NumberingMode, int16_t ZeroPad) {
 
     // Which ticket number label 1 and labels 2..18 show; label 1 of modes 2..11 is a word.
     int firstNumber = -1, secondNumber = 0;
-    if (mode == 0) { firstNumber = 1; secondNumber = 2; }
-    else if (mode == 1) { firstNumber = 0; secondNumber = 1; }
-    else if (mode >= 2 && mode <= 11) secondNumber = (mode % 2 == 0) ? 1 : 2;
+    if (mode == 0) {
+        firstNumber = 1;
+        secondNumber = 2;
+    } else if (mode == 1) {
+        firstNumber = 0;
+        secondNumber = 1;
+    } else if (mode >= 2 && mode <= 11)
+        secondNumber = (mode % 2 == 0) ? 1 : 2;
     const bool pad = ZeroPad != 0;
     if (firstNumber >= 0) first->setText(seirikenNumber(firstNumber, pad));
     if (secondNumber > 0)

@@ -37,7 +37,8 @@ void ColorButton::paintEvent(QPaintEvent*) {
     if (isDown() || isChecked()) r.translate(1, 1);
     QTextOption to(Qt::AlignCenter);
     to.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    p.setPen(isEnabled() ? toQColor(fore_) : palette().color(QPalette::Disabled, QPalette::ButtonText));
+    p.setPen(isEnabled() ? toQColor(fore_)
+                         : palette().color(QPalette::Disabled, QPalette::ButtonText));
     p.setFont(font());
     p.drawText(QRectF(r), caption, to);
 }

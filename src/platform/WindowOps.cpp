@@ -21,8 +21,10 @@ QRegion roundRectRegion(int left, int top, int right, int bottom, int ew, int eh
     for (int y = 0; y < h; ++y) {
         int inset = 0;
         double cy = -1;
-        if (y + 0.5 < ry) cy = ry - (y + 0.5);
-        else if (y + 0.5 > h - ry) cy = (y + 0.5) - (h - ry);
+        if (y + 0.5 < ry)
+            cy = ry - (y + 0.5);
+        else if (y + 0.5 > h - ry)
+            cy = (y + 0.5) - (h - ry);
         if (cy >= 0 && ry > 0) {
             double t = 1.0 - (cy * cy) / (ry * ry);
             double dx = t > 0 ? rx * std::sqrt(t) : 0;

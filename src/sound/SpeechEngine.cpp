@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-
 namespace zarumina {
 
 namespace {

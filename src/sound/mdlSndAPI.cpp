@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "platform/Timing.h"
 #include "data/BroadcastData.h"
+#include "platform/Timing.h"
 
 namespace zarumina {
 

@@ -17,7 +17,7 @@ void Companion::Call_dlg110(QWidget* owner, int32_t, const QString& text) {
     box.exec();
 }
 
-void Companion::Zrv_DrawSeiriken(const QString&, QPaintDevice*, QString&, QString&,
-                                 const QString&, int32_t, int16_t, int16_t, int16_t) {}
+void Companion::Zrv_DrawSeiriken(const QString&, QPaintDevice*, QString&, QString&, const QString&,
+                                 int32_t, int16_t, int16_t, int16_t) {}
 
 }  // namespace zarumina

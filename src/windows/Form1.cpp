@@ -52,7 +52,8 @@ Form1::Form1(ISleeper& sleeper, IClock& clock, IDigitSettingsDialog& dialog)
             cell->move(kCellLefts[col], kCellTops[row]);
             label->setGeometry(kLabelLefts[col], kLabelTops[row], 52, 16);
             const int index = static_cast<int>(k);
-            connect(cell, &K_Degit::DblClick, this, [this, index] { emit cellDoubleClicked(index); });
+            connect(cell, &K_Degit::DblClick, this,
+                    [this, index] { emit cellDoubleClicked(index); });
         }
         cell->setUserSet(true);
         ui.Degit[k] = cell;

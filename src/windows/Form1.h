@@ -49,7 +49,9 @@ public:
     const QImage& picture() const { return picture_; }
     void setPicture(const QImage& p);
     const QImage& builtInPicture(int state) const { return ui.imgRes[static_cast<size_t>(state)]; }
-    void setBuiltInPicture(int state, const QImage& p) { ui.imgRes[static_cast<size_t>(state)] = p; }
+    void setBuiltInPicture(int state, const QImage& p) {
+        ui.imgRes[static_cast<size_t>(state)] = p;
+    }
 
     // Gives the panel its rounded outline.
     void shapeOutline();

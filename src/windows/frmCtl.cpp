@@ -52,12 +52,14 @@ void frmCtl::setupEntryFrames() {
         auto* f = new DblClickFrame(this);
         placeTw(f, 30, -60, 1995, 2625);
         setColors(f, 0x000000, 0xFFFFFF);
-        connect(f, &DblClickFrame::doubleClicked, this, [this, i] { emit entryFrameDoubleClicked(i); });
+        connect(f, &DblClickFrame::doubleClicked, this,
+                [this, i] { emit entryFrameDoubleClicked(i); });
         ui.Frame1[static_cast<size_t>(i)] = f;
     }
     // Lists.
     QFrame* lf = ui.Frame1[0];
-    ui.Label5 = label(lf, QStringLiteral("系統設定"), 225, 255, 1530, 375, 0xFFFFFF, Qt::AlignCenter);
+    ui.Label5 =
+        label(lf, QStringLiteral("系統設定"), 225, 255, 1530, 375, 0xFFFFFF, Qt::AlignCenter);
     ui.Label5->setFont(systemFont(kPGothic, 14.25));
     ui.Label6 = label(lf, QStringLiteral("系　統"), 240, 705, 705, 240, 0xFFFFFF, Qt::AlignCenter);
     ui.Label7 = label(lf, QStringLiteral("区間"), 1425, 705, 360, 240, 0xFFFFFF);
@@ -76,7 +78,8 @@ void frmCtl::setupEntryFrames() {
     for (size_t i = 0; i < 5; ++i) {
         ui.List2[i] = digitList(routeLefts[i], 465);
         const int index = static_cast<int>(i);
-        connect(ui.List2[i], &QListWidget::itemClicked, this, [this, index] { emit routeListClicked(index); });
+        connect(ui.List2[i], &QListWidget::itemClicked, this,
+                [this, index] { emit routeListClicked(index); });
     }
     ui.Picture1 = new QLabel(lf);
     placeTw(ui.Picture1, 1065, 825, 165, 465);
@@ -85,7 +88,8 @@ void frmCtl::setupEntryFrames() {
     for (size_t i = 0; i < 3; ++i) {
         ui.List3[i] = digitList(sectionLefts[i], 225);
         const int index = static_cast<int>(i);
-        connect(ui.List3[i], &QListWidget::itemClicked, this, [this, index] { emit sectionListClicked(index); });
+        connect(ui.List3[i], &QListWidget::itemClicked, this,
+                [this, index] { emit sectionListClicked(index); });
     }
     ui.Command1[0] = new QPushButton(QStringLiteral("リセット"), lf);
     placeTw(ui.Command1[0], 105, 1455, 1845, 315);
@@ -106,8 +110,9 @@ void frmCtl::setupEntryFrames() {
     const QFont digitFont = systemFont(kPGothic, 15.75, true);
     const QFont modeFont = systemFont(kPGothic, 8.25);
     for (int i = 0; i < 12; ++i) {
-        auto* b = new ColorButton(i < 10 ? QString::number(i)
-                                         : i == 10 ? QStringLiteral("系統") : QStringLiteral("区間"),
+        auto* b = new ColorButton(i < 10    ? QString::number(i)
+                                  : i == 10 ? QStringLiteral("系統")
+                                            : QStringLiteral("区間"),
                                   kf);
         if (i >= 1 && i <= 9) {
             const int rowTop = i >= 7 ? 570 : i >= 4 ? 975 : 1395;
@@ -195,13 +200,15 @@ void frmCtl::setupUi() {
     ui.Frame6 = new QFrame(this);
     placeTw(ui.Frame6, 3450, 780, 1725, 1410);
     setColors(ui.Frame6, 0x000000, 0xFFFFFF);
-    ui.Label3[0] = label(ui.Frame6, QStringLiteral("ｽｸﾛｰﾙ速度"), 60, 150, 975, 210, 0xFFFFFF, Qt::AlignCenter);
-    ui.Label3[1] = label(ui.Frame6, QStringLiteral("ｽｸﾛｰﾙ間隔"), 60, 645, 960, 210, 0xFFFFFF, Qt::AlignCenter);
+    ui.Label3[0] =
+        label(ui.Frame6, QStringLiteral("ｽｸﾛｰﾙ速度"), 60, 150, 975, 210, 0xFFFFFF, Qt::AlignCenter);
+    ui.Label3[1] =
+        label(ui.Frame6, QStringLiteral("ｽｸﾛｰﾙ間隔"), 60, 645, 960, 210, 0xFFFFFF, Qt::AlignCenter);
     const int readTops[] = {135, 615};
     const QString readInit[] = {QStringLiteral("1"), QStringLiteral("0")};
     for (size_t i = 0; i < 2; ++i) {
         ui.Label1[i] = label(ui.Frame6, readInit[i], 1050, readTops[i], 570, 240, 0x80C0FF,
-                          Qt::AlignRight | Qt::AlignVCenter);
+                             Qt::AlignRight | Qt::AlignVCenter);
         ui.Label1[i]->setAutoFillBackground(true);
         ui.Label1[i]->setFrameStyle(QFrame::Box | QFrame::Plain);
     }
@@ -300,23 +307,25 @@ bool frmCtl::displayClearOn() const { return ui.Check1->isChecked(); }
 
 void frmCtl::setOperatingEnabled(bool enabled) {
     for (QWidget* w : {static_cast<QWidget*>(ui.Frame1[0]), static_cast<QWidget*>(ui.Frame1[1]),
-                       static_cast<QWidget*>(ui.Command2[0]),
-                       static_cast<QWidget*>(ui.Command2[1]), static_cast<QWidget*>(ui.Frame6)})
+                       static_cast<QWidget*>(ui.Command2[0]), static_cast<QWidget*>(ui.Command2[1]),
+                       static_cast<QWidget*>(ui.Frame6)})
         w->setEnabled(enabled);
 }
 
 bool frmCtl::lateNightOn() const { return ui.Check2->isChecked(); }
 
 void frmCtl::setSpeechAvailable(bool available) {
-    ui.grpK_Tape->setTitle(available ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
+    ui.grpK_Tape->setTitle(available ? QStringLiteral("音合使用可")
+                                     : QStringLiteral("音合使用不可"));
     ui.grpK_Tape->setEnabled(available);
 }
 
 void frmCtl::setSpeechGroupEnabled(bool enabled) { ui.grpK_Tape->setEnabled(enabled); }
 
 void frmCtl::enableSpeechButtons() {
-    for (QPushButton* b : {static_cast<QPushButton*>(ui.cmdTapeNext),
-                           static_cast<QPushButton*>(ui.cmdTapeBack), ui.cmdTapeStop, ui.cmdTapeSet})
+    for (QPushButton* b :
+         {static_cast<QPushButton*>(ui.cmdTapeNext), static_cast<QPushButton*>(ui.cmdTapeBack),
+          ui.cmdTapeStop, ui.cmdTapeSet})
         b->setEnabled(true);
 }
 

@@ -140,14 +140,14 @@ public:
     } ui;
 
 signals:
-    void resetClicked(int index);           // "リセット": 0 of the lists, 1 of the keypad
-    void stepClicked(int index);            // 1 "データ送り", 0 "データ戻し"
-    void displayClearClicked();             // "表示消去"
-    void settingsClicked();                 // "設定..."
-    void versionClicked();                  // "ﾊﾞｰｼﾞｮﾝ"
-    void backlightClicked(int index);       // OFF, ON1, ON2
+    void resetClicked(int index);      // "リセット": 0 of the lists, 1 of the keypad
+    void stepClicked(int index);       // 1 "データ送り", 0 "データ戻し"
+    void displayClearClicked();        // "表示消去"
+    void settingsClicked();            // "設定..."
+    void versionClicked();             // "ﾊﾞｰｼﾞｮﾝ"
+    void backlightClicked(int index);  // OFF, ON1, ON2
     void entryFrameDoubleClicked(int index);
-    void keypadClicked(int index);          // 0..9, 10 "系統", 11 "区間"
+    void keypadClicked(int index);  // 0..9, 10 "系統", 11 "区間"
     void routeListClicked(int index);
     void sectionListClicked(int index);
     void tapeNextClicked();

@@ -105,7 +105,6 @@ struct PictureFrame {
 constexpr PictureFrame kFrames[3] = {
     {"バックライトOFF時の画像：", 7, 6}, {"ON1の画像：", 3, 2}, {"ON2の画像：", 4, 5}};
 
-
 }  // namespace
 
 void WrapRadioButton::paintEvent(QPaintEvent*) {
@@ -177,8 +176,8 @@ void frmOption::setupUi() {
     constexpr int kPageButtonTops[6] = {45, 900, 1740, 2580, 3420, 4260};
     auto* pages = new QButtonGroup(this);
     for (size_t i = 0; i < 6; ++i) {
-        ui.Option1[i] = addPageButton(this, QString::fromUtf8(kPageButtons[i]), 90, kPageButtonTops[i],
-                                   1250, 833);
+        ui.Option1[i] = addPageButton(this, QString::fromUtf8(kPageButtons[i]), 90,
+                                      kPageButtonTops[i], 1250, 833);
         pages->addButton(ui.Option1[i]);
         ui.Frame1[i] = addFrame(this, QString::fromUtf8(kPageFrames[i]), 1455, 75, 8000, 5000);
         ui.Frame1[i]->setAutoFillBackground(true);
@@ -223,11 +222,11 @@ void frmOption::setupPage1() {
     placeTw(ui.Frame3, 120, 600, 3600, 2850);
     ui.Frame3->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     ui.Label15 = addLabel(ui.Frame3,
-                       QStringLiteral("※ユーザーパネルに直接番号をデザインしている場合には上記"
-                                      "チェックをOFFにしてください。"),
-                       90, 75, 3420, 735, true);
-    ui.Label4[1] = addLabel(ui.Frame3, QStringLiteral("整理券番号のバックライトカラー(文字色)"), 90, 870,
-                         3420, 255);
+                          QStringLiteral("※ユーザーパネルに直接番号をデザインしている場合には上記"
+                                         "チェックをOFFにしてください。"),
+                          90, 75, 3420, 735, true);
+    ui.Label4[1] = addLabel(ui.Frame3, QStringLiteral("整理券番号のバックライトカラー(文字色)"), 90,
+                            870, 3420, 255);
     static const char* const kStates[3] = {"OFF：", "ON1：", "ON2："};
     constexpr Bgr kLabelColours[3] = {0x008000, 0x00C000, 0xC0FFC0};
     for (size_t i = 0; i < 3; ++i) {
@@ -237,13 +236,13 @@ void frmOption::setupPage1() {
     }
     ui.Label4[5] = addLabel(ui.Frame3, QStringLiteral("整理券番号表示設定"), 90, 1710, 3420, 255);
     ui.Combo2 = addList(ui.Frame3, 90, 1980, 3420, 330);
-    ui.Check2 =
-        addCheck(ui.Frame3, QStringLiteral("数字が1桁の番号は頭に0を付け足す"), 90, 2430, 3420, 270);
+    ui.Check2 = addCheck(ui.Frame3, QStringLiteral("数字が1桁の番号は頭に0を付け足す"), 90, 2430,
+                         3420, 270);
 
     // Right: the panel pictures.
     ui.Frame4 = addFrame(f, QStringLiteral("本体パネル"), 3840, 240, 4050, 4710);
-    ui.Option3[0] = addOption(ui.Frame4, QStringLiteral("内蔵しているパネルを自動で割り当てる"), 120, 270,
-                           3810, 270);
+    ui.Option3[0] = addOption(ui.Frame4, QStringLiteral("内蔵しているパネルを自動で割り当てる"),
+                              120, 270, 3810, 270);
     ui.Option3[1] = addOption(ui.Frame4, QStringLiteral("個別に設定する"), 120, 555, 3810, 270);
     group(this, {ui.Option3[0], ui.Option3[1]});
     ui.Option3[0]->setChecked(true);
@@ -291,7 +290,8 @@ void frmOption::setupPage2() {
     constexpr Bgr kDigitColours[3] = {0x808080, 0x969696, 0x72D2F8};
     for (size_t i = 0; i < 3; ++i) {
         const int top = 330 + static_cast<int>(i) * 390;
-        ui.Label6[i] = addLabel(ui.Frame5[0], QString::fromUtf8(kColourLabels[i]), 240, top, 1800, 300);
+        ui.Label6[i] =
+            addLabel(ui.Frame5[0], QString::fromUtf8(kColourLabels[i]), 240, top, 1800, 300);
         ui.Command8[i] = addColorButton(ui.Frame5[0], kDigitColours[i], 2040, top, 900, 300);
     }
     ui.Label6[3] = addLabel(ui.Frame5[0], QStringLiteral("プレビュー"), 3600, 330, 1500, 300);
@@ -338,7 +338,7 @@ void frmOption::setupPage2() {
     {
         const QRect r = ui.check3Tail[0]->geometry();
         ui.Check3[4] = addCheck(g, QStringLiteral("0から数える"), (r.right() + 1) * 15 + 240,
-                             r.top() * 15, 1800, r.height() * 15);
+                                r.top() * 15, 1800, r.height() * 15);
     }
     for (QComboBox* c : ui.Combo4) c->setEnabled(false);
     ui.Check3[4]->setEnabled(false);
@@ -361,17 +361,18 @@ void frmOption::setupPage3() {
     ui.Command9[1] = addColorButton(ui.Frame11, 0x00FFFF, 3420, 345, 900, 300);
     ui.Label9 = addLabel(ui.Frame11, QStringLiteral("フォントオプション："), 240, 825, 1800, 330);
     ui.Combo3 = addList(ui.Frame11, 2040, 825, 3900, 330,
-                     {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
-                      QStringLiteral("漢字はゴシック、それ以外は明朝"),
-                      QStringLiteral("漢字は明朝、それ以外はゴシック"),
-                      QStringLiteral("英数字はゴシック、それ以外は明朝")});
-    ui.Check4 = addCheck(ui.Frame11, QStringLiteral("太字（表示の不具合はサポート対象外）"), 240, 1320,
-                      5700, 300);
+                        {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
+                         QStringLiteral("漢字はゴシック、それ以外は明朝"),
+                         QStringLiteral("漢字は明朝、それ以外はゴシック"),
+                         QStringLiteral("英数字はゴシック、それ以外は明朝")});
+    ui.Check4 = addCheck(ui.Frame11, QStringLiteral("太字（表示の不具合はサポート対象外）"), 240,
+                         1320, 5700, 300);
 
     ui.Frame12 =
         addFrame(f, QStringLiteral("「次は」の表示設定(データの最初は「次は」は表示されません)"),
                  120, 2280, 7760, 2400);
-    ui.Label17 = addLabel(ui.Frame12, QStringLiteral("「次は」表示オプション："), 240, 345, 2250, 330);
+    ui.Label17 =
+        addLabel(ui.Frame12, QStringLiteral("「次は」表示オプション："), 240, 345, 2250, 330);
     ui.Combo6 = addList(
         ui.Frame12, 2490, 345, 3900, 330,
         {QStringLiteral("「次は」表示なし"), QStringLiteral("「次は」を表示（「は」が小さい）"),
@@ -380,10 +381,10 @@ void frmOption::setupPage3() {
     ui.Command9[2] = addColorButton(ui.Frame12, 0x00FFFF, 2490, 825, 900, 300);
     ui.Label16 = addLabel(ui.Frame12, QStringLiteral("フォントオプション："), 240, 1305, 2250, 330);
     ui.Combo5 = addList(ui.Frame12, 2490, 1305, 3900, 330,
-                     {QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
-                      QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")});
-    ui.Check5 = addCheck(ui.Frame12, QStringLiteral("太字（表示の不具合はサポート対象外）"), 240, 1800,
-                      5700, 300);
+                        {QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
+                         QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")});
+    ui.Check5 = addCheck(ui.Frame12, QStringLiteral("太字（表示の不具合はサポート対象外）"), 240,
+                         1800, 5700, 300);
 }
 
 void frmOption::setupPage4() {
@@ -433,23 +434,25 @@ void frmOption::setupPage4() {
     ui.Option6[0] =
         addOption(ui.Frame8, QStringLiteral("同期再生(サウンドが完全に再生された後で運賃切り替え)"),
                   120, 225, 7320, 255);
-    ui.Option6[1] = addOption(ui.Frame8, QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)"),
-                           120, 480, 7320, 255);
+    ui.Option6[1] =
+        addOption(ui.Frame8, QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)"), 120,
+                  480, 7320, 255);
     group(this, {ui.Option6[0], ui.Option6[1]});
     ui.Option6[1]->setChecked(true);
     ui.Option2[0] =
         addOption(step, QStringLiteral("常に右記のサウンドを鳴らす"), 120, 1080, 2580, kBoxH);
     soundBox(step, 7, 2700, 1080, kRight);
-    ui.Option2[1] = addOption(step,
-                           QStringLiteral("運賃データ(*.zfd)の特定の列のデータから判断して、以下の"
-                                          "指定したサウンドを鳴らす（指定した列のデータの内容が1～3"
-                                          "以外の場合はサウンドは鳴りません）"),
-                           120, 1410, 7560, 450);
+    ui.Option2[1] =
+        addOption(step,
+                  QStringLiteral("運賃データ(*.zfd)の特定の列のデータから判断して、以下の"
+                                 "指定したサウンドを鳴らす（指定した列のデータの内容が1～3"
+                                 "以外の場合はサウンドは鳴りません）"),
+                  120, 1410, 7560, 450);
     group(this, {ui.Option2[0], ui.Option2[1]});
     ui.Option2[0]->setChecked(true);
     // The tall label's second and third lines are left blank for the column list.
-    ui.Label1[2] = addLabel(step, QStringLiteral("運賃データの\n\n\n列目\nのデータが、"), 360, kRowTop,
-                         1140, 3 * kRowStep, true);
+    ui.Label1[2] = addLabel(step, QStringLiteral("運賃データの\n\n\n列目\nのデータが、"), 360,
+                            kRowTop, 1140, 3 * kRowStep, true);
     {
         const int line = ui.Label1[2]->fontMetrics().lineSpacing() * 15;
         constexpr int kListH = 330;
@@ -460,10 +463,11 @@ void frmOption::setupPage4() {
     QGroupBox* pre = ui.Frame2[0];
     ui.Frame9 = addFrame(pre, QStringLiteral("再生方法"), 120, 240, 7560, 765);
     ui.Option7[0] =
-        addOption(ui.Frame9, QStringLiteral("同期再生(サウンドが完全に再生された後で放送開始)"), 120,
-                  225, 7320, 255);
-    ui.Option7[1] = addOption(ui.Frame9, QStringLiteral("非同期再生(サウンドを再生しながら放送開始)"),
-                           120, 480, 7320, 255);
+        addOption(ui.Frame9, QStringLiteral("同期再生(サウンドが完全に再生された後で放送開始)"),
+                  120, 225, 7320, 255);
+    ui.Option7[1] =
+        addOption(ui.Frame9, QStringLiteral("非同期再生(サウンドを再生しながら放送開始)"), 120, 480,
+                  7320, 255);
     group(this, {ui.Option7[0], ui.Option7[1]});
     ui.Option7[0]->setChecked(true);
     ui.Option2[2] =
@@ -504,10 +508,12 @@ void frmOption::setupPage5() {
     ui.Command1 = addButton(ui.Frame10, QStringLiteral("..."), 6465, 465, 525, 300);
     // A close cross, as a plain character.
     ui.Command11 = addButton(ui.Frame10, QStringLiteral("×"), 7035, 465, 525, 300);
-    ui.Label11 = addLabel(ui.Frame10, QStringLiteral("上記プラグインのプロパティ："), 90, 780, 4515, 240);
+    ui.Label11 =
+        addLabel(ui.Frame10, QStringLiteral("上記プラグインのプロパティ："), 90, 780, 4515, 240);
     ui.List1 = new QListWidget(ui.Frame10);
     placeTw(ui.List1, 90, 1020, 4515, 1500);
-    ui.Label13 = addLabel(ui.Frame10, QStringLiteral("上記プラグインの特記事項："), 4665, 780, 2955, 240);
+    ui.Label13 =
+        addLabel(ui.Frame10, QStringLiteral("上記プラグインの特記事項："), 4665, 780, 2955, 240);
     ui.txtPlginComment = new QPlainTextEdit(ui.Frame10);
     placeTw(ui.txtPlginComment, 4665, 1005, 2955, 1515);
     ui.txtPlginComment->setReadOnly(true);
@@ -520,8 +526,9 @@ void frmOption::setupPage5() {
         f, QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"),
         120, 3330, 7760, 1620);
     ui.Option4[0] = addOption(
-        ui.Frame7, QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"),
-        120, 255, 7500, 255);
+        ui.Frame7,
+        QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"), 120,
+        255, 7500, 255);
     ui.Option4[1] =
         addOption(ui.Frame7, QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"),
                   120, 510, 7500, 255);
@@ -566,7 +573,8 @@ void frmOption::connectHandlers() {
     }
     for (size_t i = 0; i < ui.Check3.size(); ++i) {
         const int index = static_cast<int>(i);
-        connect(ui.Check3[i], &QCheckBox::stateChanged, this, [this, index] { Check3_Click(index); });
+        connect(ui.Check3[i], &QCheckBox::stateChanged, this,
+                [this, index] { Check3_Click(index); });
     }
     connect(ui.chkUseSeiriPrev, &QCheckBox::stateChanged, this, &frmOption::chkUseSeiriPrev_Click);
     connect(ui.Command4, &QPushButton::clicked, this, &frmOption::Command4_Click);
@@ -618,12 +626,14 @@ void frmOption::AddComboItem() {
 }
 
 void frmOption::Option1_Click(int index) {
-    for (size_t i = 0; i < ui.Frame1.size(); ++i) ui.Frame1[i]->setVisible(static_cast<int>(i) == index);
+    for (size_t i = 0; i < ui.Frame1.size(); ++i)
+        ui.Frame1[i]->setVisible(static_cast<int>(i) == index);
     ui.Frame1[static_cast<size_t>(index)]->raise();
 }
 
 void frmOption::Option5_Click(int index) {
-    for (size_t i = 0; i < ui.Frame2.size(); ++i) ui.Frame2[i]->setVisible(static_cast<int>(i) == index);
+    for (size_t i = 0; i < ui.Frame2.size(); ++i)
+        ui.Frame2[i]->setVisible(static_cast<int>(i) == index);
     ui.Frame2[static_cast<size_t>(index)]->raise();
 }
 

@@ -74,12 +74,18 @@ public:
     int16_t numberingMode() const { return static_cast<int16_t>(ui.Combo2->currentIndex()); }
     int16_t zeroPadBox() const { return static_cast<int16_t>(value(ui.Check2)); }
     // Label colour of backlight state 0 OFF, 1 ON1, 2 ON2.
-    Bgr ticketLabelColour(int state) const { return ui.Command5[static_cast<size_t>(state)]->BackColor(); }
-    void setTicketLabelColour(int state, Bgr c) { ui.Command5[static_cast<size_t>(state)]->setBackColor(c); }
+    Bgr ticketLabelColour(int state) const {
+        return ui.Command5[static_cast<size_t>(state)]->BackColor();
+    }
+    void setTicketLabelColour(int state, Bgr c) {
+        ui.Command5[static_cast<size_t>(state)]->setBackColor(c);
+    }
     // "個別に設定する", and per state whether its user picture (not the built-in) is chosen.
     bool individualPanels() const { return ui.Option3[1]->isChecked(); }
     bool userPanel(int state) const;
-    QString panelPicturePath(int state) const { return ui.txtSelectPanel[static_cast<size_t>(state)]->text(); }
+    QString panelPicturePath(int state) const {
+        return ui.txtSelectPanel[static_cast<size_t>(state)]->text();
+    }
 
     // ---- Digits and information digits
     // 0 back colour, 1 unlit segments, 2 lit segments.
@@ -87,7 +93,9 @@ public:
     // Information digit box 0..4 (Check3) counts as on at 1.
     bool infoDigitOn(int box) const { return value(ui.Check3[static_cast<size_t>(box)]) == 1; }
     // Position chosen in cell list 0..3 or the column list 4 (Combo4), -1 none.
-    int infoDigitList(int list) const { return ui.Combo4[static_cast<size_t>(list)]->currentIndex(); }
+    int infoDigitList(int list) const {
+        return ui.Combo4[static_cast<size_t>(list)]->currentIndex();
+    }
 
     // ---- Stop names
     // 0 back colour, 1 text colour, 2 colour of "次は".
@@ -122,90 +130,90 @@ public:
     // The window's controls, for its own code and for tests that use them as a user
     // does. Other layers use the accessors above.
     struct Ui {
-    // Page buttons and pages. The page buttons are checkable push buttons, one group, so
-    // that they look pressed while their page is in front.
-    std::array<QPushButton*, 6> Option1{};
-    std::array<QGroupBox*, 6> Frame1{};
-    QPushButton* Command4 = nullptr;  // "OK"
+        // Page buttons and pages. The page buttons are checkable push buttons, one group, so
+        // that they look pressed while their page is in front.
+        std::array<QPushButton*, 6> Option1{};
+        std::array<QGroupBox*, 6> Frame1{};
+        QPushButton* Command4 = nullptr;  // "OK"
 
-    // Page 0: fare data and broadcast data folders.
-    std::array<QLabel*, 2> Label3{};
-    std::array<QLineEdit*, 2> Text2{};
-    std::array<QPushButton*, 2> Command3{};
-    std::array<QPushButton*, 2> Command10{};
+        // Page 0: fare data and broadcast data folders.
+        std::array<QLabel*, 2> Label3{};
+        std::array<QLineEdit*, 2> Text2{};
+        std::array<QPushButton*, 2> Command3{};
+        std::array<QPushButton*, 2> Command10{};
 
-    // Page 1: panel and ticket numbers.
-    QCheckBox* Check1 = nullptr;  // "整理券番号自動表示機能を使用"
-    QFrame* Frame3 = nullptr;
-    QLabel* Label15 = nullptr;
-    std::array<QLabel*, 6> Label4{};  // 1..5 used
-    std::array<ColorButton*, 3> Command5{};
-    QComboBox* Combo2 = nullptr;
-    QCheckBox* Check2 = nullptr;  // "数字が1桁の番号は頭に0を付け足す"
-    QGroupBox* Frame4 = nullptr;
-    std::array<QRadioButton*, 8> Option3{};
-    std::array<QGroupBox*, 3> Frame6{};
-    std::array<QLineEdit*, 3> txtSelectPanel{};
-    std::array<QPushButton*, 3> Command6{};
-    std::array<QLabel*, 2> Label5{};  // 1 used
-    QLabel* Label12 = nullptr;
+        // Page 1: panel and ticket numbers.
+        QCheckBox* Check1 = nullptr;  // "整理券番号自動表示機能を使用"
+        QFrame* Frame3 = nullptr;
+        QLabel* Label15 = nullptr;
+        std::array<QLabel*, 6> Label4{};  // 1..5 used
+        std::array<ColorButton*, 3> Command5{};
+        QComboBox* Combo2 = nullptr;
+        QCheckBox* Check2 = nullptr;  // "数字が1桁の番号は頭に0を付け足す"
+        QGroupBox* Frame4 = nullptr;
+        std::array<QRadioButton*, 8> Option3{};
+        std::array<QGroupBox*, 3> Frame6{};
+        std::array<QLineEdit*, 3> txtSelectPanel{};
+        std::array<QPushButton*, 3> Command6{};
+        std::array<QLabel*, 2> Label5{};  // 1 used
+        QLabel* Label12 = nullptr;
 
-    // Page 2: digit parts and information digits.
-    std::array<QGroupBox*, 2> Frame5{};
-    std::array<QLabel*, 4> Label6{};
-    std::array<ColorButton*, 3> Command8{};
-    K_Degit* K_Degit1 = nullptr;
-    std::array<QCheckBox*, 5> Check3{};
-    std::array<QComboBox*, 5> Combo4{};
-    // Caption pieces after the lists: "コマ目に表示する。" of Check3(0..3), and
-    // "列目の値を、" between Combo4(4) and Combo4(3).
-    std::array<QLabel*, 4> check3Tail{};
-    QLabel* check3ColumnTail = nullptr;
-    QLabel* Label7 = nullptr;
+        // Page 2: digit parts and information digits.
+        std::array<QGroupBox*, 2> Frame5{};
+        std::array<QLabel*, 4> Label6{};
+        std::array<ColorButton*, 3> Command8{};
+        K_Degit* K_Degit1 = nullptr;
+        std::array<QCheckBox*, 5> Check3{};
+        std::array<QComboBox*, 5> Combo4{};
+        // Caption pieces after the lists: "コマ目に表示する。" of Check3(0..3), and
+        // "列目の値を、" between Combo4(4) and Combo4(3).
+        std::array<QLabel*, 4> check3Tail{};
+        QLabel* check3ColumnTail = nullptr;
+        QLabel* Label7 = nullptr;
 
-    // Page 3: stop names.
-    QGroupBox* Frame11 = nullptr;
-    QGroupBox* Frame12 = nullptr;
-    std::array<QLabel*, 3> Label8{};
-    std::array<ColorButton*, 3> Command9{};
-    QLabel* Label9 = nullptr;
-    QComboBox* Combo3 = nullptr;  // stop-name font option
-    QCheckBox* Check4 = nullptr;  // bold
-    QLabel* Label17 = nullptr;
-    QComboBox* Combo6 = nullptr;  // "次は" mode
-    QLabel* Label16 = nullptr;
-    QComboBox* Combo5 = nullptr;  // "次は" font option
-    QCheckBox* Check5 = nullptr;  // "次は" bold
+        // Page 3: stop names.
+        QGroupBox* Frame11 = nullptr;
+        QGroupBox* Frame12 = nullptr;
+        std::array<QLabel*, 3> Label8{};
+        std::array<ColorButton*, 3> Command9{};
+        QLabel* Label9 = nullptr;
+        QComboBox* Combo3 = nullptr;  // stop-name font option
+        QCheckBox* Check4 = nullptr;  // bold
+        QLabel* Label17 = nullptr;
+        QComboBox* Combo6 = nullptr;  // "次は" mode
+        QLabel* Label16 = nullptr;
+        QComboBox* Combo5 = nullptr;  // "次は" font option
+        QCheckBox* Check5 = nullptr;  // "次は" bold
 
-    // Page 4: sounds.
-    std::array<QLineEdit*, 11> txtSelectSound{};
-    std::array<QPushButton*, 11> cmdSelectSound{};
-    std::array<QLabel*, 12> Label1{};
-    std::array<QPushButton*, 2> Option5{};  // sub-page buttons, like Option1
-    std::array<QGroupBox*, 2> Frame2{};
-    QGroupBox* Frame8 = nullptr;
-    QGroupBox* Frame9 = nullptr;
-    std::array<QRadioButton*, 2> Option6{};
-    std::array<QRadioButton*, 2> Option7{};
-    std::array<QRadioButton*, 4> Option2{};
-    QComboBox* Combo1 = nullptr;  // fare column for the step sound
+        // Page 4: sounds.
+        std::array<QLineEdit*, 11> txtSelectSound{};
+        std::array<QPushButton*, 11> cmdSelectSound{};
+        std::array<QLabel*, 12> Label1{};
+        std::array<QPushButton*, 2> Option5{};  // sub-page buttons, like Option1
+        std::array<QGroupBox*, 2> Frame2{};
+        QGroupBox* Frame8 = nullptr;
+        QGroupBox* Frame9 = nullptr;
+        std::array<QRadioButton*, 2> Option6{};
+        std::array<QRadioButton*, 2> Option7{};
+        std::array<QRadioButton*, 4> Option2{};
+        QComboBox* Combo1 = nullptr;  // fare column for the step sound
 
-    // Page 5: ticket preview.
-    QCheckBox* chkUseSeiriPrev = nullptr;
-    QGroupBox* Frame10 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* txtSeiriPlgDir = nullptr;
-    QPushButton* Command1 = nullptr;   // "..." choose a plugin file
-    QPushButton* Command11 = nullptr;  // cross: forget the plugin
-    QLabel* Label11 = nullptr;
-    QListWidget* List1 = nullptr;  // the plugin's abilities
-    QLabel* Label13 = nullptr;
-    QPlainTextEdit* txtPlginComment = nullptr;
-    QGroupBox* Frame7 = nullptr;
-    std::array<QRadioButton*, 3> Option4{};
-    QLabel* Label14 = nullptr;
-    QLabel* Label10 = nullptr;  // fixed print date "yyyy/mm/dd"
-    QPushButton* Command7 = nullptr;
+        // Page 5: ticket preview.
+        QCheckBox* chkUseSeiriPrev = nullptr;
+        QGroupBox* Frame10 = nullptr;
+        QLabel* Label2 = nullptr;
+        QLineEdit* txtSeiriPlgDir = nullptr;
+        QPushButton* Command1 = nullptr;   // "..." choose a plugin file
+        QPushButton* Command11 = nullptr;  // cross: forget the plugin
+        QLabel* Label11 = nullptr;
+        QListWidget* List1 = nullptr;  // the plugin's abilities
+        QLabel* Label13 = nullptr;
+        QPlainTextEdit* txtPlginComment = nullptr;
+        QGroupBox* Frame7 = nullptr;
+        std::array<QRadioButton*, 3> Option4{};
+        QLabel* Label14 = nullptr;
+        QLabel* Label10 = nullptr;  // fixed print date "yyyy/mm/dd"
+        QPushButton* Command7 = nullptr;
     } ui;
 
 signals:

@@ -5,9 +5,12 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/DotGlyphs.h"
 #include "support/Fakes.h"
+#include "support/RowNames.h"
 
 namespace zarumina {
 namespace {
+
+using test::PrintTo;
 
 using chimei::DotPattern;
 using chimei::Face;

@@ -2,6 +2,8 @@
 // grid, crisply, and uses its height.
 #include <gtest/gtest.h>
 
+#include "support/RowNames.h"
+
 #include <QFontInfo>
 #include <vector>
 
@@ -10,6 +12,8 @@
 
 namespace zarumina::chimei {
 namespace {
+
+using zarumina::test::PrintTo;
 
 // JIS X 0208 hiragana, katakana and level-1 kanji by their Shift-JIS codes.
 std::vector<QString> kanaAndLevel1Kanji() {

@@ -1,10 +1,14 @@
 // The stop-name line's arithmetic: cell placement, face choice, substitutions, scroll steps.
 #include <gtest/gtest.h>
 
+#include "support/RowNames.h"
+
 #include "controls/ChimeiLayout.h"
 
 namespace zarumina::chimei {
 namespace {
+
+using zarumina::test::PrintTo;
 
 // ---- Placement of the cells ----
 
@@ -146,6 +150,7 @@ struct SpeedCase {
     int16_t speed;
     double pixels;
 };
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << "speed" << c.speed; }
 
 class StepSize : public ::testing::TestWithParam<SpeedCase> {};
 

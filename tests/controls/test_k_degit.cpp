@@ -15,9 +15,12 @@
 #include "controls/K_Degit.h"
 #include "controls/SegmentFace.h"
 #include "support/ControlFakes.h"
+#include "support/RowNames.h"
 
 namespace zarumina {
 namespace {
+
+using test::PrintTo;
 
 using test::FakeDigitDialog;
 

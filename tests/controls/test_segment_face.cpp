@@ -2,6 +2,8 @@
 // size draws each glyph crisply inside its own cell, readable segment by segment.
 #include <gtest/gtest.h>
 
+#include "support/RowNames.h"
+
 #include <QImage>
 #include <QPainter>
 #include <set>
@@ -12,6 +14,8 @@
 
 namespace zarumina {
 namespace {
+
+using test::PrintTo;
 
 const QString kEveryGlyph = QStringLiteral("0123456789-_=AaBbCcDdEeFfGgHhIiJjLlNnOoPpQqRrSsTtUuYy");
 

@@ -1,16 +1,20 @@
 // The broadcast data file: the three-field lines, what is refused, and the file name.
 #include <gtest/gtest.h>
 
+#include "support/RowNames.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/Cp932.h"
 #include "data/BroadcastData.h"
+#include "platform/Cp932.h"
 
 namespace zarumina {
 namespace {
+
+using test::PrintTo;
 
 QByteArray sjis(const QString& s) { return cp932::encodeLossy(s); }
 

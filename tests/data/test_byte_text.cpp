@@ -2,11 +2,15 @@
 // a name into two-byte cells.
 #include <gtest/gtest.h>
 
+#include "support/RowNames.h"
+
 #include <QString>
 
 #include "data/ByteText.h"
 
 namespace {
+
+using zarumina::test::PrintTo;
 
 using namespace zarumina;
 

@@ -4,6 +4,7 @@
 #include "data/ByteText.h"
 #include "platform/Cp932.h"
 #include "support/FareFixture.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <QFile>
 
 namespace {
+
+using zarumina::test::PrintTo;
 
 using namespace zarumina;
 using test::fareRecord;
@@ -259,7 +262,12 @@ TEST(FareCsvRoundTrip, BytesAfterTheLastRecordAreDropped) {
 // The demo routes: their CSV sources build into usable files that dump back to the
 // same text, with full-width names (two Shift-JIS bytes per character, as the stop-name
 // line cuts them) and ticket numbers that never fall along the route.
-class DemoRoute : public ::testing::TestWithParam<std::tuple<const char*, int>> {};
+struct DemoCase {
+    const char* name;  // the route number
+    int stops;
+};
+
+class DemoRoute : public ::testing::TestWithParam<DemoCase> {};
 
 TEST_P(DemoRoute, BuildsChecksAndDumpsBack) {
     const auto [route, stops] = GetParam();
@@ -286,11 +294,8 @@ TEST_P(DemoRoute, BuildsChecksAndDumpsBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, DemoRoute,
-                         ::testing::Values(std::tuple{"1", 25}, std::tuple{"12", 5}),
-                         [](const auto& info) {
-                             return std::string("Route") + std::get<0>(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(All, DemoRoute, ::testing::Values(DemoCase{"1", 25}, DemoCase{"12", 5}),
+                         [](const auto& info) { return std::string("Route") + info.param.name; });
 
 // --- Dump
 

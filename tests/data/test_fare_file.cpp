@@ -5,6 +5,7 @@
 #include "platform/Cp932.h"
 #include "support/FailingDevice.h"
 #include "support/FareFixture.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <memory>
 
 namespace {
+
+using zarumina::test::PrintTo;
 
 using namespace zarumina;
 using test::fareRecord;

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/RowNames.h"
+
 #include <QVariant>
 
 #include <limits>
 #include <memory>
 
 namespace {
+
+using zarumina::test::PrintTo;
 
 using namespace zarumina;
 

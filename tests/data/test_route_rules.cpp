@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/RowNames.h"
+
 #include <QString>
 
 namespace {
+
+using zarumina::test::PrintTo;
 
 using namespace zarumina;
 

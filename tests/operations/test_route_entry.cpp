@@ -1,4 +1,5 @@
 // Route entry: the keypad's read-outs, the click sounds, the switch between the frames.
+#include "support/RowNames.h"
 #include "support/RunFixture.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@ using namespace zarumina;
 using namespace zarumina::test;
 
 namespace {
+
+using zarumina::test::PrintTo;
 
 // Keys are given as a string: digits, 'R' for "系統" (10), 'S' for "区間" (11).
 struct KeypadCase {
@@ -19,6 +22,8 @@ struct KeypadCase {
 class Keypad : public ::testing::TestWithParam<KeypadCase> {};
 
 }  // namespace
+
+using zarumina::test::PrintTo;
 
 TEST_P(Keypad, FillsTheReadOuts) {
     RunFixture f;

@@ -1,7 +1,8 @@
 // Route setting through the console's "リセット": loading, refusals, failures, lamp test.
-#include "support/FareFixture.h"
 #include "data/AppInfo.h"
 #include "data/BroadcastData.h"
+#include "support/FareFixture.h"
+#include "support/RowNames.h"
 #include "support/RunFixture.h"
 
 #include "controls/ChimeiCtl_DX.h"
@@ -21,6 +22,8 @@ using namespace zarumina::test;
 
 namespace {
 
+using zarumina::test::PrintTo;
+
 const QString kNoData = QStringLiteral("指定した系統のデータがありません...");
 const QString kZero = QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
 const QString kTooFar = QStringLiteral(
@@ -29,6 +32,8 @@ const QString kTooFar = QStringLiteral(
 QByteArray header(int16_t n) { return encodeFareFile(n, {}); }
 
 }  // namespace
+
+using zarumina::test::PrintTo;
 
 class RouteSettingTest : public ::testing::Test {
 protected:
@@ -130,7 +135,7 @@ TEST_F(RouteSettingTest, EmptyFareFolderReadsFromTheWorkingFolder) {
 struct SectionCase {
     const char* name;
     const char* section;
-    int start;       // expected StartSection when loaded, 0 when refused
+    int start;  // expected StartSection when loaded, 0 when refused
 };
 
 class SectionRule : public ::testing::TestWithParam<SectionCase> {};
@@ -148,13 +153,14 @@ TEST_P(SectionRule, ClampsAndChecksAgainstTheRecordCount) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sections, SectionRule,
-    ::testing::Values(SectionCase{"Empty", "", 1}, SectionCase{"Zeros", "000", 1},
-                      SectionCase{"One", "1", 1}, SectionCase{"Four", "4", 4},
-                      SectionCase{"EqualToCount", "5", 0}, SectionCase{"Above", "6", 0},
-                      SectionCase{"ClampedTo300", "999", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sections, SectionRule,
+                         ::testing::Values(SectionCase{"Empty", "", 1},
+                                           SectionCase{"Zeros", "000", 1},
+                                           SectionCase{"One", "1", 1}, SectionCase{"Four", "4", 4},
+                                           SectionCase{"EqualToCount", "5", 0},
+                                           SectionCase{"Above", "6", 0},
+                                           SectionCase{"ClampedTo300", "999", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Files that route setting refuses or fails on: the message, and the previous route
 // stays loaded and steppable.
@@ -198,6 +204,8 @@ TEST_P(BadFile, IsReportedAndKeepsThePreviousRoute) {
 }
 
 namespace {
+
+using zarumina::test::PrintTo;
 auto is(const QString& s) {
     return [s](const QString& t) { return t == s; };
 }

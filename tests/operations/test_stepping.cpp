@@ -1,5 +1,6 @@
 // Stepping through the stops and display clear.
 #include "support/FareFixture.h"
+#include "support/RowNames.h"
 #include "support/RunFixture.h"
 
 #include "controls/ChimeiCtl_DX.h"
@@ -12,12 +13,15 @@ using namespace zarumina::test;
 
 namespace {
 
+using zarumina::test::PrintTo;
+
 class SteppingTest : public ::testing::Test {
 protected:
     // Ten stops; Fares(150) of row r is the sound column's value r % 5 (0..4).
     void SetUp() override {
         auto recs = numberedRoute(10);
-        for (int r = 1; r <= 10; ++r) recs[static_cast<size_t>(r - 1)].fares[149] = static_cast<int16_t>(r % 5);
+        for (int r = 1; r <= 10; ++r)
+            recs[static_cast<size_t>(r - 1)].fares[149] = static_cast<int16_t>(r % 5);
         f.writeRoute(QStringLiteral("1"), recs);
         f.opt().ui.txtSelectSound[7]->setText(QStringLiteral("step.wav"));
         for (size_t i = 8; i <= 10; ++i)
@@ -25,13 +29,16 @@ protected:
     }
     void set(const char* section) { f.setRoute(QStringLiteral("1"), QString::fromUtf8(section)); }
     size_t stepSounds() const {
-        return static_cast<size_t>(std::count_if(f.sound.played.begin(), f.sound.played.end(),
-                                                 [](const PlayedSound& s) { return s.channel == QStringLiteral("S2"); }));
+        return static_cast<size_t>(
+            std::count_if(f.sound.played.begin(), f.sound.played.end(),
+                          [](const PlayedSound& s) { return s.channel == QStringLiteral("S2"); }));
     }
     RunFixture f;
 };
 
 }  // namespace
+
+using zarumina::test::PrintTo;
 
 TEST_F(SteppingTest, StaysInsideTheRouteAndIgnoresClicksAtTheEnds) {
     set("5");
@@ -62,7 +69,8 @@ TEST_F(SteppingTest, ASynchronousSoundEndsBeforeTheFaresChange) {
     set("1");
     int shownWhilePlaying = -1;
     f.sound.onPlay = [&](const PlayedSound& s) {
-        if (s.channel == QStringLiteral("S2")) shownWhilePlaying = f.panel().ui.Degit[1]->Value().toInt();
+        if (s.channel == QStringLiteral("S2"))
+            shownWhilePlaying = f.panel().ui.Degit[1]->Value().toInt();
     };
     f.stepping().Command2_Click(1);
     EXPECT_TRUE(f.sound.played.back().synchronous);
@@ -119,9 +127,11 @@ TEST_F(SteppingTest, DisplayClearDarkensAndLocksThenRestores) {
     f.stepping().Check1_Click();
     EXPECT_EQ(f.panel().ui.ChimeiCtl->text(), QString());
     for (int k = 1; k <= 18; ++k) EXPECT_EQ(f.cell(k), QStringLiteral("    ")) << k;
-    for (QWidget* w : {static_cast<QWidget*>(f.ctl().ui.Frame1[0]), static_cast<QWidget*>(f.ctl().ui.Frame1[1]),
-                       static_cast<QWidget*>(f.ctl().ui.Command2[0]), static_cast<QWidget*>(f.ctl().ui.Command2[1]),
-                       static_cast<QWidget*>(f.ctl().ui.grpK_Tape), static_cast<QWidget*>(f.ctl().ui.Frame6)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(f.ctl().ui.Frame1[0]), static_cast<QWidget*>(f.ctl().ui.Frame1[1]),
+          static_cast<QWidget*>(f.ctl().ui.Command2[0]),
+          static_cast<QWidget*>(f.ctl().ui.Command2[1]),
+          static_cast<QWidget*>(f.ctl().ui.grpK_Tape), static_cast<QWidget*>(f.ctl().ui.Frame6)})
         EXPECT_FALSE(w->isEnabled());
     EXPECT_TRUE(f.ctl().ui.Check1->isEnabled());
     EXPECT_TRUE(f.ctl().ui.Command4->isEnabled());

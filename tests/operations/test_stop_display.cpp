@@ -1,7 +1,8 @@
 // DispData: fares by start section, late-night fares, information digits, the ticket
 // preview call, the stop name.
-#include "support/FareFixture.h"
 #include "controls/PreviewPicture.h"
+#include "support/FareFixture.h"
+#include "support/RowNames.h"
 #include "support/RunFixture.h"
 
 #include "controls/ChimeiCtl_DX.h"
@@ -14,13 +15,17 @@ using namespace zarumina::test;
 
 namespace {
 
+using zarumina::test::PrintTo;
+
 // Route "12": three stops; row r has Fares(c) = 10 * r + c, ticket 20 + r; row 2 holds
 // the markers -1 and 0 and a fare whose double leaves 16 bits.
 std::vector<RawFareRecord> route() {
     std::vector<RawFareRecord> recs;
     for (int r = 1; r <= 3; ++r) {
-        RawFareRecord rec = fareRecord(QStringLiteral("停%1").arg(r), static_cast<int16_t>(20 + r), {});
-        for (int c = 1; c <= kFareColumns; ++c) rec.fares[static_cast<size_t>(c - 1)] = static_cast<int16_t>(10 * r + c);
+        RawFareRecord rec =
+            fareRecord(QStringLiteral("停%1").arg(r), static_cast<int16_t>(20 + r), {});
+        for (int c = 1; c <= kFareColumns; ++c)
+            rec.fares[static_cast<size_t>(c - 1)] = static_cast<int16_t>(10 * r + c);
         recs.push_back(rec);
     }
     recs[1].fares[0] = 210;
@@ -34,7 +39,9 @@ std::vector<RawFareRecord> route() {
 class StopDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override { f.writeRoute(QStringLiteral("12"), route()); }
-    void set(const char* section) { f.setRoute(QStringLiteral("00012"), QString::fromUtf8(section)); }
+    void set(const char* section) {
+        f.setRoute(QStringLiteral("00012"), QString::fromUtf8(section));
+    }
     int value(int k) { return f.panel().ui.Degit[static_cast<size_t>(k)]->Value().toInt(); }
     void info(int box, int cell) {
         frmOption::setValue(f.opt().ui.Check3[static_cast<size_t>(box)], 1);
@@ -44,6 +51,8 @@ protected:
 };
 
 }  // namespace
+
+using zarumina::test::PrintTo;
 
 TEST_F(StopDisplayTest, WritesFaresFromTheStartSectionOn) {
     f.writeRoute(QStringLiteral("30"), numberedRoute(10));
@@ -168,6 +177,8 @@ TEST_F(StopDisplayTest, TheDateFollowsTheDateChoice) {
 }
 
 namespace {
+
+using zarumina::test::PrintTo;
 // Whether the line shows the "次は" prefix: dots in its colour in the first cell.
 bool showsPrefix(const ChimeiCtl_DX& line) {
     const QImage& strip = line.stripImage();

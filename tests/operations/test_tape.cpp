@@ -17,6 +17,7 @@
 #include "sound/mdlSndAPI.h"
 #include "support/Fakes.h"
 #include "support/FareFixture.h"
+#include "support/RowNames.h"
 #include "windows/SpeechSettingsDialog.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
@@ -26,6 +27,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace zarumina {
 namespace {
+
+using test::PrintTo;
 
 using test::PlayedSound;
 

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/RowNames.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace {
+
+using zarumina::test::PrintTo;
 
 using namespace zarumina;
 

@@ -12,9 +12,12 @@
 #include "data/SoundFiles.h"
 #include "sound/mdlSndAPI.h"
 #include "support/Fakes.h"
+#include "support/RowNames.h"
 
 namespace zarumina {
 namespace {
+
+using test::PrintTo;
 
 using Kind = mdlSndAPI::FileKind;
 

@@ -2,6 +2,8 @@
 // settings it keeps in its own file.
 #include <gtest/gtest.h>
 
+#include "support/RowNames.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -10,6 +12,8 @@
 
 namespace zarumina {
 namespace {
+
+using test::PrintTo;
 
 struct ReadingCase {
     const char* name;

@@ -7,7 +7,8 @@
 
 namespace zarumina::test {
 
-RawFareRecord fareRecord(const QString& name, int16_t ticket, std::initializer_list<int16_t> fares) {
+RawFareRecord fareRecord(const QString& name, int16_t ticket,
+                         std::initializer_list<int16_t> fares) {
     RawFareRecord r;
     r.name = cp932::encodeLossy(name);
     r.ticketNumber = ticket;
@@ -19,7 +20,8 @@ RawFareRecord fareRecord(const QString& name, int16_t ticket, std::initializer_l
 std::vector<RawFareRecord> numberedRoute(int n) {
     std::vector<RawFareRecord> recs;
     for (int k = 1; k <= n; ++k) {
-        RawFareRecord r = fareRecord(QStringLiteral("停留所%1").arg(k), static_cast<int16_t>(k), {});
+        RawFareRecord r =
+            fareRecord(QStringLiteral("停留所%1").arg(k), static_cast<int16_t>(k), {});
         for (int c = 1; c <= kFareColumns; ++c)
             r.fares[static_cast<size_t>(c - 1)] = static_cast<int16_t>((100 * k + c) % 30000);
         recs.push_back(r);

@@ -35,7 +35,7 @@ public:
     void yieldEvents() override;
     std::vector<int> sleeps;
     int yields = 0;
-    bool processEvents = true;  // whether a yield really runs pending events
+    bool processEvents = true;         // whether a yield really runs pending events
     std::function<void(int)> onSleep;  // lets a test look at the screen during a pause
 };
 

@@ -2,6 +2,8 @@
 // キャンセル hand back, and the modal path that Call_dlg100 takes.
 #include <gtest/gtest.h>
 
+#include "support/RowNames.h"
+
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +18,8 @@
 
 namespace zarumina {
 namespace {
+
+using test::PrintTo;
 
 TEST(DigitSettingsDialog, ShowsTheControlsValues) {
     DigitSettingsDialog d(nullptr, 4, 2, 1, 3);

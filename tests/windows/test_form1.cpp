@@ -1,4 +1,5 @@
 // The panel window: start-up, ticket-number labels, the cell settings double-click.
+#include "support/RowNames.h"
 #include "support/RunFixture.h"
 
 #include "controls/K_Degit.h"
@@ -13,6 +14,8 @@ using namespace zarumina;
 using namespace zarumina::test;
 
 namespace {
+
+using zarumina::test::PrintTo;
 
 QColor labelColour(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
 
@@ -29,6 +32,8 @@ QString labels(Form1& panel, int from, int to) {
 }
 
 }  // namespace
+
+using zarumina::test::PrintTo;
 
 TEST(PanelStartUp, ShowsTheDefaultPanel) {
     RunFixture f;
@@ -92,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberingCase{"Default", 0, false, QStringLiteral("１"), 19, numbers(2, 17, false)},
         NumberingCase{"FromZeroPadded", 1, true, QStringLiteral("００"), 19, numbers(1, 17, true)},
         NumberingCase{"Nashi", 2, false, QStringLiteral("な し"), 16, numbers(1, 17, false)},
-        NumberingCase{"NashiFromTwoPadded", 3, true, QStringLiteral("な し"), 16, numbers(2, 17, true)},
+        NumberingCase{"NashiFromTwoPadded", 3, true, QStringLiteral("な し"), 16,
+                      numbers(2, 17, true)},
         NumberingCase{"Muken", 4, false, QStringLiteral("無 券"), 16, numbers(1, 17, false)},
         NumberingCase{"Kennashi", 7, false, QStringLiteral("券なし"), 16, numbers(2, 17, false)},
         NumberingCase{"Kennashi2", 9, false, QStringLiteral("券無し"), 16, numbers(2, 17, false)},

@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "app/Zarumina.h"
-#include "windows/frmOption.h"
-#include "windows/Form1.h"
 #include "controls/K_Degit.h"
 #include "support/Fakes.h"
+#include "support/RowNames.h"
 #include "support/RunFixture.h"
+#include "windows/Form1.h"
+#include "windows/frmOption.h"
 
 namespace zarumina {
 namespace {
+
+using test::PrintTo;
 
 // A run that is built but not started: the options window holds its design values and
 // has run its load once, as at start-up before the defaults are written into it.
@@ -103,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"Frame1_0", [](frmOption& o) { return o.ui.Frame1[0]; }, QRect(97, 5, 533, 333)},
         {"Frame1_5", [](frmOption& o) { return o.ui.Frame1[5]; }, QRect(97, 5, 533, 333)},
         {"Command4", [](frmOption& o) { return o.ui.Command4; }, QRect(533, 343, 92, 25)},
-        {"txtSeiriPlgDir", [](frmOption& o) { return o.ui.txtSeiriPlgDir; }, QRect(15, 31, 415, 20)},
+        {"txtSeiriPlgDir", [](frmOption& o) { return o.ui.txtSeiriPlgDir; },
+         QRect(15, 31, 415, 20)},
         {"Command1", [](frmOption& o) { return o.ui.Command1; }, QRect(431, 31, 35, 20)},
         {"Command11", [](frmOption& o) { return o.ui.Command11; }, QRect(469, 31, 35, 20)},
         {"List1", [](frmOption& o) { return o.ui.List1; }, QRect(6, 68, 301, 100)},
@@ -133,7 +137,8 @@ std::function<QString(frmOption&)> textOf(std::array<W*, N> frmOption::Ui::*memb
     return [member, i](frmOption& o) { return (o.ui.*member)[i]->text(); };
 }
 template <size_t N>
-std::function<QString(frmOption&)> titleOf(std::array<QGroupBox*, N> frmOption::Ui::*member, size_t i) {
+std::function<QString(frmOption&)> titleOf(std::array<QGroupBox*, N> frmOption::Ui::*member,
+                                           size_t i) {
     return [member, i](frmOption& o) { return (o.ui.*member)[i]->title(); };
 }
 std::function<QString(frmOption&)> titleOf(QGroupBox* frmOption::Ui::*member) {
@@ -161,20 +166,21 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     rowName<CaptionCase>);
 
-INSTANTIATE_TEST_SUITE_P(
-    Page0, Caption,
-    ::testing::ValuesIn(std::vector<CaptionCase>{
-        {"Label3_0", textOf(&frmOption::Ui::Label3, 0), "運賃データ(*.zfd)のあるフォルダー："},
-        {"Label3_1", textOf(&frmOption::Ui::Label3, 1), "放送用データ(*****Tp.csv)のあるフォルダー："},
-        {"Command3_0", textOf(&frmOption::Ui::Command3, 0), "..."},
-        {"Command3_1", textOf(&frmOption::Ui::Command3, 1), "..."},
-        {"Command10_0", textOf(&frmOption::Ui::Command10, 0),
-         "上記運賃データの場所をエクスプローラで開く"},
-        {"Command10_1", textOf(&frmOption::Ui::Command10, 1),
-         "上記放送用データの場所をエクスプローラで開く"},
-        {"Text2_0", textOf(&frmOption::Ui::Text2, 0), ""},
-    }),
-    rowName<CaptionCase>);
+INSTANTIATE_TEST_SUITE_P(Page0, Caption,
+                         ::testing::ValuesIn(std::vector<CaptionCase>{
+                             {"Label3_0", textOf(&frmOption::Ui::Label3, 0),
+                              "運賃データ(*.zfd)のあるフォルダー："},
+                             {"Label3_1", textOf(&frmOption::Ui::Label3, 1),
+                              "放送用データ(*****Tp.csv)のあるフォルダー："},
+                             {"Command3_0", textOf(&frmOption::Ui::Command3, 0), "..."},
+                             {"Command3_1", textOf(&frmOption::Ui::Command3, 1), "..."},
+                             {"Command10_0", textOf(&frmOption::Ui::Command10, 0),
+                              "上記運賃データの場所をエクスプローラで開く"},
+                             {"Command10_1", textOf(&frmOption::Ui::Command10, 1),
+                              "上記放送用データの場所をエクスプローラで開く"},
+                             {"Text2_0", textOf(&frmOption::Ui::Text2, 0), ""},
+                         }),
+                         rowName<CaptionCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Page1, Caption,
@@ -278,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"Frame9", titleOf(&frmOption::Ui::Frame9), "再生方法"},
         {"Option7_0", textOf(&frmOption::Ui::Option7, 0),
          "同期再生(サウンドが完全に再生された後で放送開始)"},
-        {"Option7_1", textOf(&frmOption::Ui::Option7, 1), "非同期再生(サウンドを再生しながら放送開始)"},
+        {"Option7_1", textOf(&frmOption::Ui::Option7, 1),
+         "非同期再生(サウンドを再生しながら放送開始)"},
         {"Option2_2", textOf(&frmOption::Ui::Option2, 2), "常に右記のサウンドを鳴らす"},
         {"Option2_3", textOf(&frmOption::Ui::Option2, 3),
          "放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす（フラグの"
@@ -296,7 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Page5, Caption,
     ::testing::ValuesIn(std::vector<CaptionCase>{
-        {"chkUseSeiriPrev", textOf(&frmOption::Ui::chkUseSeiriPrev), "整理券プレビュー機能を使用する"},
+        {"chkUseSeiriPrev", textOf(&frmOption::Ui::chkUseSeiriPrev),
+         "整理券プレビュー機能を使用する"},
         {"Frame10", titleOf(&frmOption::Ui::Frame10), "整理券プラグイン設定"},
         {"Label2", textOf(&frmOption::Ui::Label2),
          "整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："},
@@ -368,8 +376,9 @@ INSTANTIATE_TEST_SUITE_P(Design, InitialChoice,
 TEST_F(OptionsWindow, CheckBoxesStartAsDesigned) {
     frmOption& o = opt();
     EXPECT_EQ(frmOption::value(o.ui.Check1), 1);
-    for (QCheckBox* c : {o.ui.Check2, o.ui.Check3[0], o.ui.Check3[1], o.ui.Check3[2], o.ui.Check3[3], o.ui.Check3[4],
-                         o.ui.Check4, o.ui.Check5, o.ui.chkUseSeiriPrev})
+    for (QCheckBox* c :
+         {o.ui.Check2, o.ui.Check3[0], o.ui.Check3[1], o.ui.Check3[2], o.ui.Check3[3],
+          o.ui.Check3[4], o.ui.Check4, o.ui.Check5, o.ui.chkUseSeiriPrev})
         EXPECT_EQ(frmOption::value(c), 0) << c->text().toStdString();
 }
 
@@ -459,7 +468,7 @@ TEST_F(OptionsWindow, FontAndTsugiwaListsStartWithoutSelection) {
               QStringList({"「次は」表示なし", "「次は」を表示（「は」が小さい）",
                            "「次は」を表示（同じ大きさ）"}));
     EXPECT_EQ(itemsOf(o.ui.Combo5), QStringList({"すべてゴシック体", "「は」だけ明朝体",
-                                              "すべて明朝体", "「は」だけゴシック体"}));
+                                                 "すべて明朝体", "「は」だけゴシック体"}));
     for (QComboBox* c : {o.ui.Combo3, o.ui.Combo5, o.ui.Combo6}) EXPECT_EQ(c->currentIndex(), -1);
 }
 
@@ -584,11 +593,12 @@ TEST_F(OptionsWindow, EachInformationBoxLeavesTheOtherListsAlone) {
 
 TEST_F(OptionsWindow, ClickOnACaptionPieceTogglesItsBox) {
     frmOption& o = opt();
-    const std::vector<std::pair<QLabel*, QCheckBox*>> pieces = {{o.ui.check3Tail[0], o.ui.Check3[0]},
-                                                                {o.ui.check3Tail[1], o.ui.Check3[1]},
-                                                                {o.ui.check3Tail[2], o.ui.Check3[2]},
-                                                                {o.ui.check3Tail[3], o.ui.Check3[3]},
-                                                                {o.ui.check3ColumnTail, o.ui.Check3[3]}};
+    const std::vector<std::pair<QLabel*, QCheckBox*>> pieces = {
+        {o.ui.check3Tail[0], o.ui.Check3[0]},
+        {o.ui.check3Tail[1], o.ui.Check3[1]},
+        {o.ui.check3Tail[2], o.ui.Check3[2]},
+        {o.ui.check3Tail[3], o.ui.Check3[3]},
+        {o.ui.check3ColumnTail, o.ui.Check3[3]}};
     o.show();
     o.ui.Option1[2]->click();
     for (const auto& [piece, box] : pieces) {

@@ -15,9 +15,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/Cp932.h"
 #include "data/BroadcastData.h"
 #include "data/SoundFiles.h"
+#include "platform/Cp932.h"
 
 using namespace zarumina;
 

@@ -51,10 +51,11 @@ int main(int argc, char** argv) {
     installFontSubstitutions();
 
     QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Prints what the fare display shows for a route."));
+    cli.setApplicationDescription(
+        QStringLiteral("Prints what the fare display shows for a route."));
     cli.addHelpOption();
-    const QCommandLineOption fareDir(QStringLiteral("fare-dir"), QStringLiteral("Fare data folder."),
-                                     QStringLiteral("DIR"));
+    const QCommandLineOption fareDir(QStringLiteral("fare-dir"),
+                                     QStringLiteral("Fare data folder."), QStringLiteral("DIR"));
     const QCommandLineOption route(QStringLiteral("route"), QStringLiteral("Route number."),
                                    QStringLiteral("R"));
     const QCommandLineOption section(QStringLiteral("section"), QStringLiteral("Start section."),
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
     };
     const QString routeText = cli.value(route), sectionText = cli.value(section);
     if (!digitsOnly(routeText) || !digitsOnly(sectionText) || sectionText.size() > 3) {
-        std::fprintf(stderr, "panel-snapshot: route (up to 5 digits) and section (up to 3) are digits\n");
+        std::fprintf(stderr,
+                     "panel-snapshot: route (up to 5 digits) and section (up to 3) are digits\n");
         return 2;
     }
 
@@ -113,7 +115,8 @@ int main(int argc, char** argv) {
     std::fputs(out.toUtf8().constData(), stdout);
 
     if (cli.isSet(png) && !panelImage(panel).save(cli.value(png), "PNG")) {
-        std::fprintf(stderr, "panel-snapshot: cannot write %s\n", cli.value(png).toUtf8().constData());
+        std::fprintf(stderr, "panel-snapshot: cannot write %s\n",
+                     cli.value(png).toUtf8().constData());
         return 1;
     }
     return 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/RowNames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,8 @@
 #include <QTemporaryDir>
 
 namespace {
+
+using zarumina::test::PrintTo;
 
 using namespace zarumina;
 
