@@ -9,6 +9,8 @@
 #include <QBuffer>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -26,17 +28,22 @@ std::vector<RawFareRecord> fullRoute() {
     return recs;
 }
 
+// Reads the count and the records from file in memory, as route setting reads a fare file.
+std::optional<std::vector<RawFareRecord>> readRoute(const QByteArray& file) {
+    QBuffer buf;
+    buf.setData(file);
+    buf.open(QIODevice::ReadOnly);
+    FareFileReader reader(buf);
+    Failure f;
+    const auto n = reader.readCount(&f);
+    return reader.readRecords(*n, &f);
+}
+
 void BM_LoadFullRoute(benchmark::State& state) {
     const QByteArray file = encodeFareFile(301, fullRoute());
     auto table = std::make_unique<FareTable>();
     for (auto _ : state) {
-        QBuffer buf;
-        buf.setData(file);
-        buf.open(QIODevice::ReadOnly);
-        FareFileReader reader(buf);
-        Failure f;
-        const auto n = reader.readCount(&f);
-        const auto recs = reader.readRecords(*n, &f);
+        const auto recs = readRoute(file);
         auto failed = storeFareRecords(*table, *recs);
         benchmark::DoNotOptimize(failed);
         benchmark::ClobberMemory();
@@ -49,13 +56,7 @@ BENCHMARK(BM_LoadFullRoute)->Unit(benchmark::kMicrosecond);
 void BM_ReadFullRoute(benchmark::State& state) {
     const QByteArray file = encodeFareFile(301, fullRoute());
     for (auto _ : state) {
-        QBuffer buf;
-        buf.setData(file);
-        buf.open(QIODevice::ReadOnly);
-        FareFileReader reader(buf);
-        Failure f;
-        const auto n = reader.readCount(&f);
-        auto recs = reader.readRecords(*n, &f);
+        auto recs = readRoute(file);
         benchmark::DoNotOptimize(recs);
     }
 }

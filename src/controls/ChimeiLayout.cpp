@@ -30,6 +30,13 @@ constexpr int16_t kFirstKanji = static_cast<int16_t>(0x889F);
 constexpr int16_t kFullWidthFirst = static_cast<int16_t>(0x824F);  // ０
 constexpr int16_t kFullWidthLast = static_cast<int16_t>(0x829A);   // ｚ
 
+// The prefix faces by TsugiwaFontMode 0..3, one table for "次" and one for "は"; outside
+// 0..3 the face stays as it last was.
+Face prefixFace(int16_t tsugiwaFontMode, const std::array<Face, 4>& byMode, Face last) {
+    if (tsugiwaFontMode < 0 || tsugiwaFontMode >= 4) return last;
+    return byMode[static_cast<size_t>(tsugiwaFontMode)];
+}
+
 }  // namespace
 
 CellPlacement placeCells(int cells, bool prefix) {
@@ -70,29 +77,13 @@ Face nameFace(int16_t fontMode, int16_t code) {
 }
 
 Face tsugiFace(int16_t tsugiwaFontMode, Face last) {
-    switch (tsugiwaFontMode) {
-        case 0:
-        case 1:
-            return Face::Gothic;
-        case 2:
-        case 3:
-            return Face::Mincho;
-        default:
-            return last;
-    }
+    return prefixFace(tsugiwaFontMode, {Face::Gothic, Face::Gothic, Face::Mincho, Face::Mincho},
+                      last);
 }
 
 Face waFace(int16_t tsugiwaFontMode, Face last) {
-    switch (tsugiwaFontMode) {
-        case 1:
-        case 2:
-            return Face::Mincho;
-        case 0:
-        case 3:
-            return Face::Gothic;
-        default:
-            return last;
-    }
+    return prefixFace(tsugiwaFontMode, {Face::Gothic, Face::Mincho, Face::Mincho, Face::Gothic},
+                      last);
 }
 
 QString horizontalForm(const QString& piece) {

@@ -1,5 +1,6 @@
 #include "data/SoundFiles.h"
 
+#include <QSysInfo>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -10,26 +11,21 @@ namespace zarumina {
 
 namespace {
 
-void putLe32(QByteArray& b, uint32_t v) {
-    char c[4];
-    qToLittleEndian(v, c);
-    b.append(c, 4);
+// Appends v as sizeof(T) bytes in the given byte order: the wave format is little-endian,
+// the MIDI file format big-endian.
+template <QSysInfo::Endian Order, typename T>
+void putInt(QByteArray& b, T v) {
+    char c[sizeof(T)];
+    if constexpr (Order == QSysInfo::LittleEndian)
+        qToLittleEndian(v, c);
+    else
+        qToBigEndian(v, c);
+    b.append(c, sizeof(T));
 }
-void putLe16(QByteArray& b, uint16_t v) {
-    char c[2];
-    qToLittleEndian(v, c);
-    b.append(c, 2);
-}
-void putBe32(QByteArray& b, uint32_t v) {
-    char c[4];
-    qToBigEndian(v, c);
-    b.append(c, 4);
-}
-void putBe16(QByteArray& b, uint16_t v) {
-    char c[2];
-    qToBigEndian(v, c);
-    b.append(c, 2);
-}
+void putLe32(QByteArray& b, uint32_t v) { putInt<QSysInfo::LittleEndian>(b, v); }
+void putLe16(QByteArray& b, uint16_t v) { putInt<QSysInfo::LittleEndian>(b, v); }
+void putBe32(QByteArray& b, uint32_t v) { putInt<QSysInfo::BigEndian>(b, v); }
+void putBe16(QByteArray& b, uint16_t v) { putInt<QSysInfo::BigEndian>(b, v); }
 void putVarLen(QByteArray& b, uint32_t v) {
     char bytes[5];
     int n = 0;

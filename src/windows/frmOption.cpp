@@ -429,27 +429,34 @@ void frmOption::setupPage4() {
         }
     };
 
+    // The head of both frames: the play-mode frame with its synchronous and asynchronous
+    // options (the one given checked), then Option2[always] "always this sound" with its
+    // box and Option2[always + 1], the sound chosen by a value; "always" starts checked.
+    auto soundHead = [&](QGroupBox* g, std::array<QRadioButton*, 2>& mode, const QString& sync,
+                         const QString& async, bool syncChecked, size_t always, size_t alwaysBox,
+                         const QString& byValue) {
+        QGroupBox* modeFrame = addFrame(g, QStringLiteral("再生方法"), 120, 240, 7560, 765);
+        mode[0] = addOption(modeFrame, sync, 120, 225, 7320, 255);
+        mode[1] = addOption(modeFrame, async, 120, 480, 7320, 255);
+        group(this, {mode[0], mode[1]});
+        mode[syncChecked ? 0 : 1]->setChecked(true);
+        ui.Option2[always] =
+            addOption(g, QStringLiteral("常に右記のサウンドを鳴らす"), 120, 1080, 2580, kBoxH);
+        soundBox(g, alwaysBox, 2700, 1080, kRight);
+        ui.Option2[always + 1] = addOption(g, byValue, 120, 1410, 7560, 450);
+        group(this, {ui.Option2[always], ui.Option2[always + 1]});
+        ui.Option2[always]->setChecked(true);
+        return modeFrame;
+    };
+
     QGroupBox* step = ui.Frame2[1];
-    ui.Frame8 = addFrame(step, QStringLiteral("再生方法"), 120, 240, 7560, 765);
-    ui.Option6[0] =
-        addOption(ui.Frame8, QStringLiteral("同期再生(サウンドが完全に再生された後で運賃切り替え)"),
-                  120, 225, 7320, 255);
-    ui.Option6[1] =
-        addOption(ui.Frame8, QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)"), 120,
-                  480, 7320, 255);
-    group(this, {ui.Option6[0], ui.Option6[1]});
-    ui.Option6[1]->setChecked(true);
-    ui.Option2[0] =
-        addOption(step, QStringLiteral("常に右記のサウンドを鳴らす"), 120, 1080, 2580, kBoxH);
-    soundBox(step, 7, 2700, 1080, kRight);
-    ui.Option2[1] =
-        addOption(step,
-                  QStringLiteral("運賃データ(*.zfd)の特定の列のデータから判断して、以下の"
-                                 "指定したサウンドを鳴らす（指定した列のデータの内容が1～3"
-                                 "以外の場合はサウンドは鳴りません）"),
-                  120, 1410, 7560, 450);
-    group(this, {ui.Option2[0], ui.Option2[1]});
-    ui.Option2[0]->setChecked(true);
+    ui.Frame8 = soundHead(step, ui.Option6,
+                          QStringLiteral("同期再生(サウンドが完全に再生された後で運賃切り替え)"),
+                          QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)"),
+                          /*syncChecked=*/false, /*always=*/0, /*alwaysBox=*/7,
+                          QStringLiteral("運賃データ(*.zfd)の特定の列のデータから判断して、以下の"
+                                         "指定したサウンドを鳴らす（指定した列のデータの内容が1～3"
+                                         "以外の場合はサウンドは鳴りません）"));
     // The tall label's second and third lines are left blank for the column list.
     ui.Label1[2] = addLabel(step, QStringLiteral("運賃データの\n\n\n列目\nのデータが、"), 360,
                             kRowTop, 1140, 3 * kRowStep, true);
@@ -461,26 +468,13 @@ void frmOption::setupPage4() {
     valueBoxes(step, 8, 3);
 
     QGroupBox* pre = ui.Frame2[0];
-    ui.Frame9 = addFrame(pre, QStringLiteral("再生方法"), 120, 240, 7560, 765);
-    ui.Option7[0] =
-        addOption(ui.Frame9, QStringLiteral("同期再生(サウンドが完全に再生された後で放送開始)"),
-                  120, 225, 7320, 255);
-    ui.Option7[1] =
-        addOption(ui.Frame9, QStringLiteral("非同期再生(サウンドを再生しながら放送開始)"), 120, 480,
-                  7320, 255);
-    group(this, {ui.Option7[0], ui.Option7[1]});
-    ui.Option7[0]->setChecked(true);
-    ui.Option2[2] =
-        addOption(pre, QStringLiteral("常に右記のサウンドを鳴らす"), 120, 1080, 2580, kBoxH);
-    soundBox(pre, 3, 2700, 1080, kRight);
-    ui.Option2[3] =
-        addOption(pre,
-                  QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、以下の指定した"
-                                 "サウンドを鳴らす（フラグの内容が1～3以外の場合はサウンドは"
-                                 "鳴りません）"),
-                  120, 1410, 7560, 450);
-    group(this, {ui.Option2[2], ui.Option2[3]});
-    ui.Option2[2]->setChecked(true);
+    ui.Frame9 = soundHead(
+        pre, ui.Option7, QStringLiteral("同期再生(サウンドが完全に再生された後で放送開始)"),
+        QStringLiteral("非同期再生(サウンドを再生しながら放送開始)"),
+        /*syncChecked=*/true, /*always=*/2, /*alwaysBox=*/3,
+        QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、以下の指定した"
+                       "サウンドを鳴らす（フラグの内容が1～3以外の場合はサウンドは"
+                       "鳴りません）"));
     valueBoxes(pre, 4, 9);
 
     ui.Label1[7] =

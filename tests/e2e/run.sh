@@ -267,6 +267,19 @@ confirm_buttons() {
   echo "$found"
 }
 
+# close_and_answer BUTTON DESCRIPTION: clicks the console's close button (at $bx,$by),
+# waits for the confirmation (DESCRIPTION names that wait) and its buttons, and clicks
+# button BUTTON of them: 0 Yes, 1 No.
+close_and_answer() {
+  local dialog buttons
+  click_at "$bx" "$by"
+  wait_for "$2" 10 window_titled "$confirm_title"
+  dialog=$(window_titled "$confirm_title")
+  wait_for "the confirmation shows a Yes and a No button" 10 confirm_buttons "$dialog"
+  mapfile -t buttons < <(confirm_buttons "$dialog")
+  click_at ${buttons[$1]}
+}
+
 no_window_titled() { ! window_titled "$1" >/dev/null; }
 
 app_exited() { ! is_running "$app_pid"; }
@@ -377,21 +390,11 @@ wait_for "the moved panel shows the same stop (diff in $shots/moved-diff.png)" 1
 
 begin 7 "close the console: No keeps the program, Yes ends it with status 0"
 read -r bx by < <(close_button) || fail "no close button found in the console's title bar"
-click_at "$bx" "$by"
-wait_for "the confirmation '$confirm_title' opens" 10 window_titled "$confirm_title"
-dialog=$(window_titled "$confirm_title")
-wait_for "the confirmation shows a Yes and a No button" 10 confirm_buttons "$dialog"
-mapfile -t buttons < <(confirm_buttons "$dialog")
-click_at ${buttons[1]} # No
+close_and_answer 1 "the confirmation '$confirm_title' opens" # No
 wait_for "the confirmation closes after No" 10 no_window_titled "$confirm_title"
 is_running "$app_pid" || fail "the program ended after No"
 window_titled "$console_title" >/dev/null || fail "the console is gone after No"
-click_at "$bx" "$by"
-wait_for "the confirmation opens again" 10 window_titled "$confirm_title"
-dialog=$(window_titled "$confirm_title")
-wait_for "the confirmation shows a Yes and a No button" 10 confirm_buttons "$dialog"
-mapfile -t buttons < <(confirm_buttons "$dialog")
-click_at ${buttons[0]} # Yes
+close_and_answer 0 "the confirmation opens again" # Yes
 wait_for "the program ends within 5 s of Yes" 5 app_exited
 wait "$app_pid"
 status=$?

@@ -53,6 +53,13 @@ TEST(SoundChannelName, OnlyS1ToS4) {
     EXPECT_EQ(mdlSndAPI::channelIndex(QString()), -1);
 }
 
+// Writes bytes as file; a file that cannot be written fails the test.
+void writeSoundFile(const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
 class SoundPlayer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -72,9 +79,7 @@ protected:
         QDir(dir.path()).mkdir(u"folder.wav"_qs);
     }
     void writeFile(const QString& name, const QByteArray& bytes) {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        writeSoundFile(dir.filePath(name), bytes);
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     void play(const QString& name, const char* channel, bool sync = false, int pause = 0) {
@@ -175,10 +180,8 @@ TEST_F(SoundPlayer, AsynchronousReturnsAtOnce) {
 TEST(SoundPlayerStalled, SynchronousWaitIsBounded) {
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
     QTemporaryDir dir;
-    QFile f(dir.filePath(u"blip.wav"_qs));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(encodeWave(sineTone(660, 200, 44100), 44100));
-    f.close();
+    const QString blip = dir.filePath(u"blip.wav"_qs);
+    ASSERT_NO_FATAL_FAILURE(writeSoundFile(blip, encodeWave(sineTone(660, 200, 44100), 44100)));
 
     AudioMixer mixer;
     test::FakeSleeper sleeper;
@@ -194,7 +197,7 @@ TEST(SoundPlayerStalled, SynchronousWaitIsBounded) {
                      });
     QElapsedTimer t;
     t.start();
-    player.PlaySoundFile(f.fileName(), u"S3"_qs, true, 0);
+    player.PlaySoundFile(blip, u"S3"_qs, true, 0);
     EXPECT_NEAR(bound, 200 + mdlSndAPI::kSyncMarginMs, 5);
     EXPECT_GE(t.elapsed(), bound - 10);
     EXPECT_LT(t.elapsed(), bound + 2000);  // generous: a loaded machine, not a hang
@@ -218,17 +221,16 @@ TEST(SoundPlayerWithoutDevice, IsSilent) {
     qputenv("SDL_AUDIODRIVER", "no_such_driver");
     {
         QTemporaryDir dir;
-        QFile f(dir.filePath(u"long.wav"_qs));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(encodeWave(sineTone(440, 2000, 22050), 22050));
-        f.close();
+        const QString longWav = dir.filePath(u"long.wav"_qs);
+        ASSERT_NO_FATAL_FAILURE(
+            writeSoundFile(longWav, encodeWave(sineTone(440, 2000, 22050), 22050)));
         AudioMixer mixer;
         test::FakeSleeper sleeper;
         mdlSndAPI player(mixer, sleeper);
         QElapsedTimer t;
         t.start();
-        player.PlaySoundFile(f.fileName(), u"S2"_qs, true, 0);
-        player.PlaySoundFile(f.fileName(), u"S3"_qs, false, 0);
+        player.PlaySoundFile(longWav, u"S2"_qs, true, 0);
+        player.PlaySoundFile(longWav, u"S3"_qs, false, 0);
         EXPECT_LT(t.elapsed(), 1000);
         EXPECT_FALSE(mixer.isOpen());
         EXPECT_FALSE(mixer.hasSound(1));

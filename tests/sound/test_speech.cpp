@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "support/RowNames.h"
+#include "support/SpeechFixture.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "sound/SpeechEngine.h"
@@ -48,15 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class Speech : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-    }
-    QString settingsFile() const { return dir.filePath(u"conf/speech.ini"_qs); }
-    QTemporaryDir dir;
-    AudioMixer mixer;
-};
+using Speech = test::SpeechFixture;
 
 TEST_F(Speech, SpeaksStopsAndTellsItsState) {
     SpeechEngine engine(mixer, settingsFile());

@@ -62,6 +62,16 @@ TEST(Console, CloseAnsweredYesShutsDownInOrder) {
     EXPECT_EQ(f.speech.releases, 1);
 }
 
+// Building the console sets its bars but moves no handler: the line keeps its own
+// defaults (Speed 5, ScrollStartWait 1500) until a bar really changes.
+TEST(Console, ABuiltConsoleLeavesTheLinesOwnScrollDefaults) {
+    RunFixture f;
+    EXPECT_EQ(f.panel().ui.ChimeiCtl->Speed(), 5);
+    EXPECT_EQ(f.panel().ui.ChimeiCtl->ScrollStartWait(), 1500);
+    EXPECT_EQ(f.ctl().ui.Label1[0]->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.ctl().ui.Label1[1]->text(), QStringLiteral("0"));
+}
+
 TEST(Console, ScrollBarsSendBothSettingsToTheStopNameLine) {
     RunFixture f;
     frmCtl& c = f.ctl();

@@ -4,24 +4,16 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "sound/SpeechEngine.h"
+#include "support/SpeechFixture.h"
 #include "windows/SpeechSettingsDialog.h"
 
 namespace zarumina {
 namespace {
 
-class Speech : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-    }
-    QString settingsFile() const { return dir.filePath(u"conf/speech.ini"_qs); }
-    QTemporaryDir dir;
-    AudioMixer mixer;
-};
+using Speech = test::SpeechFixture;
 
 // The dialog "音声の調節": shown modally, its OK applies and stores the values.
 TEST_F(Speech, SettingsDialogStoresWhatOkAccepts) {
