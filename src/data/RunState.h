@@ -1,7 +1,11 @@
 #pragma once
-// The module state of one run: the fare table and the route as set.
+// The module state of one run: the fare table and the route as set, and the custom-colour
+// table of the colour dialog.
 
 #include "data/FareTable.h"
+
+#include <array>
+#include <cstdint>
 
 namespace zarumina {
 
@@ -11,6 +15,9 @@ struct RunState {
     int16_t CurrentStop = 0;      // 0-based; the row shown is CurrentStop + 1
     QString RouteNumber;          // as entered, leading zeros kept
     int16_t StartSection = 1;     // 1..300
+    // The 17 custom colours (0x00BBGGRR) that every colour button hands to the colour
+    // dialog; kept from one run to the next by the settings file.
+    std::array<int32_t, 17> CustomColors{};
 };
 
 }  // namespace zarumina
