@@ -89,9 +89,12 @@ void Zarumina::wire() {
     ConsoleCommands& commands = *consoleCommands_;
     on(console, &frmCtl::settingsClicked, [&commands] { commands.Command4_Click(); });
     on(console, &frmCtl::versionClicked, [&commands] { commands.Command8_Click(); });
-    on(console, &frmCtl::closeRequested, [this, &commands](QCloseEvent* e) {
+    // Closing the panel is closing the console: one confirmation, one shut-down.
+    auto close = [this, &commands](QCloseEvent* e) {
         if (commands.Form_QueryUnload(e)) endProgram();
-    });
+    };
+    on(console, &frmCtl::closeRequested, close);
+    on(panel, &Form1::closeRequested, close);
     PanelCommands& panelCommands = *panelCommands_;
     on(panel, &Form1::cellDoubleClicked,
        [&panelCommands](int i) { panelCommands.Degit_DblClick(i); });

@@ -14,6 +14,9 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // The program ends through the console's confirmed close, never because a window
+    // went away.
+    QApplication::setQuitOnLastWindowClosed(false);
     zarumina::installFontSubstitutions();
 
     zarumina::QtMessageBox messages;

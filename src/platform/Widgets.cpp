@@ -4,6 +4,9 @@
 #include <QStylePainter>
 #include <QTextOption>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace zarumina {
 
 void placeTw(QWidget* w, int left, int top, int width, int height) {
@@ -46,10 +49,33 @@ void ColorButton::paintEvent(QPaintEvent*) {
 void ColorButton::applyPalette() {
     QPalette p = palette();
     p.setColor(QPalette::Button, toQColor(back_));
-    p.setColor(QPalette::ButtonText, toQColor(fore_));
+    // A disabled button shows a greyed caption whatever its own colour.
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        p.setColor(g, QPalette::ButtonText, toQColor(fore_));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
     setPalette(p);
     setAutoFillBackground(true);
     update();
+}
+
+EndsScrollBar::EndsScrollBar(int leftValue, int rightValue, QWidget* parent)
+    : QScrollBar(Qt::Horizontal, parent), left_(leftValue), right_(rightValue) {
+    setRange(0, std::abs(right_ - left_));
+    connect(this, &QScrollBar::valueChanged, this,
+            [this](int position) { emit ValueChanged(toValue(position)); });
+}
+
+int EndsScrollBar::Value() const { return toValue(QScrollBar::value()); }
+
+void EndsScrollBar::setValue(int v) { QScrollBar::setValue(toPosition(v)); }
+
+int EndsScrollBar::toValue(int position) const {
+    return right_ >= left_ ? left_ + position : left_ - position;
+}
+
+int EndsScrollBar::toPosition(int value) const {
+    const int position = right_ >= left_ ? value - left_ : left_ - value;
+    return std::clamp(position, 0, maximum());
 }
 
 }  // namespace zarumina

@@ -75,8 +75,12 @@ public:
 signals:
     // A double-click on fare cell index (1..18).
     void cellDoubleClicked(int index);
+    // The window manager asks to close the panel. The panel never closes on its own: the
+    // request is the console's (a slot that ignores the event keeps both open).
+    void closeRequested(QCloseEvent* event);
 
 protected:
+    void closeEvent(QCloseEvent* e) override { emit closeRequested(e); }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
 

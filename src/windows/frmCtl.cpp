@@ -7,16 +7,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QStyleFactory>
 
 namespace zarumina {
 namespace {
 
+// Back and text colour of a window, frame, label or button. The colours of a container
+// stay its own: buttons inside keep the desktop's button face and caption unless they
+// are given colours of their own.
 void setColors(QWidget* w, Bgr back, Bgr fore, bool fill = true) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, toQColor(back));
     p.setColor(QPalette::WindowText, toQColor(fore));
-    p.setColor(QPalette::Button, toQColor(back));
-    p.setColor(QPalette::ButtonText, toQColor(fore));
+    if (qobject_cast<QAbstractButton*>(w)) {
+        // A button fills and writes with its button roles.
+        p.setColor(QPalette::Button, toQColor(back));
+        p.setColor(QPalette::ButtonText, toQColor(fore));
+    }
     w->setPalette(p);
     w->setAutoFillBackground(fill);
 }
@@ -32,11 +39,27 @@ QLabel* label(QWidget* parent, const QString& text, int l, int t, int w, int h, 
 
 }  // namespace
 
-void DblClickFrame::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
+NarrowScrollStyle::NarrowScrollStyle(QObject* owner)
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
+    setParent(owner);
+}
+
+int NarrowScrollStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                                   const QWidget* widget) const {
+    if (metric == PM_ScrollBarExtent) return 6;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+void DblClickFrame::mouseDoubleClickEvent(QMouseEvent* e) {
+    // A double-click on a label inside reaches the frame too (labels pass it on); only
+    // the frame's own surface switches.
+    if (childAt(e->position().toPoint()) == nullptr) emit doubleClicked();
+}
 
 frmCtl::frmCtl()
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint) {
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      narrowScrollStyle_(new NarrowScrollStyle(this)) {
     setWindowTitle(QStringLiteral("集中操作盤"));
     setColors(this, 0x000000, 0xFFFFFF);
     setFixedSize(tw(kNarrowTw), tw(kHeightTw));
@@ -78,7 +101,8 @@ void frmCtl::setupEntryFrames() {
     for (size_t i = 0; i < 5; ++i) {
         ui.List2[i] = digitList(routeLefts[i], 465);
         const int index = static_cast<int>(i);
-        connect(ui.List2[i], &QListWidget::itemClicked, this,
+        // A digit chosen with the mouse or the keyboard: the selection changes either way.
+        connect(ui.List2[i], &QListWidget::itemSelectionChanged, this,
                 [this, index] { emit routeListClicked(index); });
     }
     ui.Picture1 = new QLabel(lf);
@@ -87,8 +111,12 @@ void frmCtl::setupEntryFrames() {
     constexpr int sectionLefts[] = {1230, 1470, 1710};
     for (size_t i = 0; i < 3; ++i) {
         ui.List3[i] = digitList(sectionLefts[i], 225);
+        // Fifteen pixels hold the digit only beside a narrow scroll bar and without a frame.
+        ui.List3[i]->setFrameShape(QFrame::NoFrame);
+        ui.List3[i]->verticalScrollBar()->setStyle(narrowScrollStyle_);
+        for (int d = 0; d <= 9; ++d) ui.List3[i]->item(d)->setTextAlignment(Qt::AlignCenter);
         const int index = static_cast<int>(i);
-        connect(ui.List3[i], &QListWidget::itemClicked, this,
+        connect(ui.List3[i], &QListWidget::itemSelectionChanged, this,
                 [this, index] { emit sectionListClicked(index); });
     }
     ui.Command1[0] = new QPushButton(QStringLiteral("リセット"), lf);
@@ -213,24 +241,22 @@ void frmCtl::setupUi() {
         ui.Label1[i]->setFrameStyle(QFrame::Box | QFrame::Plain);
     }
     // The bars grow towards their left end: 2000 .. 1 and 3000 .. 0 from left to right.
-    for (size_t i = 0; i < 2; ++i) {
-        auto* bar = new QScrollBar(Qt::Horizontal, ui.Frame6);
-        bar->setInvertedAppearance(true);
-        bar->setInvertedControls(false);
-        const int index = static_cast<int>(i);
-        connect(bar, &QScrollBar::valueChanged, this, [this, index] { HScroll1_Change(index); });
-        ui.HScroll1[i] = bar;
-    }
+    // Their handler is connected once they are built: building moves no setting.
+    ui.HScroll1[0] = new EndsScrollBar(2000, 1, ui.Frame6);
     placeTw(ui.HScroll1[0], 120, 405, 1440, 180);
-    ui.HScroll1[0]->setRange(1, 2000);
     ui.HScroll1[0]->setSingleStep(1);
     ui.HScroll1[0]->setPageStep(100);
     ui.HScroll1[0]->setValue(1);
+    ui.HScroll1[1] = new EndsScrollBar(3000, 0, ui.Frame6);
     placeTw(ui.HScroll1[1], 135, 900, 1410, 180);
-    ui.HScroll1[1]->setRange(0, 3000);
     ui.HScroll1[1]->setSingleStep(10);
     ui.HScroll1[1]->setPageStep(250);
     ui.HScroll1[1]->setValue(0);
+    for (size_t i = 0; i < 2; ++i) {
+        const int index = static_cast<int>(i);
+        connect(ui.HScroll1[i], &EndsScrollBar::ValueChanged, this,
+                [this, index] { HScroll1_Change(index); });
+    }
     ui.Check2 = new QCheckBox(QStringLiteral("深夜料金"), ui.Frame6);
     placeTw(ui.Check2, 105, 1125, 1515, 270);
     setColors(ui.Check2, 0x800000, 0xC0FFFF);
@@ -349,8 +375,8 @@ void frmCtl::Check4_Click() {
 
 void frmCtl::HScroll1_Change(int index) {
     ui.Label1[static_cast<size_t>(index)]->setText(
-        QString::number(ui.HScroll1[static_cast<size_t>(index)]->value()));
-    emit scrollSettingsChanged(ui.HScroll1[0]->value(), ui.HScroll1[1]->value());
+        QString::number(ui.HScroll1[static_cast<size_t>(index)]->Value()));
+    emit scrollSettingsChanged(ui.HScroll1[0]->Value(), ui.HScroll1[1]->Value());
 }
 
 void frmCtl::MnuHideCopy_Click() {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWidget>
@@ -37,6 +38,15 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
+};
+
+// The section lists' narrow scroll bar, which leaves their digit room.
+class NarrowScrollStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    explicit NarrowScrollStyle(QObject* owner);
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
 };
 
 class frmCtl : public QWidget {
@@ -127,7 +137,7 @@ public:
         QFrame* Frame6 = nullptr;
         std::array<QLabel*, 2> Label3{};
         std::array<QLabel*, 2> Label1{};
-        std::array<QScrollBar*, 2> HScroll1{};
+        std::array<EndsScrollBar*, 2> HScroll1{};
         QCheckBox* Check2 = nullptr;  // "深夜料金"
         QPushButton* Command4 = nullptr;
         QPushButton* Command8 = nullptr;
@@ -166,6 +176,7 @@ protected:
 private:
     void setupUi();
     void setupEntryFrames();
+    NarrowScrollStyle* narrowScrollStyle_;
 };
 
 }  // namespace zarumina

@@ -268,11 +268,16 @@ confirm_buttons() {
 }
 
 # close_and_answer BUTTON DESCRIPTION: clicks the console's close button (at $bx,$by),
-# waits for the confirmation (DESCRIPTION names that wait) and its buttons, and clicks
-# button BUTTON of them: 0 Yes, 1 No.
+# then answers the confirmation as answer_confirmation does.
 close_and_answer() {
-  local dialog buttons
   click_at "$bx" "$by"
+  answer_confirmation "$@"
+}
+
+# answer_confirmation BUTTON DESCRIPTION: waits for the confirmation (DESCRIPTION names
+# that wait) and its buttons, and clicks button BUTTON of them: 0 Yes, 1 No.
+answer_confirmation() {
+  local dialog buttons
   wait_for "$2" 10 window_titled "$confirm_title"
   dialog=$(window_titled "$confirm_title")
   wait_for "the confirmation shows a Yes and a No button" 10 confirm_buttons "$dialog"
@@ -281,6 +286,9 @@ close_and_answer() {
 }
 
 no_window_titled() { ! window_titled "$1" >/dev/null; }
+
+# Window $1 is mapped and viewable (a closed window keeps its geometry, not its map).
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 app_exited() { ! is_running "$app_pid"; }
 
@@ -388,7 +396,18 @@ panel_x=100 panel_y=100
 wait_for "the moved panel shows the same stop (diff in $shots/moved-diff.png)" 10 \
   panel_shows "$work/back1.png" moved
 
-begin 7 "close the console: No keeps the program, Yes ends it with status 0"
+begin 7 "Alt+F4 on the panel asks as the console's close does; No keeps both windows"
+xdotool windowactivate --sync "$panel" 2>>"$work/xdotool.log" ||
+  fail "the window manager does not activate the panel"
+xdotool key alt+F4
+answer_confirmation 1 "the confirmation '$confirm_title' opens for the panel" # No
+wait_for "the confirmation closes after No" 10 no_window_titled "$confirm_title"
+is_running "$app_pid" || fail "the program ended after No"
+wait_for "the panel is still shown at its place" 10 client_is "$panel" 100 100 582 292
+is_viewable "$panel" || fail "the panel is no longer shown after No"
+is_viewable "$console" || fail "the console is no longer shown after No"
+
+begin 8 "close the console: No keeps the program, Yes ends it with status 0"
 read -r bx by < <(close_button) || fail "no close button found in the console's title bar"
 close_and_answer 1 "the confirmation '$confirm_title' opens" # No
 wait_for "the confirmation closes after No" 10 no_window_titled "$confirm_title"

@@ -1,5 +1,6 @@
 // The console window: layout, close confirmation, scroll bars, preview fold, version box.
 #include "support/FareFixture.h"
+#include "support/RowNames.h"
 #include "support/RunFixture.h"
 
 #include "controls/ChimeiCtl_DX.h"
@@ -8,10 +9,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QSignalSpy>
+#include <QStyleOptionSlider>
+#include <QTest>
 #include <QTimer>
 
 using namespace zarumina;
 using namespace zarumina::test;
+using zarumina::test::PrintTo;
 
 TEST(Console, HasItsCaptionAndControlsAtStart) {
     RunFixture f;
@@ -82,9 +87,70 @@ TEST(Console, ScrollBarsSendBothSettingsToTheStopNameLine) {
     c.ui.HScroll1[0]->setValue(2000);
     EXPECT_EQ(c.ui.Label1[0]->text(), QStringLiteral("2000"));
     EXPECT_EQ(f.panel().ui.ChimeiCtl->Speed(), 2000);
-    // The bars grow towards the left: the right end is the minimum.
-    EXPECT_TRUE(c.ui.HScroll1[0]->invertedAppearance());
-    EXPECT_EQ(c.ui.HScroll1[0]->minimum(), 1);
+}
+
+// The bars run from 2000 (left) to 1 (right) and from 3000 to 0: the arrows and the track
+// move the thumb towards the side they stand on, and the value follows the thumb.
+struct BarCase {
+    const char* name;
+    size_t bar;
+    int start;
+    QStyle::SubControl part;
+    int expected;
+};
+
+class ScrollBarClick : public ::testing::TestWithParam<BarCase> {};
+
+TEST_P(ScrollBarClick, MovesTheThumbTowardsThePartClicked) {
+    const BarCase& c = GetParam();
+    RunFixture f;
+    EndsScrollBar* bar = f.ctl().ui.HScroll1[c.bar];
+    bar->setValue(c.start);
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = Qt::Horizontal;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = opt.sliderValue = bar->QScrollBar::value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    const auto rect = [&](QStyle::SubControl sc) {
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, bar);
+    };
+    // Where the part stands: the arrows at the ends, the track on either side of the thumb.
+    const int partX = rect(c.part).center().x();
+    const int thumbX = rect(QStyle::SC_ScrollBarSlider).center().x();
+    const int positionBefore = bar->QScrollBar::value();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, rect(c.part).center());
+    EXPECT_EQ(bar->Value(), c.expected);
+    EXPECT_EQ(f.ctl().ui.Label1[c.bar]->text(), QString::number(c.expected));
+    // The thumb moved towards the part (its position counts from the left end).
+    if (c.expected != c.start) EXPECT_EQ(bar->QScrollBar::value() > positionBefore, partX > thumbX);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, ScrollBarClick,
+    ::testing::Values(
+        BarCase{"SpeedRightArrowLowers", 0, 1000, QStyle::SC_ScrollBarAddLine, 999},
+        BarCase{"SpeedLeftArrowRaises", 0, 1000, QStyle::SC_ScrollBarSubLine, 1001},
+        BarCase{"SpeedTrackLeftRaisesAPage", 0, 1000, QStyle::SC_ScrollBarSubPage, 1100},
+        BarCase{"SpeedTrackRightLowersAPage", 0, 1000, QStyle::SC_ScrollBarAddPage, 900},
+        BarCase{"SpeedRightArrowAtTheRightEndStays", 0, 1, QStyle::SC_ScrollBarAddLine, 1},
+        BarCase{"SpeedLeftArrowAtTheLeftEndStays", 0, 2000, QStyle::SC_ScrollBarSubLine, 2000},
+        BarCase{"WaitRightArrowLowers", 1, 1500, QStyle::SC_ScrollBarAddLine, 1490},
+        BarCase{"WaitTrackLeftRaisesAPage", 1, 1500, QStyle::SC_ScrollBarSubPage, 1750},
+        BarCase{"WaitRightArrowAtZeroStays", 1, 0, QStyle::SC_ScrollBarAddLine, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Console, ScrollBarThumbStandsAtTheSideOfItsValue) {
+    RunFixture f;
+    EndsScrollBar* bar = f.ctl().ui.HScroll1[0];
+    bar->setValue(2000);
+    EXPECT_EQ(bar->QScrollBar::value(), bar->minimum());  // thumb at the left end
+    bar->setValue(1);
+    EXPECT_EQ(bar->QScrollBar::value(), bar->maximum());  // thumb at the right end
+    bar->setValue(5000);
+    EXPECT_EQ(bar->Value(), 2000);
 }
 
 TEST(Console, PreviewFoldSwitchesWidthCaptionAndTip) {
@@ -151,4 +217,123 @@ TEST(Console, CopyPutsThePreviewOnTheClipboard) {
     const QImage img = QApplication::clipboard()->image();
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.pixelColor(5, 5), QColor(Qt::white));
+}
+
+// The panel never closes on its own: closing it is the console's close request.
+TEST(Console, ClosingThePanelAsksAndNoKeepsBothWindows) {
+    RunFixture f;
+    f.messages.answers = {MsgResult::No};
+    EXPECT_FALSE(f.panel().close());
+    ASSERT_EQ(f.messages.texts(), QStringList{QStringLiteral("ザルミナを終了しますか？")});
+    EXPECT_FALSE(f.ended);
+    EXPECT_TRUE(f.panel().isVisible());
+    EXPECT_TRUE(f.ctl().isVisible());
+    EXPECT_EQ(f.sound.closes, 0);
+}
+
+TEST(Console, ClosingThePanelAnsweredYesEndsTheProgram) {
+    RunFixture f;
+    EXPECT_TRUE(f.panel().close());
+    EXPECT_TRUE(f.ended);
+    EXPECT_EQ(f.sound.closes, 1);
+    EXPECT_EQ(f.speech.releases, 1);
+}
+
+// Pressed and disabled states show on the graphical buttons.
+TEST(Console, CheckedAndDisabledButtonsLookDifferent) {
+    RunFixture f;
+    frmCtl& c = f.ctl();
+    c.ui.Check1->setEnabled(true);
+    const QImage unchecked = c.ui.Check1->grab().toImage();
+    c.ui.Check1->setChecked(true);
+    EXPECT_NE(c.ui.Check1->grab().toImage(), unchecked);
+
+    c.ui.grpK_Tape->setEnabled(true);
+    for (QPushButton* b : {static_cast<QPushButton*>(c.ui.Command2[1]),
+                           static_cast<QPushButton*>(c.ui.cmdTapeNext), c.ui.cmdTapeStop}) {
+        b->setEnabled(false);
+        const QImage disabled = b->grab().toImage();
+        b->setEnabled(true);
+        EXPECT_NE(b->grab().toImage(), disabled) << b->text().toStdString();
+    }
+    // A disabled coloured button writes its caption in grey, not in its own colour.
+    EXPECT_EQ(c.ui.Command2[1]->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              QColor(0x80, 0x80, 0x80));
+}
+
+// Buttons given no colour of their own keep the desktop's button face and caption,
+// whatever their container's colours.
+TEST(Console, UncolouredButtonsKeepTheDesktopFace) {
+    RunFixture f;
+    frmCtl& c = f.ctl();
+    const QPalette desktop = QApplication::palette(c.ui.Command4);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             c.ui.Check1, c.ui.Command1[0], c.ui.Command1[1], c.ui.Command4, c.ui.Command8,
+             c.ui.Check4, c.ui.cmdTapeStop, c.ui.cmdTapeSet}) {
+        for (QPalette::ColorRole role : {QPalette::Button, QPalette::ButtonText})
+            EXPECT_EQ(w->palette().color(QPalette::Active, role),
+                      desktop.color(QPalette::Active, role))
+                << static_cast<QPushButton*>(w)->text().toStdString();
+    }
+}
+
+// A coloured check box keeps its own colours: "深夜料金" navy with a pale yellow caption.
+TEST(Console, LateNightBoxIsNavy) {
+    RunFixture f;
+    QCheckBox* box = f.ctl().ui.Check2;
+    const QImage shot = box->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() - 2, shot.height() / 2), QColor(0, 0, 0x80));
+}
+
+// Only a double-click on the entry frame itself switches the entry mode.
+TEST(Console, DoubleClickOnALabelInTheEntryFrameSwitchesNothing) {
+    RunFixture f;
+    frmCtl& c = f.ctl();
+    QSignalSpy spy(&c, &frmCtl::entryFrameDoubleClicked);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{c.ui.Label5, c.ui.Label6, c.ui.Label7, c.ui.Picture1})
+        QTest::mouseDClick(w, Qt::LeftButton);
+    QTest::mouseDClick(c.ui.Label9, Qt::LeftButton);  // the keypad's read-out frame
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(c.EntryMode, 0);
+    QTest::mouseDClick(c.ui.Frame1[0], Qt::LeftButton, {}, QPoint(3, 150));
+    EXPECT_EQ(spy.count(), 1);
+}
+
+// A digit chosen in a list with the keyboard plays the list's sound as a click does.
+TEST(Console, KeyboardChoiceInTheListsPlaysTheirSound) {
+    RunFixture f;
+    f.opt().ui.txtSelectSound[1]->setText(QStringLiteral("route.wav"));
+    f.opt().ui.txtSelectSound[0]->setText(QStringLiteral("section.wav"));
+    frmCtl& c = f.ctl();
+    c.show();
+    c.ui.List2[0]->setFocus();
+    QTest::keyClick(c.ui.List2[0], Qt::Key_Down);
+    ASSERT_EQ(f.sound.played.size(), 1u);
+    EXPECT_EQ(f.sound.played[0].file, QStringLiteral("route.wav"));
+    c.ui.List3[2]->setFocus();
+    QTest::keyClick(c.ui.List3[2], Qt::Key_Down);
+    ASSERT_EQ(f.sound.played.size(), 2u);
+    EXPECT_EQ(f.sound.played[1].file, QStringLiteral("section.wav"));
+    EXPECT_EQ(f.sound.played[1].channel, QStringLiteral("S1"));
+}
+
+// The 15-pixel section lists show the chosen digit beside their scroll bar.
+TEST(Console, SectionListsShowTheirDigit) {
+    RunFixture f;
+    QListWidget* list = f.ctl().ui.List3[0];
+    EXPECT_EQ(list->geometry().width(), 15);
+    list->setCurrentRow(8);
+    list->scrollToItem(list->currentItem());
+    const QRect item = list->visualItemRect(list->currentItem());
+    EXPECT_GE(item.width(), 8);
+    // Ink of the digit inside the viewport, left of the scroll bar.
+    const QImage shot = list->viewport()->grab().toImage();
+    const QColor base = shot.pixelColor(0, 0);
+    int ink = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) != base) ++ink;
+    EXPECT_GT(ink, 10);
+    EXPECT_EQ(f.ctl().enteredSection(0), QStringLiteral("8"));
 }
