@@ -13,6 +13,30 @@ void placeTw(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(tw(left), tw(top), tw(width), tw(height));
 }
 
+namespace {
+
+// A checked graphical button is drawn pressed in, on a face a shade darker than its own.
+void pressIfChecked(QStyleOptionButton& opt, bool checked) {
+    if (!checked) return;
+    opt.state |= QStyle::State_Sunken;
+    opt.palette.setColor(QPalette::Button, opt.palette.color(QPalette::Button).darker(135));
+}
+
+}  // namespace
+
+GraphicalCheckBox::GraphicalCheckBox(const QString& text, QWidget* parent)
+    : QPushButton(text, parent) {
+    setCheckable(true);
+}
+
+void GraphicalCheckBox::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    pressIfChecked(opt, isChecked());
+    p.drawControl(QStyle::CE_PushButton, opt);
+}
+
 ColorButton::ColorButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
     applyPalette();
 }
@@ -35,6 +59,7 @@ void ColorButton::paintEvent(QPaintEvent*) {
     initStyleOption(&opt);
     const QString caption = opt.text;
     opt.text.clear();
+    pressIfChecked(opt, isChecked());
     p.drawControl(QStyle::CE_PushButtonBevel, opt);
     QRect r = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
     if (isDown() || isChecked()) r.translate(1, 1);

@@ -36,6 +36,17 @@ private:
     Bgr fore_ = 0x000000;
 };
 
+// A check box with the look of a push button: it looks pressed in while checked, with a
+// face darker than the desktop's, so that its state reads at a glance.
+class GraphicalCheckBox : public QPushButton {
+    Q_OBJECT
+public:
+    explicit GraphicalCheckBox(const QString& text = {}, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
 // A horizontal scroll bar whose two ends carry the given values, in either order. With
 // the left end greater than the right one the value grows towards the left, and still
 // the arrows and the track move the thumb towards the side they stand on, with the value

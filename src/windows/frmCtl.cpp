@@ -167,8 +167,7 @@ void frmCtl::setupEntryFrames() {
 void frmCtl::setupUi() {
     setupEntryFrames();
 
-    ui.Check1 = new QPushButton(QStringLiteral("表示消去"), this);
-    ui.Check1->setCheckable(true);
+    ui.Check1 = new GraphicalCheckBox(QStringLiteral("表示消去"), this);
     placeTw(ui.Check1, 2130, 75, 1275, 375);
     ui.Check1->setEnabled(false);
     connect(ui.Check1, &QPushButton::clicked, this, &frmCtl::displayClearClicked);
@@ -267,8 +266,7 @@ void frmCtl::setupUi() {
     ui.Command8 = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
     placeTw(ui.Command8, 4290, 2250, 870, 300);
     connect(ui.Command8, &QPushButton::clicked, this, &frmCtl::versionClicked);
-    ui.Check4 = new QPushButton(QStringLiteral(">>"), this);
-    ui.Check4->setCheckable(true);
+    ui.Check4 = new GraphicalCheckBox(QStringLiteral(">>"), this);
     placeTw(ui.Check4, 4935, 45, 330, 300);
     ui.Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
     connect(ui.Check4, &QPushButton::clicked, this, &frmCtl::Check4_Click);
@@ -324,8 +322,8 @@ void frmCtl::sendEntryFrameBehind(int index) {
 }
 
 void frmCtl::setSteppingEnabled(bool enabled) {
-    for (QPushButton* b : {static_cast<QPushButton*>(ui.Command2[0]),
-                           static_cast<QPushButton*>(ui.Command2[1]), ui.Check1})
+    for (QPushButton* b :
+         std::initializer_list<QPushButton*>{ui.Command2[0], ui.Command2[1], ui.Check1})
         b->setEnabled(enabled);
 }
 

@@ -125,7 +125,7 @@ public:
         std::array<QLabel*, 3> Label2{};
         std::array<ColorButton*, 12> CommandButton1{};
 
-        QPushButton* Check1 = nullptr;  // graphical check box "表示消去"
+        GraphicalCheckBox* Check1 = nullptr;  // "表示消去"
         std::array<ColorButton*, 2> Command2{};
         QGroupBox* grpK_Tape = nullptr;
         ColorButton* cmdTapeBack = nullptr;
@@ -141,7 +141,7 @@ public:
         QCheckBox* Check2 = nullptr;  // "深夜料金"
         QPushButton* Command4 = nullptr;
         QPushButton* Command8 = nullptr;
-        QPushButton* Check4 = nullptr;  // graphical check box ">>"
+        GraphicalCheckBox* Check4 = nullptr;  // ">>"
         QLabel* Label4 = nullptr;
         PreviewPicture* picSeirikenPrev = nullptr;
         QComboBox* Combo1 = nullptr;
