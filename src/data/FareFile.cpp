@@ -91,20 +91,43 @@ std::optional<std::vector<RawFareRecord>> FareFileReader::readRecords(int n, Fai
     return recs;
 }
 
+namespace {
+
+// Stores one record into row; names decodes its name, number is one value reused for
+// every field, so that no QVariant is built per store.
+std::optional<Failure> storeFareRecord(FareTable& table, int32_t row, const RawFareRecord& r,
+                                       cp932::Decoder& names, QVariant& number) {
+    if (auto f = table.SetFareData(row, 1, names.decode(r.name))) return f;
+    number.setValue(int{r.ticketNumber});
+    if (auto f = table.SetFareData(row, 2, number)) return f;
+    for (int c = 3; c <= kFareColumns + 2; ++c) {
+        number.setValue(int{r.fares[static_cast<size_t>(c - 3)]});
+        if (auto f = table.SetFareData(row, c, number)) return f;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Failure> storeFareRecords(FareTable& table, const std::vector<RawFareRecord>& recs) {
     table.ClearFareTable();
     cp932::Decoder names;
-    QVariant number{0};  // one value, reset for every field: no QVariant built per store
-    for (size_t i = 0; i < recs.size(); ++i) {
-        const auto row = static_cast<int32_t>(i + 1);
-        const RawFareRecord& r = recs[i];
-        if (auto f = table.SetFareData(row, 1, names.decode(r.name))) return f;
-        number.setValue(int{r.ticketNumber});
-        if (auto f = table.SetFareData(row, 2, number)) return f;
-        for (int c = 3; c <= kFareColumns + 2; ++c) {
-            number.setValue(int{r.fares[static_cast<size_t>(c - 3)]});
-            if (auto f = table.SetFareData(row, c, number)) return f;
-        }
+    QVariant number{0};
+    for (size_t i = 0; i < recs.size(); ++i)
+        if (auto f = storeFareRecord(table, static_cast<int32_t>(i + 1), recs[i], names, number))
+            return f;
+    return std::nullopt;
+}
+
+std::optional<Failure> loadFareRecords(FareFileReader& reader, int n, FareTable& table) {
+    table.ClearFareTable();
+    cp932::Decoder names;
+    QVariant number{0};
+    Failure failure;
+    for (int i = 1; i <= n; ++i) {
+        const auto r = reader.readRecord(i, &failure);
+        if (!r) return failure;
+        if (auto f = storeFareRecord(table, i, *r, names, number)) return f;
     }
     return std::nullopt;
 }

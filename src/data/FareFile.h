@@ -57,6 +57,11 @@ private:
 // as storing a 302nd record does.
 std::optional<Failure> storeFareRecords(FareTable& table, const std::vector<RawFareRecord>& recs);
 
+// Reads n records and stores each at once, as route setting loads a route: stops at the
+// first record that cannot be read or stored (a 302nd record), so that a damaged count
+// never makes the reader hold or read thousands of records nobody can use.
+std::optional<Failure> loadFareRecords(FareFileReader& reader, int n, FareTable& table);
+
 // Writes records in the file format (tools and tests build files with it).
 QByteArray encodeFareFile(int16_t count, const std::vector<RawFareRecord>& recs);
 

@@ -1,10 +1,11 @@
 #include "operations/Backlight.h"
 
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "windows/Form1.h"
 #include "windows/frmOption.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 
 namespace zarumina {
@@ -41,9 +42,15 @@ void Backlight::Option4_Click(int Index) {
     if (Index < 0 || Index > 2) return;
     if (options_.individualPanels() && options_.userPanel(Index)) {
         const QString path = options_.panelPicturePath(Index);
-        const QFileInfo fi(path);
-        if (!path.isEmpty() && fi.exists() && fi.isFile()) {
-            QImageReader reader(path);
+        // A missing picture is silence; anything but a regular file (a FIFO, a device) is
+        // refused before it is read, as a place the picture cannot come from.
+        QFile file;
+        const OpenResult opened = openRegularFile(file, path);
+        if (opened.failure == OpenFailure::NotRegular || opened.failure == OpenFailure::Other) {
+            messages_.show(&boxOwner_, backlightError(75), QStringLiteral("エラー"), MsgButtons::Ok,
+                           MsgIcon::Critical);
+        } else if (opened.ok()) {
+            QImageReader reader(&file);
             QImage img = reader.read();
             if (img.isNull()) {
                 const int code = reader.error() == QImageReader::FileNotFoundError ? 53

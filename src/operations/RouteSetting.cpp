@@ -8,6 +8,7 @@
 #include "data/RunState.h"
 #include "operations/StopDisplay.h"
 #include "operations/mdlK_Tape.h"
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Timing.h"
 #include "sound/SoundPlayer.h"
@@ -15,9 +16,9 @@
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+
+#include <cerrno>
 
 namespace zarumina {
 namespace {
@@ -64,22 +65,26 @@ void RouteSetting::Command1_Click(int index) {
 
 void RouteSetting::load(const QString& path, const QString& route, int16_t startSection) {
     RunState& st = state_;
-    QFile file(path);
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        message(QStringLiteral("指定した系統のデータがありません..."));
-        return;
-    }
-    if (info.isDir()) {
-        message(QStringLiteral("パス名が無効です。（%1 はフォルダーです）").arg(path));
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        message(
-            file.error() == QFileDevice::PermissionsError
-                ? QStringLiteral("書き込みできません。アクセスが拒否されました（%1）。").arg(path)
-                : QStringLiteral("ファイルを開けません（%1）：%2").arg(path, file.errorString()));
-        return;
+    // Only a regular file is opened: a FIFO or a device named like a route never blocks
+    // the program or feeds it without end.
+    QFile file;
+    const OpenResult opened = openRegularFile(file, path);
+    switch (opened.failure) {
+        case OpenFailure::None:
+            break;
+        case OpenFailure::Missing:
+            message(QStringLiteral("指定した系統のデータがありません..."));
+            return;
+        case OpenFailure::Folder:
+            message(QStringLiteral("パス名が無効です。（%1 はフォルダーです）").arg(path));
+            return;
+        default:
+            message(opened.errnum == EACCES || opened.errnum == EPERM
+                        ? QStringLiteral("書き込みできません。アクセスが拒否されました（%1）。")
+                              .arg(path)
+                        : QStringLiteral("ファイルを開けません（%1）：%2")
+                              .arg(path, opened.description));
+            return;
     }
 
     FareFileReader reader(file);
@@ -105,17 +110,14 @@ void RouteSetting::load(const QString& path, const QString& route, int16_t start
                            "  解決法：正しい区間を入力して下さい."));
         return;
     }
-    const auto records = reader.readRecords(n, &failure);
-    file.close();
-    if (!records) {
-        message(failure.description);
-        return;
-    }
-    // Stored into a fresh table first: a failure (such as a 302nd record) leaves the
-    // loaded route as it was.
+    // Stored into a fresh table first: a failure (a record cut off, a 302nd record)
+    // leaves the loaded route as it was. Loading stops at the first record that cannot be
+    // stored, so a damaged count costs no more than the table holds.
     auto table = std::make_unique<FareTable>();
-    if (auto f = storeFareRecords(*table, *records)) {
-        message(f->description);
+    const auto stored = loadFareRecords(reader, n, *table);
+    file.close();
+    if (stored) {
+        message(stored->description);
         return;
     }
     st.Table = std::move(*table);

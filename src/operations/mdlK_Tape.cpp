@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "platform/Files.h"
 #include "sound/SoundPlayer.h"
 #include "sound/SpeechEngine.h"
 #include "windows/SpeechSettingsDialog.h"
@@ -28,9 +29,10 @@ void mdlK_Tape::ReleaseSpeechEngine() {
 }
 
 void mdlK_Tape::LoadBroadcastData(const QString& folder, const QString& baseName) {
-    QFile file(broadcastFilePath(folder, baseName));
+    // Only a regular file is read; a missing one or anything else is silence.
+    QFile file;
     BroadcastParse parse;
-    if (FileExists(file.fileName()) && file.open(QIODevice::ReadOnly)) {
+    if (openRegularFile(file, broadcastFilePath(folder, baseName)).ok()) {
         parse = readBroadcastData(file);
     } else {
         parse.error = QStringLiteral("missing");

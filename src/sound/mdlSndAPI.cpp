@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "data/BroadcastData.h"
+#include "platform/Files.h"
 #include "platform/Timing.h"
 
 namespace zarumina {
@@ -34,9 +34,9 @@ mdlSndAPI::FileKind mdlSndAPI::kindOf(const QString& fileName) {
 
 std::unique_ptr<MixerSound> mdlSndAPI::load(const QString& fileName, FileKind kind) {
     if (!mixer_.open()) return nullptr;
-    QFile file(fileName);
-    if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) return nullptr;
-    const QByteArray bytes = file.readAll();
+    QFile file;
+    if (!openRegularFile(file, fileName).ok() || file.size() > kMaxFileBytes) return nullptr;
+    const QByteArray bytes = file.read(kMaxFileBytes);
     if (kind == FileKind::Wave) return mixer_.loadWave(bytes);
     const QByteArray pcm = midi_.render(bytes);
     return mixer_.fromPcm(pcm, AudioMixer::kFrequency, AudioMixer::kOutputChannels);
@@ -45,7 +45,9 @@ std::unique_ptr<MixerSound> mdlSndAPI::load(const QString& fileName, FileKind ki
 void mdlSndAPI::PlaySoundFile(const QString& fileName, const QString& channel, bool synchronous,
                               int pauseMs) {
     const int ch = channelIndex(channel);
-    if (ch < 0 || !FileExists(fileName)) return;
+    // Only a regular file sounds: a FIFO or device named as a sound is silence and leaves
+    // the channel as it was.
+    if (ch < 0 || !checkRegularFile(fileName).ok()) return;
     mixer_.close(ch);
     const FileKind kind = kindOf(fileName);
     if (kind == FileKind::Other) return;

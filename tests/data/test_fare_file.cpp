@@ -155,6 +155,25 @@ TEST_F(FareFileTest, Record302FailsWhileStoringAfterRows1To301) {
     EXPECT_EQ(table->row(301).TicketNumber, 301);
 }
 
+// A damaged count of 32,767 records with long names: loading stops at the record that
+// cannot be stored and reads no further, however much the file holds.
+TEST_F(FareFileTest, LoadingStopsAtTheFirstRecordThatCannotBeStored) {
+    std::vector<RawFareRecord> recs(400);
+    for (auto& r : recs) r.name = QByteArray(60000, 'a');
+    QByteArray bytes = encodeFareFile(32767, recs);
+    QBuffer buf(&bytes);
+    ASSERT_TRUE(buf.open(QIODevice::ReadOnly));
+    FareFileReader reader(buf);
+    ASSERT_EQ(reader.readCount(nullptr), 32767);
+    FareTable t;
+    const auto f = loadFareRecords(reader, 32767, t);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->number, kSubscriptOutOfRange);
+    EXPECT_TRUE(f->description.contains(QStringLiteral("302"))) << f->description.toStdString();
+    // The count, 302 records and nothing after them.
+    EXPECT_EQ(buf.pos(), 2 + 302 * (kFareRecordFixedBytes + 60000));
+}
+
 TEST_F(FareFileTest, InvalidShiftJisNameLoadsWithReplacementCharacters) {
     RawFareRecord bad = fareRecord(QString(), 1, {170});
     bad.name = QByteArray("\x89\x77\xff\x91");  // 駅, an invalid byte, a cut-off lead byte

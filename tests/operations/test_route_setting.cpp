@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zarumina;
@@ -250,14 +251,81 @@ TEST(RouteSettingFailures, AFolderNamedLikeTheFileIsReported) {
     EXPECT_FALSE(f.ctl().ui.Command2[1]->isEnabled());
 }
 
+// What stands where the fare file is expected: only a regular file (also through a link)
+// is read; anything else is refused at once, with the platform's failure in Japanese.
+struct PathCase {
+    const char* name;
+    // Makes what stands at path; false when the machine cannot make it.
+    std::function<bool(const QString& path, const QString& dir)> make;
+    const char* failure;  // after "ファイルを開けません（path）：", or the whole message
+    bool whole;
+};
+
+class FarePath : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(FarePath, IsRefusedWithoutWaitingAndKeepsThePreviousRoute) {
+    RunFixture f;
+    f.writeRoute(QStringLiteral("7"), numberedRoute(6));
+    f.setRoute(QStringLiteral("7"), QStringLiteral("3"));
+    ASSERT_TRUE(f.messages.shown.empty());
+    const QString path = f.fareDir() + QStringLiteral("/8.zfd");
+    ASSERT_TRUE(GetParam().make(path, f.fareDir()));
+    f.setRoute(QStringLiteral("8"), QStringLiteral("1"));
+    const QString failure = QString::fromUtf8(GetParam().failure);
+    ASSERT_EQ(
+        f.messages.texts(),
+        QStringList{GetParam().whole
+                        ? failure
+                        : QStringLiteral("ファイルを開けません（%1）：").arg(path) + failure});
+    EXPECT_EQ(f.state().FareRecordCount, 6);
+    EXPECT_EQ(f.state().CurrentStop, 2);
+}
+
+bool makeLink(const QString& target, const QString& path) {
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) ==
+           0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FarePath,
+    ::testing::Values(
+        PathCase{"Fifo",
+                 [](const QString& p, const QString&) {
+                     return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0;
+                 },
+                 "通常のファイルではありません（FIFO、ソケットまたはデバイス）。", false},
+        PathCase{"LinkToAnEndlessDevice",
+                 [](const QString& p, const QString&) { return makeLink("/dev/zero", p); },
+                 "通常のファイルではありません（FIFO、ソケットまたはデバイス）。", false},
+        // A loop of links is there, but cannot be read: not "no data".
+        PathCase{"LinkLoop",
+                 [](const QString& p, const QString& d) {
+                     return makeLink(p, d + "/loop") && makeLink(d + "/loop", p);
+                 },
+                 "シンボリック リンクが循環しているか、多すぎます。", false},
+        PathCase{"DanglingLink",
+                 [](const QString& p, const QString& d) { return makeLink(d + "/gone", p); },
+                 "指定した系統のデータがありません...", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RouteSettingFailures, ALinkToAFareFileLoadsIt) {
+    RunFixture f;
+    f.writeRoute(QStringLiteral("7"), numberedRoute(6));
+    ASSERT_TRUE(makeLink(f.fareDir() + "/7.zfd", f.fareDir() + "/8.zfd"));
+    f.setRoute(QStringLiteral("8"), QStringLiteral("1"));
+    EXPECT_TRUE(f.messages.shown.empty());
+    EXPECT_EQ(f.state().FareRecordCount, 6);
+}
+
 TEST(RouteSettingFailures, AnUnreadableFileIsReported) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     RunFixture f;
     f.writeRoute(QStringLiteral("9"), numberedRoute(3));
     QFile::setPermissions(f.fareDir() + QStringLiteral("/9.zfd"), QFileDevice::WriteOwner);
     f.setRoute(QStringLiteral("9"), QStringLiteral("1"));
-    ASSERT_EQ(f.messages.shown.size(), 1u);
-    EXPECT_NE(f.messages.shown[0].text, kNoData);
+    EXPECT_EQ(f.messages.texts(),
+              QStringList{QStringLiteral("書き込みできません。アクセスが拒否されました（%1）。")
+                              .arg(f.fareDir() + QStringLiteral("/9.zfd"))});
 }
 
 TEST(RouteSettingFailures, InvalidShiftJisInANameLoadsWithReplacementCharacters) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 #include <memory>
 #include <ostream>
 
@@ -123,6 +125,16 @@ TEST_F(Tape, ReleaseMakesSpeechUnavailable) {
     tape().ReleaseSpeechEngine();
     EXPECT_FALSE(tape().SpeechAvailable());
     EXPECT_FALSE(speech.created());
+}
+
+// A FIFO named as the broadcast file is never opened (it would wait for a writer): the
+// group is unusable, as without a file.
+TEST_F(Tape, AFifoAsTheBroadcastFileIsNoFile) {
+    start();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(casts.filePath(u"1tp.csv"_qs)).constData(), 0600), 0);
+    setRoute();
+    EXPECT_FALSE(groupUsable());
+    EXPECT_EQ(tape().BroadcastCount(), 0);
 }
 
 // A failed load disables the group; the display clear's release enables it again, and

@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -72,6 +75,9 @@ protected:
         writeFile(u"blip 200.wav"_qs, encodeWave(sineTone(660, 200, 44100), 44100));
         writeFile(u"chime.mid"_qs, encodeMidi({{0, 480, 72, 100, 0}, {480, 480, 67, 100, 0}}));
         writeFile(u"chimemid"_qs, encodeMidi({{0, 240, 60, 100, 0}}));
+        // Eight seconds each: long enough to sound still after the slowest MIDI render.
+        writeFile(u"long.mid"_qs, encodeMidi({{0, 16 * 480, 72, 100, 0}}));
+        writeFile(u"longmid"_qs, encodeMidi({{0, 16 * 480, 60, 100, 0}}));
         writeFile(u"damaged.wav"_qs, QByteArray("RIFF\x10\x00\x00\x00WAVEfmt garbage", 24));
         writeFile(u"damaged.mid"_qs, QByteArray("MThd\x00\x00\x00\x06\xff\xff\xff\xffMTrkzz", 18));
         writeFile(u"empty.wav"_qs, QByteArray());
@@ -91,7 +97,13 @@ protected:
     QTemporaryDir dir;
     AudioMixer mixer;
     test::FakeSleeper sleeper;
-    mdlSndAPI player{mixer, sleeper};
+    // The real wait, recorded: a synchronous play waits only for a sound that sounds.
+    std::vector<int> waits;
+    mdlSndAPI player{mixer, sleeper, QString::fromLatin1(kDefaultSoundFont),
+                     [this](AudioMixer& m, int ch, int boundMs) {
+                         waits.push_back(boundMs);
+                         m.waitForEnd(ch, boundMs);
+                     }};
 };
 
 // A name that is empty, missing or a folder changes nothing: the sound goes on.
@@ -117,10 +129,9 @@ TEST_F(SoundPlayer, OtherExtensionClosesTheChannel) {
 TEST_F(SoundPlayer, UndecodableFilesAreSilence) {
     for (const QString& name : {u"damaged.wav"_qs, u"damaged.mid"_qs, u"empty.wav"_qs}) {
         play(u"long.wav"_qs, "S2");
-        QElapsedTimer t;
-        t.start();
+        waits.clear();
         play(name, "S2", true);
-        EXPECT_LT(t.elapsed(), 1000) << name.toStdString();
+        EXPECT_TRUE(waits.empty()) << name.toStdString();  // nothing to wait for
         EXPECT_FALSE(mixer.playing(1)) << name.toStdString();
         EXPECT_FALSE(mixer.hasSound(1)) << name.toStdString();
     }
@@ -137,10 +148,10 @@ TEST_F(SoundPlayer, NewSoundOnAChannelCutsTheOldOneOff) {
 }
 
 TEST_F(SoundPlayer, ChannelsOverlap) {
+    play(u"long.mid"_qs, "S1");
+    play(u"longmid"_qs, "S4");
     play(u"long.wav"_qs, "S3");
-    play(u"short.wav"_qs, "S2");
-    play(u"chime.mid"_qs, "S1");
-    play(u"chimemid"_qs, "S4");
+    play(u"long.wav"_qs, "S2");
     for (int ch = 0; ch < 4; ++ch) EXPECT_TRUE(mixer.playing(ch)) << ch;
     EXPECT_FALSE(mixer.playing(AudioMixer::kSpeechChannel));
 }
@@ -168,11 +179,24 @@ TEST_F(SoundPlayer, SynchronousReturnsAfterTheEndThenPauses) {
 }
 
 TEST_F(SoundPlayer, AsynchronousReturnsAtOnce) {
-    QElapsedTimer t;
-    t.start();
     play(u"long.wav"_qs, "S1", false);
-    EXPECT_LT(t.elapsed(), 1000);  // far less than the sound's 2000 ms
-    EXPECT_TRUE(mixer.playing(0));
+    EXPECT_TRUE(waits.empty());
+    EXPECT_TRUE(mixer.playing(0));  // still sounding after the call: it did not wait
+}
+
+// A FIFO or a device named as a sound is never opened: silence, the channel untouched.
+TEST_F(SoundPlayer, AFifoOrDeviceIsSilenceAndLeavesTheChannel) {
+    const QString fifo = path(u"pipe.wav"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = path(u"zero.wav"_qs);
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(device).constData()), 0);
+    play(u"long.wav"_qs, "S1");
+    Mix_Chunk* playingChunk = chunkOf(0);
+    for (const QString& name : {u"pipe.wav"_qs, u"zero.wav"_qs}) {
+        play(name, "S1", true);
+        EXPECT_EQ(chunkOf(0), playingChunk) << name.toStdString();
+        EXPECT_TRUE(mixer.playing(0)) << name.toStdString();
+    }
 }
 
 // A device that stops consuming samples must not hang a synchronous play: the wait ends
@@ -226,12 +250,12 @@ TEST(SoundPlayerWithoutDevice, IsSilent) {
             writeSoundFile(longWav, encodeWave(sineTone(440, 2000, 22050), 22050)));
         AudioMixer mixer;
         test::FakeSleeper sleeper;
-        mdlSndAPI player(mixer, sleeper);
-        QElapsedTimer t;
-        t.start();
+        int waits = 0;
+        mdlSndAPI player(mixer, sleeper, QString::fromLatin1(kDefaultSoundFont),
+                         [&](AudioMixer&, int, int) { ++waits; });
         player.PlaySoundFile(longWav, u"S2"_qs, true, 0);
         player.PlaySoundFile(longWav, u"S3"_qs, false, 0);
-        EXPECT_LT(t.elapsed(), 1000);
+        EXPECT_EQ(waits, 0);
         EXPECT_FALSE(mixer.isOpen());
         EXPECT_FALSE(mixer.hasSound(1));
         player.CloseAllSounds();

@@ -1,0 +1,130 @@
+// The backlight switches: the picture of each state (built in or the user's), the error
+// box of a picture that cannot be used, and the ticket-number colour of the state.
+#include "support/RowNames.h"
+#include "support/RunFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+namespace zarumina {
+namespace {
+
+using test::PrintTo;
+using test::RunFixture;
+
+const QString kNoContent = QStringLiteral(
+    "エラーです。\r\n\r\nエラーコード：481　指定した画像の内容が不正です。この部分では扱えません"
+    "。");
+const QString kBadPlace = QStringLiteral(
+    "エラーです。\r\n\r\nエラーコード：75　画像ファイルが見つからないか、指定している場所が不正です"
+    "。");
+
+enum class Shown { BuiltIn, User, Unchanged };
+
+struct PictureCase {
+    const char* name;
+    bool individual;  // "個別に設定する"
+    bool user;        // "ユーザーパネル" for ON1
+    // Makes the user's picture in dir; returns the path typed into the box.
+    std::function<QString(const QString& dir)> make;
+    Shown shown;
+    const QString* message;  // null: no box
+};
+
+QString redPicture(const QString& dir) {
+    QImage img(582, 292, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString p = dir + QStringLiteral("/on1.png");
+    img.save(p);
+    return p;
+}
+
+class BacklightPicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(BacklightPicture, ComesFromItsChoice) {
+    const PictureCase& c = GetParam();
+    RunFixture f;
+    QTemporaryDir dir;
+    QImage before(582, 292, QImage::Format_RGB32);
+    before.fill(Qt::blue);
+    f.panel().setPicture(before);
+    f.opt().ui.Option3[c.individual ? 1 : 0]->setChecked(true);
+    f.opt().ui.Option3[c.user ? 2 : 3]->setChecked(true);
+    f.opt().ui.txtSelectPanel[1]->setText(c.make(dir.path()));
+
+    f.run().backlight().Option4_Click(1);
+
+    switch (c.shown) {
+        case Shown::BuiltIn:
+            EXPECT_EQ(f.panel().picture(), f.panel().builtInPicture(1));
+            break;
+        case Shown::User:
+            EXPECT_EQ(f.panel().picture().pixelColor(10, 10), QColor(Qt::red));
+            break;
+        case Shown::Unchanged:
+            EXPECT_EQ(f.panel().picture(), before);
+            break;
+    }
+    if (c.message) {
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].text, *c.message);
+        EXPECT_EQ(f.messages.shown[0].title, QStringLiteral("エラー"));
+        EXPECT_EQ(f.messages.shown[0].icon, MsgIcon::Critical);
+    } else {
+        EXPECT_TRUE(f.messages.shown.empty()) << f.messages.texts().join(u'|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, BacklightPicture,
+    ::testing::Values(
+        PictureCase{"BuiltInWhenAssignedAutomatically", false, true, redPicture, Shown::BuiltIn,
+                    nullptr},
+        PictureCase{"BuiltInOfTheState", true, false, redPicture, Shown::BuiltIn, nullptr},
+        PictureCase{"UserPicture", true, true, redPicture, Shown::User, nullptr},
+        PictureCase{"EmptyBoxKeepsThePicture", true, true, [](const QString&) { return QString(); },
+                    Shown::Unchanged, nullptr},
+        PictureCase{"MissingFileKeepsThePicture", true, true,
+                    [](const QString& d) { return d + QStringLiteral("/none.png"); },
+                    Shown::Unchanged, nullptr},
+        PictureCase{"UndecodableFile", true, true,
+                    [](const QString& d) {
+                        QFile f(d + QStringLiteral("/bad.png"));
+                        if (f.open(QIODevice::WriteOnly)) f.write("not a picture at all");
+                        return f.fileName();
+                    },
+                    Shown::Unchanged, &kNoContent},
+        // A FIFO is never opened: it would wait for a writer for ever.
+        PictureCase{"Fifo", true, true,
+                    [](const QString& d) {
+                        const QString p = d + QStringLiteral("/pipe.png");
+                        ::mkfifo(QFile::encodeName(p).constData(), 0600);
+                        return p;
+                    },
+                    Shown::Unchanged, &kBadPlace}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each state gives the ticket-number labels its own colour.
+TEST(Backlight, EachStateColoursTheLabels) {
+    RunFixture f;
+    const Bgr colours[3] = {0x0000FF, 0x00FF00, 0xFF0000};
+    for (int i = 0; i < 3; ++i)
+        f.opt().ui.Command5[static_cast<size_t>(i)]->setBackColor(colours[i]);
+    for (int i : {2, 0, 1}) {
+        f.run().backlight().Option4_Click(i);
+        for (int k : {1, 18})
+            EXPECT_EQ(f.panel().ticketLabel(k).palette().color(QPalette::WindowText),
+                      toQColor(colours[i]))
+                << "state " << i << " label " << k;
+    }
+}
+
+}  // namespace
+}  // namespace zarumina
