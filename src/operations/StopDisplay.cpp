@@ -14,6 +14,7 @@
 namespace zarumina {
 
 void StopDisplay::DispData(int16_t row) {
+    const uint64_t mine = ++generation_;
     RunState& st = state_;
     const FareRecord& rec = st.Table.row(row);
 
@@ -54,6 +55,7 @@ void StopDisplay::DispData(int16_t row) {
     }
 
     sleeper_.yieldEvents();
+    if (generation_ != mine) return;  // a newer stop was drawn during the yield
 
     ChimeiCtl_DX& line = panel_.stopNameLine();
     const int16_t mode = options_.tsugiwaMode();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 using namespace zarumina;
 using namespace zarumina::test;
 
@@ -54,6 +56,17 @@ TEST_F(SteppingTest, StaysInsideTheRouteAndIgnoresClicksAtTheEnds) {
     // Cells below the start section keep what route setting left.
     EXPECT_EQ(f.panel().ui.Degit[4]->Value().toInt(), 0);
     EXPECT_EQ(f.panel().ui.Degit[5]->Value().toInt(), 105);
+}
+
+// Two steps less than a millisecond apart: the second is handled in the first one's
+// yield. The panel then shows the newer stop whole, never the older name over its fares.
+TEST_F(SteppingTest, AStepDuringTheYieldLeavesTheNewerStopWhole) {
+    set("1");
+    QTimer::singleShot(0, [this] { f.stepping().Command2_Click(1); });
+    f.stepping().Command2_Click(1);
+    EXPECT_EQ(f.state().CurrentStop, 2);
+    EXPECT_EQ(f.panel().ui.ChimeiCtl->text(), QStringLiteral("停留所3"));
+    EXPECT_EQ(f.panel().fareCell(1).Value().toInt(), 301);  // Fares(1) of row 3
 }
 
 TEST_F(SteppingTest, PlaysTheStepSoundOnS2) {
