@@ -35,4 +35,16 @@ private:
     Bgr fore_ = 0x000000;
 };
 
+// A colour button of the options window: inside its bevel the face is filled with exactly
+// its back colour, so that it shows the colour chosen. (A style shades the button colour
+// of an ordinary button: Fusion draws 0x3050D0 as a light coral.)
+class ColorSwatchButton : public ColorButton {
+    Q_OBJECT
+public:
+    using ColorButton::ColorButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
 }  // namespace zarumina
