@@ -4,9 +4,6 @@
 // show a folder in the file manager.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <functional>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "support/Fakes.h"
 #include "support/RowNames.h"
 #include "support/RunFixture.h"
+#include "support/WorkingFolder.h"
 #include "windows/frmOption.h"
 
 namespace zarumina {
@@ -25,29 +23,6 @@ template <typename T>
 std::string rowName(const ::testing::TestParamInfo<T>& info) {
     return info.param.name;
 }
-
-// Runs the test in a working folder of its own (the folder the program runs in), and
-// goes back to the previous one after it.
-class InWorkingFolder {
-public:
-    InWorkingFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
-    ~InWorkingFolder() { QDir::setCurrent(previous_); }
-    QString path() const { return QDir(dir_.path()).canonicalPath(); }
-    // Creates the folder rel (and its parents) inside the working folder.
-    QString makeFolder(const QString& rel) const {
-        QDir(dir_.path()).mkpath(rel);
-        return path() + u'/' + rel;
-    }
-    QString makeFile(const QString& rel) const {
-        QFile f(path() + u'/' + rel);
-        if (f.open(QIODevice::WriteOnly)) f.write("x");
-        return f.fileName();
-    }
-
-private:
-    QTemporaryDir dir_;
-    QString previous_;
-};
 
 // The sound boxes: 0, 1 and 3..10 (there is no box 2).
 const std::vector<size_t> kSoundBoxes = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -64,7 +39,7 @@ protected:
     frmOption& opt() { return fixture_.opt(); }
     test::FakeCompanion& companion() { return fixture_.companion; }
 
-    InWorkingFolder work;
+    test::WorkingFolder work;
 
 private:
     test::RunFixture fixture_;
