@@ -1,9 +1,11 @@
 #pragma once
 // A set of services for running the program's windows without a desktop: the tools and
 // the benchmarks build a run with it. Messages go to standard error, pauses cost
-// nothing, there is no sound, no speech and no dialog; the clock is the real one.
+// nothing, there is no sound, no speech, no dialog and no file manager; the clock is
+// the real one.
 
 #include "app/Zarumina.h"
+#include "platform/FolderOpener.h"
 #include "platform/MessageBox.h"
 #include "platform/Timing.h"
 #include "sound/SoundPlayer.h"
@@ -48,12 +50,25 @@ class HeadlessCompanion final : public ICompanion {
 public:
     int32_t Call_dlg100(QWidget*, int16_t, int16_t&, int16_t&, int16_t&) override { return 0; }
     void Call_dlg110(QWidget*, int32_t, const QString&) override {}
+    int32_t Call_dlg111(QWidget*, DialogDate&) override { return 0; }
+    QString ZrwFileDlg(QWidget*, const std::vector<FileKind>&, const QString&,
+                       const QString&) override {
+        return {};
+    }
+    QString ZrwFolderDlg(QWidget*, const QString&, const QString&) override { return {}; }
+    int32_t ZrwChooseColor(QWidget*, Bgr&, CustomColorTable&) override { return 0; }
     void Zrv_DrawSeiriken(const QString& pluginFile, QPaintDevice* target, QString& stopName,
                           QString& dateText, const QString& timeText, int32_t routeNumber,
                           int16_t ticketNumber, int16_t row, int16_t companyIndex) override;
 
 private:
     Companion real_;
+};
+
+// No file manager: nothing is shown.
+class NoFolderOpener final : public IFolderOpener {
+public:
+    bool openFolder(const QString&) override { return false; }
 };
 
 struct HeadlessServices {
@@ -64,8 +79,10 @@ struct HeadlessServices {
     NoSpeech speech;
     NoSpeechSettings speechSettings;
     HeadlessCompanion companion;
+    NoFolderOpener folders;
     Services services() {
-        return {&messages, &sleeper, &clock, &sound, &speech, &speechSettings, &companion};
+        return {&messages, &sleeper,        &clock,     &sound,
+                &speech,   &speechSettings, &companion, &folders};
     }
 };
 

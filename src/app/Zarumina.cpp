@@ -23,7 +23,8 @@ namespace zarumina {
 Zarumina::Zarumina(const Services& s, const QString& programPath)
     : endProgram([] { QCoreApplication::exit(0); }), programPath_(programPath) {
     panel_ = std::make_unique<Form1>(*s.sleeper, *s.clock, *s.companion);
-    options_ = std::make_unique<frmOption>(*s.clock, *s.companion);
+    options_ = std::make_unique<frmOption>(*s.clock, *s.companion, *s.sound, *s.folders,
+                                           state_.CustomColors);
     console_ = std::make_unique<frmCtl>();
 
     Form1& panel = *panel_;

@@ -26,6 +26,7 @@ class ConsoleCommands;
 class Form1;
 class IClock;
 class ICompanion;
+class IFolderOpener;
 class IMessageBox;
 class ISleeper;
 class ISoundPlayer;
@@ -49,6 +50,7 @@ struct Services {
     ISpeech* speech = nullptr;
     ISpeechSettingsUi* speechSettings = nullptr;
     ICompanion* companion = nullptr;
+    IFolderOpener* folders = nullptr;  // the file manager that shows a folder
 };
 
 class Zarumina {

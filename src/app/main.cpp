@@ -1,5 +1,6 @@
 // zarumina: the fare display of a route bus, its console and its options.
 #include "app/Zarumina.h"
+#include "platform/FolderOpener.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Timing.h"
@@ -27,8 +28,9 @@ int main(int argc, char** argv) {
     zarumina::SpeechEngine speech(mixer);
     zarumina::SpeechSettingsUi speechSettings(speech);
     zarumina::Companion companion;
-    const zarumina::Services services{&messages, &sleeper,        &clock,    &sound,
-                                      &speech,   &speechSettings, &companion};
+    zarumina::DesktopFolderOpener folders;
+    const zarumina::Services services{&messages, &sleeper,        &clock,     &sound,
+                                      &speech,   &speechSettings, &companion, &folders};
 
     zarumina::Zarumina run(services, QCoreApplication::applicationFilePath());
     run.start();

@@ -71,6 +71,16 @@ void ColorButton::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(r), caption, to);
 }
 
+void ColorSwatchButton::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButtonBevel, opt);
+    p.fillRect(style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this),
+               toQColor(BackColor()));
+}
+
 void ColorButton::applyPalette() {
     QPalette p = palette();
     p.setColor(QPalette::Button, toQColor(back_));

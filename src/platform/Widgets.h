@@ -47,6 +47,18 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
+// A colour button of the options window: inside its bevel the face is filled with exactly
+// its back colour, so that it shows the colour chosen. (A style shades the button colour
+// of an ordinary button: Fusion draws 0x3050D0 as a light coral.)
+class ColorSwatchButton : public ColorButton {
+    Q_OBJECT
+public:
+    using ColorButton::ColorButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
 // A horizontal scroll bar whose two ends carry the given values, in either order. With
 // the left end greater than the right one the value grows towards the left, and still
 // the arrows and the track move the thumb towards the side they stand on, with the value

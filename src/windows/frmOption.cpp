@@ -1,13 +1,18 @@
 #include "windows/frmOption.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 #include "controls/K_Degit.h"
+#include "platform/FolderOpener.h"
 #include "platform/Fonts.h"
 #include "platform/Timing.h"
+#include "sound/SoundPlayer.h"
 
 namespace zarumina {
 namespace {
@@ -39,12 +44,18 @@ QPushButton* addButton(QWidget* parent, const QString& text, int l, int t, int w
     return b;
 }
 
-ColorButton* addColorButton(QWidget* parent, Bgr colour, int l, int t, int w, int h) {
-    auto* b = new ColorButton({}, parent);
+template <typename Button = ColorButton>
+Button* addColorButton(QWidget* parent, Bgr colour, int l, int t, int w, int h) {
+    auto* b = new Button({}, parent);
     placeTw(b, l, t, w, h);
     b->setAutoDefault(false);
     b->setBackColor(colour);
     return b;
+}
+
+// A colour button of a colour option: its face shows exactly the colour chosen.
+ColorButton* addColorSwatch(QWidget* parent, Bgr colour, int l, int t, int w, int h) {
+    return addColorButton<ColorSwatchButton>(parent, colour, l, t, w, h);
 }
 
 // A page or sub-page button: a checkable push button whose caption wraps.
@@ -105,6 +116,42 @@ struct PictureFrame {
 constexpr PictureFrame kFrames[3] = {
     {"バックライトOFF時の画像：", 7, 6}, {"ON1の画像：", 3, 2}, {"ON2の画像：", 4, 5}};
 
+// The file kinds of the two file pickers, in the order their dialogs offer them.
+const std::vector<FileKind>& panelPictureKinds() {
+    static const std::vector<FileKind> kinds = {
+        {QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp")},
+        {QStringLiteral("GIF画像(*.gif)"), QStringLiteral("*.gif")},
+        {QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")}};
+    return kinds;
+}
+
+const std::vector<FileKind>& soundKinds() {
+    static const std::vector<FileKind> kinds = {
+        {QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav")},
+        {QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")}};
+    return kinds;
+}
+
+// Where a picker starts for the path in its box: the folder of that path (for a folder
+// box, the path itself when it is a folder), or the working folder when the box is
+// empty or its folder does not exist. A relative path counts from the working folder,
+// as everything that later uses the box reads it.
+QString startFolderFor(const QString& boxText, bool boxHoldsFolder) {
+    if (boxText.isEmpty()) return QDir::currentPath();
+    const QFileInfo path(QDir::current(), boxText);
+    const QString folder =
+        boxHoldsFolder && path.isDir() ? path.absoluteFilePath() : path.absolutePath();
+    return QFileInfo(folder).isDir() ? folder : QDir::currentPath();
+}
+
+// "2008/01/05" for 5 January 2008: the year as a plain number, month and day in two digits.
+QString dateText(const DialogDate& d) {
+    return QStringLiteral("%1/%2/%3")
+        .arg(d.Year)
+        .arg(d.Month, 2, 10, QLatin1Char('0'))
+        .arg(d.Day, 2, 10, QLatin1Char('0'));
+}
+
 }  // namespace
 
 void WrapRadioButton::paintEvent(QPaintEvent*) {
@@ -140,10 +187,14 @@ void WrapRadioButton::paintEvent(QPaintEvent*) {
 
 bool WrapRadioButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
-frmOption::frmOption(IClock& clock, IDigitSettingsDialog& dialog, QWidget* parent)
+frmOption::frmOption(IClock& clock, ICompanion& companion, ISoundPlayer& sound,
+                     IFolderOpener& folders, CustomColorTable& customColors, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       clock_(clock),
-      dialog_(dialog) {
+      companion_(companion),
+      sound_(sound),
+      folders_(folders),
+      customColors_(customColors) {
     setupUi();
     connectHandlers();
 }
@@ -232,7 +283,7 @@ void frmOption::setupPage1() {
     for (size_t i = 0; i < 3; ++i) {
         const int left = 90 + static_cast<int>(i) * 1140;
         ui.Label4[i + 2] = addLabel(ui.Frame3, QString::fromUtf8(kStates[i]), left, 1200, 465, 300);
-        ui.Command5[i] = addColorButton(ui.Frame3, kLabelColours[i], left + 465, 1170, 570, 360);
+        ui.Command5[i] = addColorSwatch(ui.Frame3, kLabelColours[i], left + 465, 1170, 570, 360);
     }
     ui.Label4[5] = addLabel(ui.Frame3, QStringLiteral("整理券番号表示設定"), 90, 1710, 3420, 255);
     ui.Combo2 = addList(ui.Frame3, 90, 1980, 3420, 330);
@@ -292,10 +343,10 @@ void frmOption::setupPage2() {
         const int top = 330 + static_cast<int>(i) * 390;
         ui.Label6[i] =
             addLabel(ui.Frame5[0], QString::fromUtf8(kColourLabels[i]), 240, top, 1800, 300);
-        ui.Command8[i] = addColorButton(ui.Frame5[0], kDigitColours[i], 2040, top, 900, 300);
+        ui.Command8[i] = addColorSwatch(ui.Frame5[0], kDigitColours[i], 2040, top, 900, 300);
     }
     ui.Label6[3] = addLabel(ui.Frame5[0], QStringLiteral("プレビュー"), 3600, 330, 1500, 300);
-    ui.K_Degit1 = new K_Degit(&dialog_, ui.Frame5[0]);
+    ui.K_Degit1 = new K_Degit(&companion_, ui.Frame5[0]);
     ui.K_Degit1->move(tw(3600), tw(720));
     ui.K_Degit1->setValue(QStringLiteral("123"));
     updateDegitPreview();
@@ -356,9 +407,9 @@ void frmOption::setupPage3() {
 
     ui.Frame11 = addFrame(f, QStringLiteral("停名部分の設定"), 120, 270, 7760, 1830);
     ui.Label8[0] = addLabel(ui.Frame11, QStringLiteral("背景色："), 240, 345, 900, 300);
-    ui.Command9[0] = addColorButton(ui.Frame11, 0x808080, 1140, 345, 900, 300);
+    ui.Command9[0] = addColorSwatch(ui.Frame11, 0x808080, 1140, 345, 900, 300);
     ui.Label8[1] = addLabel(ui.Frame11, QStringLiteral("文字色："), 2520, 345, 900, 300);
-    ui.Command9[1] = addColorButton(ui.Frame11, 0x00FFFF, 3420, 345, 900, 300);
+    ui.Command9[1] = addColorSwatch(ui.Frame11, 0x00FFFF, 3420, 345, 900, 300);
     ui.Label9 = addLabel(ui.Frame11, QStringLiteral("フォントオプション："), 240, 825, 1800, 330);
     ui.Combo3 = addList(ui.Frame11, 2040, 825, 3900, 330,
                         {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
@@ -378,7 +429,7 @@ void frmOption::setupPage3() {
         {QStringLiteral("「次は」表示なし"), QStringLiteral("「次は」を表示（「は」が小さい）"),
          QStringLiteral("「次は」を表示（同じ大きさ）")});
     ui.Label8[2] = addLabel(ui.Frame12, QStringLiteral("「次は」の文字色："), 240, 825, 2250, 300);
-    ui.Command9[2] = addColorButton(ui.Frame12, 0x00FFFF, 2490, 825, 900, 300);
+    ui.Command9[2] = addColorSwatch(ui.Frame12, 0x00FFFF, 2490, 825, 900, 300);
     ui.Label16 = addLabel(ui.Frame12, QStringLiteral("フォントオプション："), 240, 1305, 2250, 330);
     ui.Combo5 = addList(ui.Frame12, 2490, 1305, 3900, 330,
                         {QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
@@ -389,11 +440,18 @@ void frmOption::setupPage3() {
 
 void frmOption::setupPage4() {
     QWidget* f = ui.Frame1[4];
-    constexpr int kBoxH = 300, kPickW = 495;
+    constexpr int kBoxH = 300, kPickW = 495, kPlayW = 330, kGap = 30;
 
-    // A sound box with its "..." button, from left to the frame's right margin.
+    // A sound box with its play button and its "..." button, from left to the frame's
+    // right margin.
     auto soundBox = [&](QWidget* parent, size_t box, int left, int top, int right) {
-        ui.txtSelectSound[box] = addText(parent, left, top, right - kPickW - left - 30, kBoxH);
+        const int playLeft = right - kPickW - kGap - kPlayW;
+        ui.txtSelectSound[box] = addText(parent, left, top, playLeft - kGap - left, kBoxH);
+        QPushButton* play = addButton(parent, {}, playLeft, top, kPlayW, kBoxH);
+        play->setIcon(play->style()->standardIcon(QStyle::SP_MediaPlay));
+        play->setToolTip(QStringLiteral("このサウンドを再生します"));
+        play->setAccessibleName(QStringLiteral("再生"));
+        ui.cmdPlaySound[box] = play;
         ui.cmdSelectSound[box] =
             addButton(parent, QStringLiteral("..."), right - kPickW, top, kPickW, kBoxH);
     };
@@ -572,6 +630,26 @@ void frmOption::connectHandlers() {
     }
     connect(ui.chkUseSeiriPrev, &QCheckBox::stateChanged, this, &frmOption::chkUseSeiriPrev_Click);
     connect(ui.Command4, &QPushButton::clicked, this, &frmOption::Command4_Click);
+
+    // A button array's clicks reach its handler with the button's index. The sound boxes
+    // have no index 2, so their arrays have a gap there.
+    auto clicks = [this](const auto& buttons, void (frmOption::*handler)(int)) {
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            if (buttons[i] == nullptr) continue;
+            const int index = static_cast<int>(i);
+            connect(buttons[i], &QPushButton::clicked, this,
+                    [this, handler, index] { (this->*handler)(index); });
+        }
+    };
+    clicks(ui.Command3, &frmOption::Command3_Click);
+    clicks(ui.Command10, &frmOption::Command10_Click);
+    clicks(ui.Command5, &frmOption::Command5_Click);
+    clicks(ui.Command6, &frmOption::Command6_Click);
+    clicks(ui.Command8, &frmOption::Command8_Click);
+    clicks(ui.Command9, &frmOption::Command9_Click);
+    clicks(ui.cmdSelectSound, &frmOption::cmdSelectSound_Click);
+    clicks(ui.cmdPlaySound, &frmOption::cmdPlaySound_Click);
+    connect(ui.Command7, &QPushButton::clicked, this, &frmOption::Command7_Click);
     for (QLabel* piece : ui.check3Tail) piece->installEventFilter(this);
     ui.check3ColumnTail->installEventFilter(this);
 }
@@ -674,6 +752,68 @@ void frmOption::chkUseSeiriPrev_Click() {
 void frmOption::Command4_Click() {
     emit okClicked();
     accept();
+}
+
+QString frmOption::GetPathString(const QString& start) {
+    return companion_.ZrwFolderDlg(this, QStringLiteral("フォルダーを選択してください"),
+                                   startFolderFor(start, /*boxHoldsFolder=*/true));
+}
+
+void frmOption::GetBtnColor(ColorButton* button) {
+    Bgr colour = button->BackColor();
+    if (companion_.ZrwChooseColor(this, colour, customColors_) != 0) button->setBackColor(colour);
+}
+
+void frmOption::Command3_Click(int index) {
+    QLineEdit* box = ui.Text2[static_cast<size_t>(index)];
+    const QString folder = GetPathString(box->text());
+    if (!folder.isEmpty()) box->setText(folder);
+}
+
+void frmOption::Command10_Click(int index) {
+    // Only ever a folder is shown: a box naming a file, a program or nothing that exists
+    // opens nothing (and says nothing, as a failing open does).
+    const QString text = ui.Text2[static_cast<size_t>(index)]->text();
+    if (text.isEmpty()) return;
+    const QFileInfo folder(QDir::current(), text);
+    if (!folder.isDir()) return;
+    folders_.openFolder(folder.absoluteFilePath());
+}
+
+void frmOption::Command5_Click(int index) { GetBtnColor(ui.Command5[static_cast<size_t>(index)]); }
+
+void frmOption::Command6_Click(int index) {
+    QLineEdit* box = ui.txtSelectPanel[static_cast<size_t>(index)];
+    const QString file =
+        companion_.ZrwFileDlg(this, panelPictureKinds(), startFolderFor(box->text(), false),
+                              QStringLiteral("パネル画像の選択"));
+    if (!file.isEmpty()) box->setText(file);
+}
+
+void frmOption::Command8_Click(int index) {
+    GetBtnColor(ui.Command8[static_cast<size_t>(index)]);
+    updateDegitPreview();
+}
+
+void frmOption::Command9_Click(int index) { GetBtnColor(ui.Command9[static_cast<size_t>(index)]); }
+
+void frmOption::cmdSelectSound_Click(int index) {
+    QLineEdit* box = ui.txtSelectSound[static_cast<size_t>(index)];
+    const QString file = companion_.ZrwFileDlg(
+        this, soundKinds(), startFolderFor(box->text(), false), QStringLiteral("サウンドの選択"));
+    if (!file.isEmpty()) box->setText(file);
+}
+
+void frmOption::cmdPlaySound_Click(int index) {
+    // "S4" is the channel nothing else plays on: a trial never cuts off a key or step
+    // sound, and an empty or missing file is silence.
+    sound_.PlaySoundFile(ui.txtSelectSound[static_cast<size_t>(index)]->text(),
+                         QStringLiteral("S4"), false, 0);
+}
+
+void frmOption::Command7_Click() {
+    DialogDate date;
+    if (companion_.Call_dlg111(this, date) != 0) ui.Label10->setText(dateText(date));
 }
 
 bool frmOption::userPanel(int state) const {

@@ -4,6 +4,11 @@
 // nothing else holds an option while the program runs. Shown modally by the console's
 // "設定...", left through "OK" (which reports okClicked, so that the options are applied
 // to the panel, and hides the window).
+//
+// The "..." buttons, the colour buttons and "日付選択..." ask the companion's dialogs
+// (ICompanion) and write what the user chose into their box, button or label; a
+// cancelled dialog changes nothing. Nothing chosen or typed is checked here: a missing
+// file or folder shows only where it is used.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,11 +24,13 @@
 #include <array>
 
 #include "platform/Widgets.h"
+#include "windows/Companion.h"
 
 namespace zarumina {
 
 class IClock;
-class IDigitSettingsDialog;
+class IFolderOpener;
+class ISoundPlayer;
 class K_Degit;
 
 // An option button whose caption wraps inside its rectangle, for the long choices of the
@@ -41,13 +48,23 @@ protected:
 class frmOption : public QDialog {
     Q_OBJECT
 public:
-    // clock: today's date of the load; dialog: the digit settings of the preview digit.
-    frmOption(IClock& clock, IDigitSettingsDialog& dialog, QWidget* parent = nullptr);
+    // clock: today's date of the load; companion: the pickers' dialogs and the digit
+    // settings of the preview digit; sound: the sound page's play buttons; folders: the
+    // file manager of "エクスプローラで開く"; customColors: the run's custom-colour table,
+    // which every colour button hands to the colour dialog (it outlives the window).
+    frmOption(IClock& clock, ICompanion& companion, ISoundPlayer& sound, IFolderOpener& folders,
+              CustomColorTable& customColors, QWidget* parent = nullptr);
 
     // The window's load: lists of cells and columns, the numbering list, today's date.
     void Form_Load();
     // Fills Combo2 with the twelve numbering entries and selects entry 0.
     void AddComboItem();
+    // The folder dialog "フォルダーを選択してください", starting in the folder start names
+    // (or the working folder); the chosen folder, empty when none was chosen.
+    QString GetPathString(const QString& start);
+    // The colour dialog for one colour button, starting at its colour with the run's
+    // custom colours; a taken colour becomes the button's, which it is drawn in.
+    void GetBtnColor(ColorButton* button);
 
     // Check box value as stored: 0 off, 1 on, 2 greyed.
     static int value(const QCheckBox* box);
@@ -121,6 +138,17 @@ public:
     void Check3_Click(int index);   // an information digit's lists usable while its box is on
     void chkUseSeiriPrev_Click();   // plugin and date frames shown while the box is on
     void Command4_Click();          // "OK": okClicked, then hide
+    // Pickers. Each starts its dialog in the folder of its box's path, or in the working
+    // folder (the demo folder the program runs in) while the box is empty.
+    void Command3_Click(int index);        // folder of Text2(index)
+    void Command10_Click(int index);       // shows the folder of Text2(index)
+    void Command5_Click(int index);        // ticket-number colour
+    void Command6_Click(int index);        // panel picture txtSelectPanel(index)
+    void Command8_Click(int index);        // digit colour, then the preview follows
+    void Command9_Click(int index);        // stop-name colour
+    void cmdSelectSound_Click(int index);  // sound file txtSelectSound(index)
+    void cmdPlaySound_Click(int index);    // plays txtSelectSound(index) once
+    void Command7_Click();                 // the fixed print date of Label10
     // K_Degit1 takes the three colours of Command8(0..2).
     void updateDegitPreview();
 
@@ -186,8 +214,12 @@ public:
         QCheckBox* Check5 = nullptr;  // "次は" bold
 
         // Page 4: sounds.
+        // Boxes 0, 1 and 3..10; index 2 has no box (nullptr).
         std::array<QLineEdit*, 11> txtSelectSound{};
         std::array<QPushButton*, 11> cmdSelectSound{};
+        // Beside each sound box: plays its file once on the channel no operation uses,
+        // so that a user hears a chime before choosing it. Changes no option.
+        std::array<QPushButton*, 11> cmdPlaySound{};
         std::array<QLabel*, 12> Label1{};
         std::array<QPushButton*, 2> Option5{};  // sub-page buttons, like Option1
         std::array<QGroupBox*, 2> Frame2{};
@@ -235,7 +267,10 @@ private:
     void setupPage5();
     void connectHandlers();
     IClock& clock_;
-    IDigitSettingsDialog& dialog_;
+    ICompanion& companion_;
+    ISoundPlayer& sound_;
+    IFolderOpener& folders_;
+    CustomColorTable& customColors_;
 };
 
 }  // namespace zarumina

@@ -12,6 +12,9 @@
       the panel's outline is rounded, not a plain rectangle.
   pixels.py mean SHOT X Y W H
       Prints the mean brightness (0..255) of a rectangle of SHOT.
+  pixels.py dark SHOT X Y W H
+      Prints how many pixels of a rectangle of SHOT are dark (brightness below 96):
+      the strokes of text on a light box.
   pixels.py buttons SHOT X Y W H
       Finds the push buttons of a dialog in a rectangle of SHOT (boxes at least 40
       pixels wide outlined darker than the dialog's background at 2,2) and prints the centre of each, left to right, one
@@ -112,6 +115,12 @@ def mean(shot, x, y, w, h):
     return 0
 
 
+def dark(shot, x, y, w, h):
+    _, _, px = load(shot, (x, y, w, h))
+    print(sum(1 for o in range(0, len(px), 4) if px[o] + px[o + 1] + px[o + 2] < 3 * 96))
+    return 0
+
+
 def buttons(shot, x, y, w, h):
     _, _, px = load(shot, (x, y, w, h))
     background = sum(px[(2 * w + 2) * 4 : (2 * w + 2) * 4 + 3])
@@ -152,6 +161,8 @@ def main(argv):
         return corners(args[0])
     if cmd == "mean":
         return mean(args[0], *map(int, args[1:5]))
+    if cmd == "dark":
+        return dark(args[0], *map(int, args[1:5]))
     if cmd == "buttons":
         return buttons(args[0], *map(int, args[1:5]))
     raise SystemExit(f"unknown command {cmd}")

@@ -8,8 +8,9 @@
 # the executable is copied there and a user's settings are never read or written), and
 # with xdotool: enters route 1, section 1 on the keypad, presses "リセット", compares the
 # panel on the screen with what panel-snapshot renders offscreen for the same stop,
-# steps with "データ送り" and "データ戻し", drags the panel, and closes the console
-# through its confirmation. Every wait is a bounded poll on a condition.
+# steps with "データ送り" and "データ戻し", drags the panel, chooses a sound in the options
+# window through its file dialog, and closes the console through its confirmation.
+# Every wait is a bounded poll on a condition.
 #
 # Prints "PASS", or "FAIL: step N ..." with the folder that keeps the screenshots and
 # logs; the last line is "1 passed, 0 failed" or "0 passed, 1 failed".
@@ -290,6 +291,53 @@ no_window_titled() { ! window_titled "$1" >/dev/null; }
 # Window $1 is mapped and viewable (a closed window keeps its geometry, not its map).
 is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
+# --- options window --------------------------------------------------------------------
+
+readonly options_title="オプション"
+readonly sound_dialog_title="サウンドの選択"
+# The pages lie at (1455, 75) twips in the options window; the sound page's box 1
+# ("リセット時のサウンド：") and its "..." button, as frmOption places them.
+readonly page_left=1455 page_top=75
+readonly sound_label1="240 660 2000 300" sound_box1="2280 660 4635 300" sound_pick1="7305 660 495 300"
+
+# Prints the root coordinates of the centre of a control at (L, T; W x H) twips inside
+# the options window's client area, or inside its pages with "page" first.
+options_centre() {
+  local ox=0 oy=0
+  if [[ $1 == page ]]; then
+    ox=$(tw $page_left) oy=$(tw $page_top)
+    shift
+  fi
+  echo $((ox_ + ox + $(tw "$1") + $(tw "$3") / 2)) $((oy_ + oy + $(tw "$2") + $(tw "$4") / 2))
+}
+
+# Prints the number of dark pixels (text) inside a page rectangle (L T W H twips) of the
+# options window, 4 pixels at each edge left out (a box's frame), on screenshot $5.
+page_ink() {
+  python3 "$pixels" dark "$shots/$5.png" $((ox_ + $(tw $page_left) + $(tw "$1") + 4)) \
+    $((oy_ + $(tw $page_top) + $(tw "$2") + 4)) $(($(tw "$3") - 8)) $(($(tw "$4") - 8))
+}
+
+# Succeeds when the sound page is in front (the caption "リセット時のサウンド：" shows
+# where page 0 has an empty box) and box 1 is empty.
+sound_page_with_empty_box1() {
+  local label box
+  screenshot sound-page || return 1
+  label=$(page_ink $sound_label1 sound-page) || return 1
+  box=$(page_ink $sound_box1 sound-page) || return 1
+  echo "$label dark pixels in the caption, $box in the box"
+  ((label > 20 && box == 0))
+}
+
+# Succeeds when sound box 1 shows text.
+sound_box1_filled() {
+  local n
+  screenshot sound-box || return 1
+  n=$(page_ink $sound_box1 sound-box) || return 1
+  echo "$n dark pixels in the box"
+  ((n > 20))
+}
+
 app_exited() { ! is_running "$app_pid"; }
 
 # --- the test --------------------------------------------------------------------------
@@ -407,7 +455,24 @@ wait_for "the panel is still shown at its place" 10 client_is "$panel" 100 100 5
 is_viewable "$panel" || fail "the panel is no longer shown after No"
 is_viewable "$console" || fail "the console is no longer shown after No"
 
-begin 8 "close the console: No keeps the program, Yes ends it with status 0"
+begin 8 "choose the keypad sound through the options window's file dialog"
+click_control 3450 2250 840 300 # "設定..."
+wait_for "the options window '$options_title' opens" 10 window_titled "$options_title"
+options=$(window_titled "$options_title")
+read -r ox_ oy_ _ _ < <(client_geometry "$options")
+click_at $(options_centre 90 3420 1250 833) # page button "サウンド"
+wait_for "the sound page comes to the front with box 1 empty" 10 sound_page_with_empty_box1
+click_at $(options_centre page $sound_pick1)
+wait_for "the file dialog '$sound_dialog_title' opens" 10 window_titled "$sound_dialog_title"
+# It starts in the demo folder the program runs in: a path from there names the file.
+xdotool type --delay 20 "sounds/click.wav"
+xdotool key Return
+wait_for "the file dialog closes after Return" 10 no_window_titled "$sound_dialog_title"
+wait_for "box 1 shows the chosen file" 10 sound_box1_filled
+click_at $(options_centre 7995 5145 1380 375) # "OK"
+wait_for "the options window hides after OK" 10 no_window_titled "$options_title"
+
+begin 9 "close the console: No keeps the program, Yes ends it with status 0"
 read -r bx by < <(close_button) || fail "no close button found in the console's title bar"
 close_and_answer 1 "the confirmation '$confirm_title' opens" # No
 wait_for "the confirmation closes after No" 10 no_window_titled "$confirm_title"

@@ -39,7 +39,8 @@ protected:
     void start(bool speechOk = true) {
         speech.canCreate = speechOk;
         speech.log = &log;
-        const Services s{&messages, &sleeper, &clock, &sound, &speech, &speechSettings, &companion};
+        const Services s{&messages, &sleeper,        &clock,     &sound,
+                         &speech,   &speechSettings, &companion, &folders};
         run = std::make_unique<Zarumina>(s, fares.filePath(u"zarumina"_qs));
         run->endProgram = [] {};
         run->start();
@@ -91,6 +92,7 @@ protected:
     test::FakeSpeech speech;
     test::FakeSpeechSettings speechSettings;
     test::FakeCompanion companion;
+    test::RecordingFolderOpener folders;
     QTemporaryDir fares;
     QTemporaryDir casts;
     std::unique_ptr<Zarumina> run;
@@ -396,11 +398,13 @@ TEST(TapeWithRealEngine, NextPlaysTheChimeSpeaksAndSteps) {
     test::FakeSleeper sleeper;
     test::FakeClock clock;
     test::FakeCompanion companion;
+    test::RecordingFolderOpener folders;
     AudioMixer mixer;
     mdlSndAPI sound(mixer, sleeper);
     SpeechEngine speech(mixer, dir.filePath(u"speech.ini"_qs));
     SpeechSettingsUi speechSettings(speech);
-    const Services s{&messages, &sleeper, &clock, &sound, &speech, &speechSettings, &companion};
+    const Services s{&messages, &sleeper,        &clock,     &sound,
+                     &speech,   &speechSettings, &companion, &folders};
     Zarumina run(s, dir.filePath(u"zarumina"_qs));
     run.endProgram = [] {};
     run.start();

@@ -8,6 +8,10 @@
 #include "windows/Companion.h"
 #include "windows/SpeechSettingsDialog.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace zarumina::test {
 
 class FakeSpeechSettings final : public ISpeechSettingsUi {
@@ -22,7 +26,9 @@ public:
     int shows = 0;
 };
 
-// Answers the digit settings dialog with preset values; records the other calls.
+// Answers every dialog from preset values and records what each was asked, so that a
+// test never waits on a window. A file or folder answer of "" is a cancel; a colour or
+// date answer is taken only while its result is nonzero.
 class FakeCompanion final : public ICompanion, public DigitDialogAnswer {
 public:
     int32_t Call_dlg100(QWidget*, int16_t keta, int16_t& zeroMode, int16_t& shift,
@@ -32,6 +38,52 @@ public:
     void Call_dlg110(QWidget*, int32_t, const QString& text) override {
         versionTexts.push_back(text);
     }
+
+    struct DateAsk {
+        QWidget* owner;
+        DialogDate given;
+    };
+    int32_t Call_dlg111(QWidget* owner, DialogDate& date) override {
+        dateAsks.push_back({owner, date});
+        if (dateResult != 0) date = dateAnswer;
+        return dateResult;
+    }
+
+    struct FileAsk {
+        QWidget* owner;
+        std::vector<FileKind> kinds;
+        QString startFolder, title;
+    };
+    QString ZrwFileDlg(QWidget* owner, const std::vector<FileKind>& kinds,
+                       const QString& startFolder, const QString& title) override {
+        fileAsks.push_back({owner, kinds, startFolder, title});
+        return fileAnswer;
+    }
+
+    struct FolderAsk {
+        QWidget* owner;
+        QString prompt, startFolder;
+    };
+    QString ZrwFolderDlg(QWidget* owner, const QString& prompt,
+                         const QString& startFolder) override {
+        folderAsks.push_back({owner, prompt, startFolder});
+        return folderAnswer;
+    }
+
+    struct ColorAsk {
+        QWidget* owner;
+        Bgr given;
+        CustomColorTable* custom;
+    };
+    // Answers colourAnswer; when customAnswer is set, leaves it in the table's first 16
+    // places as the real dialog does with what the user added.
+    int32_t ZrwChooseColor(QWidget* owner, Bgr& colour, CustomColorTable& custom) override {
+        colorAsks.push_back({owner, colour, &custom});
+        if (customAnswer) std::copy_n(customAnswer->begin(), 16, custom.begin());
+        if (colorResult != 0) colour = colorAnswer;
+        return colorResult;
+    }
+
     void Zrv_DrawSeiriken(const QString& pluginFile, QPaintDevice*, QString& stopName,
                           QString& dateText, const QString& timeText, int32_t routeNumber,
                           int16_t ticketNumber, int16_t row, int16_t companyIndex) override {
@@ -40,6 +92,17 @@ public:
     }
 
     QStringList versionTexts;
+    std::vector<DateAsk> dateAsks;
+    int32_t dateResult = 0;
+    DialogDate dateAnswer;
+    std::vector<FileAsk> fileAsks;
+    QString fileAnswer;
+    std::vector<FolderAsk> folderAsks;
+    QString folderAnswer;
+    std::vector<ColorAsk> colorAsks;
+    int32_t colorResult = 0;
+    Bgr colorAnswer = 0;
+    std::optional<CustomColorTable> customAnswer;
     struct Draw {
         QString plugin, stopName, date, time;
         int32_t route;

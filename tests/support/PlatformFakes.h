@@ -1,6 +1,8 @@
 #pragma once
-// Fakes of the platform's boundaries: message boxes, the sleeper and the clock.
+// Fakes of the platform's boundaries: message boxes, the sleeper, the clock and the file
+// manager.
 
+#include "platform/FolderOpener.h"
 #include "platform/MessageBox.h"
 #include "platform/Timing.h"
 
@@ -43,6 +45,17 @@ class FakeClock final : public IClock {
 public:
     QDateTime now() const override { return time; }
     QDateTime time{QDate(2009, 12, 31), QTime(8, 5, 9)};
+};
+
+// Records the folders it is asked to show; shows none.
+class RecordingFolderOpener final : public IFolderOpener {
+public:
+    bool openFolder(const QString& folder) override {
+        opened << folder;
+        return succeeds;
+    }
+    QStringList opened;
+    bool succeeds = true;
 };
 
 }  // namespace zarumina::test

@@ -5,7 +5,8 @@
 namespace zarumina::test {
 
 RunFixture::RunFixture(Start start) {
-    const Services s{&messages, &sleeper, &clock, &sound, &speech, &speechSettings, &companion};
+    const Services s{&messages, &sleeper,        &clock,     &sound,
+                     &speech,   &speechSettings, &companion, &folders};
     run_ = std::make_unique<Zarumina>(s, dir_.filePath(QStringLiteral("zarumina")));
     run_->endProgram = [this] { ended = true; };
     if (start == Start::No) return;

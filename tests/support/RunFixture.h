@@ -57,6 +57,7 @@ public:
     FakeSpeech speech;
     FakeSpeechSettings speechSettings;
     FakeCompanion companion;
+    RecordingFolderOpener folders;
     bool ended = false;
 
 private:

@@ -1,4 +1,6 @@
-// Test main: a QApplication on the offscreen platform with the system's font substitutions.
+// Test main: a QApplication on the offscreen platform with the system's font substitutions,
+// and a configuration folder of the tests' own, so that what Qt's dialogs remember (recent
+// folders, custom colours) never lands in the user's.
 #include "platform/Fonts.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_CONFIG_HOME", ZARUMINA_TEST_CONFIG_DIR);
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     zarumina::installFontSubstitutions();

@@ -1,0 +1,35 @@
+#include "windows/DateDialog.h"
+
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zarumina {
+
+DateDialog::DateDialog(QWidget* owner, const QDate& start) : QDialog(owner) {
+    setWindowTitle(QStringLiteral("日付の選択"));
+    setModal(true);
+
+    calendar_ = new QCalendarWidget(this);
+    calendar_->setGridVisible(true);
+    calendar_->setSelectedDate(start.isValid() ? start : QDate::currentDate());
+    // A double-click on a day, or Enter, takes that day as "OK" does.
+    connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);
+
+    auto* buttons = new QDialogButtonBox(this);
+    okButton_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    cancelButton_ = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    okButton_->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(calendar_);
+    layout->addWidget(buttons);
+    setFixedSize(sizeHint());
+}
+
+QDate DateDialog::selectedDate() const { return calendar_->selectedDate(); }
+
+}  // namespace zarumina
