@@ -48,7 +48,9 @@ count_ctest "$logs/unit.log"
 echo "== unit tests with sanitizers"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+# Leaks are looked for; tests/lsan.supp names the few that libraries outside our code keep.
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --preset asan -j "$jobs" 2>&1 | tee "$logs/asan.log" || status=1
 count_ctest "$logs/asan.log"
 

@@ -74,7 +74,13 @@ public:
     QString fareFolder() const { return ui.Text2[0]->text(); }
     QString broadcastFolder() const { return ui.Text2[1]->text(); }
     // Sound box 0..10 (txtSelectSound).
-    QString soundFile(int box) const { return ui.txtSelectSound[static_cast<size_t>(box)]->text(); }
+    // Box 2 does not exist (its place is empty): it names no sound, as any box out of range.
+    QString soundFile(int box) const {
+        const auto i = static_cast<size_t>(box);
+        return box >= 0 && i < ui.txtSelectSound.size() && ui.txtSelectSound[i]
+                   ? ui.txtSelectSound[i]->text()
+                   : QString();
+    }
     // The step sound: always box 7, or boxes 8..10 by the value of a fare column (0-based
     // position in Combo1, -1 none); played synchronously or not.
     bool stepSoundAlways() const { return ui.Option2[0]->isChecked(); }
