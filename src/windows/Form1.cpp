@@ -3,8 +3,10 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "controls/PanelPicture.h"
+#include "data/SettingsFile.h"
 #include "platform/Fonts.h"
 #include "platform/Timing.h"
+#include "platform/Widgets.h"
 #include "platform/WindowOps.h"
 
 #include <QMouseEvent>
@@ -108,6 +110,16 @@ void Form1::resumeClock() {
 void Form1::setPicture(const QImage& p) {
     picture_ = p;
     update();
+}
+
+void Form1::GetFormInfo(PanelPosition& p) const {
+    p.Left = x() * kTwipsPerPixel;
+    p.Top = y() * kTwipsPerPixel;
+}
+
+void Form1::SetFormInfo(const PanelPosition& p) {
+    const QPoint place = fromTwips(p.Left, p.Top);
+    if (reachableOnAScreen(QRect(place, frameGeometry().size()))) move(place);
 }
 
 void Form1::shapeOutline() { setMask(roundRectRegion(0, 0, width(), height(), 3, 3)); }
