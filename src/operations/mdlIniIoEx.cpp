@@ -70,8 +70,11 @@ std::optional<Failure> openRegular(QFile& file, const QString& path, bool& found
 }
 
 Failure writeFailure(const QSaveFile& file, const QString& path) {
-    const QString text =
-        QStringLiteral("%1 に書き込めません（%2）。").arg(shown(path), file.errorString());
+    // A write that fell short without a system error leaves Qt's own description empty.
+    const QString why = file.errorString().isEmpty() || file.errorString() == u"Unknown error"
+                            ? QStringLiteral("途中までしか書き込めませんでした")
+                            : file.errorString();
+    const QString text = QStringLiteral("%1 に書き込めません（%2）。").arg(shown(path), why);
     switch (file.error()) {
         case QFileDevice::PermissionsError:
             return {kPermissionDenied, text};
@@ -215,8 +218,12 @@ void mdlIniIoEx::SaveSettings() {
         report({kPathNotFound, QStringLiteral("フォルダー %1 を作れません。").arg(shown(folder))});
         return;
     }
+    // The explicit flush: commit() renames the temporary file over the old one even when
+    // its last buffered write fell short (a full disk, a file-size limit), so the bytes
+    // are pushed out and checked first. Without a commit the temporary file is removed.
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.flush() ||
+        !file.commit()) {
         report(writeFailure(file, path_));
     }
 }

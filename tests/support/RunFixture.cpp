@@ -12,7 +12,8 @@ RunFixture::RunFixture(Start start, const QString& settingsPath)
     run_->endProgram = [this] { ended = true; };
     if (start == Start::No) return;
     run_->start();
-    opt().ui.Text2[0]->setText(dir_.path());
+    // The fare folder is the fixture's, unless the settings file named one.
+    if (opt().ui.Text2[0]->text().isEmpty()) opt().ui.Text2[0]->setText(dir_.path());
 }
 
 RunFixture::~RunFixture() = default;
