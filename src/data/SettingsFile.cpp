@@ -138,23 +138,30 @@ std::optional<SettingsRead> readSettings(QIODevice& device, Failure* failure) {
     return decodeSettings(bytes);
 }
 
-std::vector<Failure> refusedSettings(const SettingsFile& s) {
-    std::vector<Failure> out;
+std::vector<SettingsRefusal> refusedFields(const SettingsFile& s) {
+    std::vector<SettingsRefusal> out;
     forEachSettingsField(s, [&](const SettingsField& f, const auto& v) {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (!std::is_same_v<T, QString>) {
-            if (f.accepts(v)) return;
-            const QString allowed = f.rule == FieldRule::CheckBox
-                                        ? QStringLiteral("0、1、2 のいずれか")
-                                        : QStringLiteral("%1～%2").arg(f.low).arg(f.high);
-            out.push_back(
-                {kInvalidPropertyValue, QStringLiteral("項目 %1（%2）の値 %3 は使えません（%4）。")
-                                            .arg(f.number)
-                                            .arg(f.displayMeaning())
-                                            .arg(v)
-                                            .arg(allowed)});
-        }
+        if constexpr (!std::is_same_v<T, QString>)
+            if (!f.accepts(v)) out.push_back({f, v});
     });
+    return out;
+}
+
+std::vector<Failure> refusedSettings(const SettingsFile& s) {
+    std::vector<Failure> out;
+    for (const SettingsRefusal& r : refusedFields(s)) {
+        const SettingsField& f = r.field;
+        const QString allowed = f.rule == FieldRule::CheckBox
+                                    ? QStringLiteral("0、1、2 のいずれか")
+                                    : QStringLiteral("%1～%2").arg(f.low).arg(f.high);
+        out.push_back(
+            {kInvalidPropertyValue, QStringLiteral("項目 %1（%2）の値 %3 は使えません（%4）。")
+                                        .arg(f.number)
+                                        .arg(f.displayMeaning())
+                                        .arg(r.value)
+                                        .arg(allowed)});
+    }
     return out;
 }
 

@@ -226,8 +226,16 @@ std::optional<SettingsRead> readSettings(QIODevice& device, Failure* failure = n
 
 // Every value that its control would refuse, in file order: a list position its list
 // does not hold (other than -1), a check box other than 0, 1 or 2, a scroll value outside
-// its bar. Each failure is kInvalidPropertyValue with a description that names the field
-// (number and meaning) and the value. Empty: every value can be applied.
+// its bar. Empty: every value can be applied.
+struct SettingsRefusal {
+    SettingsField field;
+    qint64 value;
+};
+std::vector<SettingsRefusal> refusedFields(const SettingsFile& s);
+
+// The same as failures of kInvalidPropertyValue, each with a description that names the
+// field (number and meaning), the value and what the control takes, as the program
+// shows them.
 std::vector<Failure> refusedSettings(const SettingsFile& s);
 
 inline constexpr int kInvalidPropertyValue = 380;
