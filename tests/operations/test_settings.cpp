@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -721,6 +722,31 @@ INSTANTIATE_TEST_SUITE_P(
                        "エラー Code:6\r\n内容:項目 65（固定の日付）の文字列が長すぎます（80000 "
                        "バイト、65535 バイトまで）。"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The demo settings
+
+// What scripts/run.sh starts with: the demo sounds for route setting, the keys, stepping
+// and the pre-broadcast chime (each a file the build made), the folder the program runs
+// in for fares and broadcasts, and a stop-name scroll that moves.
+TEST(DemoSettings, NameTheDemoSoundsAndFolders) {
+    const QString demo = QStringLiteral(ZARUMINA_DEMO_BUILD_DIR);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zarumina.in4"));
+    ASSERT_TRUE(QFile::copy(demo + QStringLiteral("/demo-settings.in4"), path))
+        << "the build makes " << demo.toStdString() << "/demo-settings.in4";
+    RunFixture f(RunFixture::Start::Yes, path);
+    EXPECT_EQ(f.messages.texts(), QStringList());
+    EXPECT_EQ(f.opt().fareFolder(), QStringLiteral("."));
+    EXPECT_EQ(f.opt().broadcastFolder(), QStringLiteral("."));
+    for (int box : {0, 1, 3, 7}) {
+        const QString sound = f.opt().soundFile(box);
+        EXPECT_FALSE(sound.isEmpty()) << box;
+        EXPECT_TRUE(QFileInfo(demo + u'/' + sound).isFile()) << sound.toStdString();
+    }
+    EXPECT_TRUE(f.opt().stepSoundAlways());
+    EXPECT_TRUE(f.opt().preSoundAlways());
+    EXPECT_GE(f.panel().stopNameLine().Speed(), 10);
+}
 
 // ---- Where the file lives
 
