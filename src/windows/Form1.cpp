@@ -89,13 +89,8 @@ void Form1::setTicketLabelColour(Bgr colour) {
 }
 
 void Form1::setDigitColours(Bgr back, Bgr unlit, Bgr lit) {
-    auto colour = [&](K_Degit* d) {
-        d->setBackColor(back);
-        d->setBaseForeColor(unlit);
-        d->setDegitForeColor(lit);
-    };
-    for (size_t i = 1; i <= 18; ++i) colour(ui.Degit[i]);
-    for (K_Degit* d : ui.TimeDegit) colour(d);
+    for (size_t i = 1; i <= 18; ++i) ui.Degit[i]->setColors(back, unlit, lit);
+    for (K_Degit* d : ui.TimeDegit) d->setColors(back, unlit, lit);
 }
 
 void Form1::stopClock() {

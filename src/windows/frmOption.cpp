@@ -816,9 +816,8 @@ int frmOption::printDateMode() const {
 }
 
 void frmOption::updateDegitPreview() {
-    ui.K_Degit1->setBackColor(ui.Command8[0]->BackColor());
-    ui.K_Degit1->setBaseForeColor(ui.Command8[1]->BackColor());
-    ui.K_Degit1->setDegitForeColor(ui.Command8[2]->BackColor());
+    ui.K_Degit1->setColors(ui.Command8[0]->BackColor(), ui.Command8[1]->BackColor(),
+                           ui.Command8[2]->BackColor());
 }
 
 }  // namespace zarumina
