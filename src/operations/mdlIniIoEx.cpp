@@ -97,9 +97,10 @@ QString mdlIniIoEx::defaultLocation(const QString& programPath) {
     const QFileInfo program(programPath);
     const QString name = program.completeBaseName() + QStringLiteral(".in4");
     const QString beside = program.absoluteDir().filePath(name);
-    if (QFileInfo::exists(beside)) return beside;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/zarumina/") + name;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // Without a home to put a configuration folder in, the file goes beside the program.
+    if (QFileInfo::exists(beside) || config.isEmpty()) return beside;
+    return config + QStringLiteral("/zarumina/") + name;
 }
 
 void mdlIniIoEx::report(const Failure& f) {
@@ -108,13 +109,26 @@ void mdlIniIoEx::report(const Failure& f) {
                    kApplicationTitle, MsgButtons::Ok, MsgIcon::None);
 }
 
-bool mdlIniIoEx::keepAside(const QString& bad) {
+bool mdlIniIoEx::keepAside(QFile& refused, const QString& bad) {
+    // An earlier ".bad" file (or a link by that name) makes way; anything else there is
+    // left alone, and the file is then not kept.
     const QFileInfo old(bad);
     if (old.exists() || old.isSymLink()) {
         if (!old.isFile() && !old.isSymLink()) return false;
         if (!QFile::remove(bad)) return false;
     }
-    return QFile::copy(path_, bad);
+    // Copied from the file already open, all of it, not from its name again.
+    if (!refused.seek(0)) return false;
+    QSaveFile copy(bad);
+    if (!copy.open(QIODevice::WriteOnly)) return false;
+    char chunk[65536];
+    for (;;) {
+        const qint64 n = refused.read(chunk, sizeof chunk);
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (copy.write(chunk, n) != n) return false;
+    }
+    return copy.flush() && copy.commit();
 }
 
 void mdlIniIoEx::LoadSettings() {
@@ -128,7 +142,6 @@ void mdlIniIoEx::LoadSettings() {
     if (!found) return;  // the first start: the defaults stay, nothing is said
     Failure failure;
     const auto read = readSettings(file, &failure);
-    file.close();
     if (!read) {
         report(failure);
         return;
@@ -139,7 +152,7 @@ void mdlIniIoEx::LoadSettings() {
         const QString bad = path_ + QStringLiteral(".bad");
         if (access_ == SettingsAccess::ReadOnly) {
             f.description += QStringLiteral(" 設定ファイルは使われません。");
-        } else if (keepAside(bad)) {
+        } else if (keepAside(file, bad)) {
             f.description +=
                 QStringLiteral(" 設定ファイルは使われず、%1 として残しました。").arg(shown(bad));
         } else {

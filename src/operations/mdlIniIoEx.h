@@ -10,6 +10,8 @@
 
 #include <QString>
 
+class QFile;
+
 namespace zarumina {
 
 class ApplyOptions;
@@ -66,8 +68,8 @@ public:
 
 private:
     void report(const Failure& f);
-    // Copies the refused file to "<path>.bad"; false when that could not be done.
-    bool keepAside(const QString& bad);
+    // Copies the refused file, open for reading, to bad; false when that could not be done.
+    bool keepAside(QFile& refused, const QString& bad);
     QString path_;
     SettingsAccess access_;
     // A refused file that could not be kept aside is not overwritten either.

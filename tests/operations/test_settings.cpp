@@ -529,6 +529,22 @@ INSTANTIATE_TEST_SUITE_P(
             "項目 70（整理券プレビューを開く）の値 3 は使えません（0、1、2 のいずれか）。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The kept copy is the whole file, also past what a reader takes, and replaces what an
+// earlier refusal kept.
+TEST(RefusedFileCopy, IsWholeAndReplacesAnEarlierOne) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zarumina.in4"));
+    SettingsFile s = acceptable();
+    s.Panel.TicketLabels = 7;
+    const QByteArray bytes = encoded(s) + QByteArray(2 * 1024 * 1024, 'x');
+    writeAll(path, bytes);
+    writeAll(path + QStringLiteral(".bad"), "an earlier one");
+    RunFixture f(RunFixture::Start::Yes, path);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_TRUE(f.messages.shown[0].text.contains(QStringLiteral("として残しました")));
+    EXPECT_TRUE(readAll(path + QStringLiteral(".bad")) == bytes);
+}
+
 // ---- Files that load
 
 // The reader does not check the length: a file that ends inside the cells gives the
