@@ -50,11 +50,10 @@ void closeWithYes(RunFixture& f) {
 }
 
 // The console of a fresh start is put into the screen's bottom-right corner.
-QPoint consoleCorner(const RunFixture& f) {
+QPoint consoleCorner(RunFixture& f) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    RunFixture& run = const_cast<RunFixture&>(f);
-    return {screen.right() + 1 - run.ctl().frameGeometry().width(),
-            screen.bottom() + 1 - run.ctl().frameGeometry().height()};
+    return {screen.right() + 1 - f.ctl().frameGeometry().width(),
+            screen.bottom() + 1 - f.ctl().frameGeometry().height()};
 }
 
 QWidget* frameInFront(frmCtl& ctl) {
