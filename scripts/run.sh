@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the simulator on the bundled demo data.
+# Installs what is missing, builds, and starts the simulator on the bundled demo data
+# with the demo settings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 cmake --preset default -S "$root" >/dev/null
 cmake --build --preset default --target zarumina demo_data
-# The demo folder holds the built fare files: an empty fare folder finds them there.
+# The demo folder holds the built fare and broadcast files, which the demo settings name
+# as "." (the folder the program runs in).
 cd "$root/build/default/demo"
-exec "$root/build/default/zarumina" "$@"
+# A writable copy of the demo settings, made once: the program keeps the changes of each
+# run in it. Remove it to start again from the demo settings.
+settings="$root/build/default/demo/zarumina.in4"
+[[ -e $settings ]] || cp "$root/build/default/demo/demo-settings.in4" "$settings"
+exec "$root/build/default/zarumina" --settings "$settings" "$@"

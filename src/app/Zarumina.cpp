@@ -20,7 +20,8 @@
 
 namespace zarumina {
 
-Zarumina::Zarumina(const Services& s, const QString& programPath)
+Zarumina::Zarumina(const Services& s, const QString& programPath, const QString& settingsPath,
+                   SettingsAccess settingsAccess)
     : endProgram([] { QCoreApplication::exit(0); }), programPath_(programPath) {
     panel_ = std::make_unique<Form1>(*s.sleeper, *s.clock, *s.companion);
     options_ = std::make_unique<frmOption>(*s.clock, *s.companion, *s.sound, *s.folders,
@@ -41,12 +42,14 @@ Zarumina::Zarumina(const Services& s, const QString& programPath)
                                            *stopDisplay_);
     backlight_ = std::make_unique<Backlight>(panel, options, *s.messages, console);
     applyOptions_ = std::make_unique<ApplyOptions>(panel, options, console, *backlight_);
+    settings_ = std::make_unique<mdlIniIoEx>(settingsPath, settingsAccess, state_, panel, options,
+                                             console, *applyOptions_, *s.messages);
     consoleCommands_ =
         std::make_unique<ConsoleCommands>(state_, panel, console, options, *s.messages, *s.sound,
-                                          *tape_, *s.companion, *s.clock, modelName());
+                                          *tape_, *settings_, *s.companion, *s.clock, modelName());
     panelCommands_ = std::make_unique<PanelCommands>(panel, console);
-    startUp_ =
-        std::make_unique<StartUp>(panel, console, options, *applyOptions_, *tape_, modelName());
+    startUp_ = std::make_unique<StartUp>(panel, console, options, *applyOptions_, *tape_,
+                                         *settings_, modelName());
     wire();
 }
 
@@ -85,6 +88,9 @@ void Zarumina::wire() {
     });
     ApplyOptions& apply = *applyOptions_;
     on(options, &frmOption::okClicked, [&apply] { apply.SetProp(); });
+    // Loaded panel settings: the console's backlight state shows the picture now chosen.
+    on(options, &frmOption::panelPicturesSet,
+       [&backlight, console] { backlight.Option4_Click(console->backlightState()); });
 
     // Settings, version, close; a double-click on a fare cell.
     ConsoleCommands& commands = *consoleCommands_;

@@ -12,6 +12,7 @@
 // current stop and call DispData again. docs/architecture.md draws the layers.
 
 #include "data/RunState.h"
+#include "operations/mdlIniIoEx.h"
 
 #include <QString>
 
@@ -55,8 +56,11 @@ struct Services {
 
 class Zarumina {
 public:
-    // programPath: the executable; its base name is the model name.
-    Zarumina(const Services& services, const QString& programPath);
+    // programPath: the executable; its base name is the model name. settingsPath: the
+    // settings file the run loads at start and writes at its end (empty: none; the
+    // program passes mdlIniIoEx::defaultLocation or the file named on its command line).
+    Zarumina(const Services& services, const QString& programPath, const QString& settingsPath = {},
+             SettingsAccess settingsAccess = SettingsAccess::ReadWrite);
     ~Zarumina();
     Zarumina(const Zarumina&) = delete;
     Zarumina& operator=(const Zarumina&) = delete;
@@ -78,6 +82,7 @@ public:
     Backlight& backlight() { return *backlight_; }
     ApplyOptions& applyOptions() { return *applyOptions_; }
     mdlK_Tape& tape() { return *tape_; }
+    mdlIniIoEx& settings() { return *settings_; }
     ConsoleCommands& consoleCommands() { return *consoleCommands_; }
     PanelCommands& panelCommands() { return *panelCommands_; }
 
@@ -102,6 +107,7 @@ private:
     std::unique_ptr<Stepping> stepping_;
     std::unique_ptr<Backlight> backlight_;
     std::unique_ptr<ApplyOptions> applyOptions_;
+    std::unique_ptr<mdlIniIoEx> settings_;
     std::unique_ptr<ConsoleCommands> consoleCommands_;
     std::unique_ptr<PanelCommands> panelCommands_;
     std::unique_ptr<StartUp> startUp_;

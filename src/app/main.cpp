@@ -1,4 +1,10 @@
 // zarumina: the fare display of a route bus, its console and its options.
+//
+//   zarumina [--settings FILE]
+//
+// FILE: the settings file read at start and written at the end (a FILE that does not
+// exist yet loads nothing). Without it, "<program>.in4" beside the program when one lies
+// there, else ~/.config/zarumina/<program>.in4.
 #include "app/Zarumina.h"
 #include "platform/FolderOpener.h"
 #include "platform/Fonts.h"
@@ -11,6 +17,8 @@
 #include "windows/SpeechSettingsDialog.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -19,6 +27,21 @@ int main(int argc, char** argv) {
     // went away.
     QApplication::setQuitOnLastWindowClosed(false);
     zarumina::installFontSubstitutions();
+
+    QCommandLineParser cli;
+    cli.setApplicationDescription(
+        QStringLiteral("The fare display of a route bus, its console and its options."));
+    cli.addHelpOption();
+    const QCommandLineOption settingsFile(
+        QStringLiteral("settings"),
+        QStringLiteral("The settings file, read at start and written at the end."),
+        QStringLiteral("FILE"));
+    cli.addOption(settingsFile);
+    cli.process(app);
+    const QString settingsPath =
+        cli.isSet(settingsFile)
+            ? QFileInfo(cli.value(settingsFile)).absoluteFilePath()
+            : zarumina::mdlIniIoEx::defaultLocation(QCoreApplication::applicationFilePath());
 
     zarumina::QtMessageBox messages;
     zarumina::RealSleeper sleeper;
@@ -32,7 +55,7 @@ int main(int argc, char** argv) {
     const zarumina::Services services{&messages, &sleeper,        &clock,     &sound,
                                       &speech,   &speechSettings, &companion, &folders};
 
-    zarumina::Zarumina run(services, QCoreApplication::applicationFilePath());
+    zarumina::Zarumina run(services, QCoreApplication::applicationFilePath(), settingsPath);
     run.start();
     return QApplication::exec();
 }

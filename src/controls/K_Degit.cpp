@@ -158,14 +158,20 @@ K_Degit::Geometry K_Degit::geometry(int degitSize) {
     }
 }
 
-void K_Degit::setBaseForeColor(Bgr c) {
-    baseForeColor_ = c;
-    darkRow_ = QImage();
-    DrawDegit();
-}
+// The colour setters redraw only on a real change: the unlit row behind the digits is
+// drawn again from scratch when the background or the unlit colour changes, the most
+// costly drawing of the control, and the settings load and SetProp set every colour of
+// every cell.
+void K_Degit::setBaseForeColor(Bgr c) { setColors(backColor_, c, degitForeColor_); }
 
-void K_Degit::setDegitForeColor(Bgr c) {
-    degitForeColor_ = c;
+void K_Degit::setDegitForeColor(Bgr c) { setColors(backColor_, baseForeColor_, c); }
+
+void K_Degit::setColors(Bgr back, Bgr baseFore, Bgr degitFore) {
+    if (back == backColor_ && baseFore == baseForeColor_ && degitFore == degitForeColor_) return;
+    if (back != backColor_ || baseFore != baseForeColor_) darkRow_ = QImage();
+    backColor_ = back;
+    baseForeColor_ = baseFore;
+    degitForeColor_ = degitFore;
     DrawDegit();
 }
 
@@ -201,11 +207,7 @@ void K_Degit::setValue(const QVariant& v) {
     DrawDegit();
 }
 
-void K_Degit::setBackColor(Bgr c) {
-    backColor_ = c;
-    darkRow_ = QImage();
-    DrawDegit();
-}
+void K_Degit::setBackColor(Bgr c) { setColors(c, baseForeColor_, degitForeColor_); }
 
 void K_Degit::ResetDegit(bool lit) {
     const int16_t shift = shift_, zeroMode = zeroMode_, fillZero = fillZero_;

@@ -44,10 +44,10 @@ public:
     // never shows it (the dialog then reports cancel).
     explicit K_Degit(IDigitSettingsDialog* dialog, QWidget* parent = nullptr);
 
-    // Colour of unlit segments. Default 0x969696.
+    // Colour of unlit segments. Default 0x969696. Redraws on a change.
     Bgr BaseForeColor() const { return baseForeColor_; }
     void setBaseForeColor(Bgr c);
-    // Colour of lit segments. Default 0x72D2F8.
+    // Colour of lit segments. Default 0x72D2F8. Redraws on a change.
     Bgr DegitForeColor() const { return degitForeColor_; }
     void setDegitForeColor(Bgr c);
     // Minimum digits of a numeric value, zero-padded; 0 = none. Above Keta -> Keta. No redraw.
@@ -74,9 +74,12 @@ public:
     // Whether the container lets the user open the settings dialog. Default true.
     bool UserSet() const { return userSet_; }
     void setUserSet(bool v) { userSet_ = v; }
-    // Background. Default 0x808080. Redraws.
+    // Background. Default 0x808080. Redraws on a change.
     Bgr BackColor() const { return backColor_; }
     void setBackColor(Bgr c);
+    // Background, unlit and lit colours at once, with one redraw; none when all three are
+    // as they were (so for each single colour setter).
+    void setColors(Bgr back, Bgr baseFore, Bgr degitFore);
 
     // true: every segment lit ("8" in every cell); false: every segment dark. ZeroMode,
     // Shift and FillZero keep their values.

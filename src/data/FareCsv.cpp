@@ -1,5 +1,7 @@
 #include "data/FareCsv.h"
 
+#include "data/CsvSplitter.h"
+
 #include "platform/Cp932.h"
 
 #include <QStringDecoder>
@@ -11,106 +13,6 @@ namespace {
 
 constexpr qsizetype kMaxNameBytes = 0xFFFF;  // the name length is a 16-bit field
 constexpr int kMaxRecords = 32767;           // the record count is a 16-bit signed field
-
-// One record's raw fields and the line it starts on.
-struct CsvRecord {
-    int line = 0;
-    QStringList fields;
-};
-
-// Splits text into records of fields (RFC 4180: quoted fields may hold commas, doubled
-// quotes and line breaks). A line end is LF, CRLF or a lone CR.
-class CsvSplitter {
-public:
-    explicit CsvSplitter(QStringView text) : text_(text) {
-        if (text_.startsWith(u'\uFEFF')) text_ = text_.mid(1);
-    }
-
-    // The next record, or nothing at the end of the text or on an error (error() tells).
-    std::optional<CsvRecord> next() {
-        while (pos_ < text_.size()) {
-            CsvRecord rec;
-            rec.line = line_;
-            if (atLineEnd()) {  // an empty line holds no record
-                skipLineEnd();
-                continue;
-            }
-            for (;;) {
-                auto field = readField(rec.line);
-                if (!field) return std::nullopt;
-                rec.fields.append(*field);
-                if (pos_ >= text_.size()) return rec;
-                if (atLineEnd()) {
-                    skipLineEnd();
-                    return rec;
-                }
-                ++pos_;  // the comma
-            }
-        }
-        return std::nullopt;
-    }
-
-    const std::optional<FareCsvError>& error() const { return error_; }
-
-private:
-    bool atLineEnd() const { return text_[pos_] == u'\n' || text_[pos_] == u'\r'; }
-
-    void skipLineEnd() {
-        if (text_[pos_] == u'\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == u'\n') ++pos_;
-        ++pos_;
-        ++line_;
-    }
-
-    // Reads one field up to (not over) the comma or line end that ends it.
-    std::optional<QString> readField(int recordLine) {
-        QString out;
-        if (pos_ < text_.size() && text_[pos_] == u'"') {
-            ++pos_;
-            for (;;) {
-                if (pos_ >= text_.size()) {
-                    error_ = FareCsvError{recordLine, QStringLiteral("unterminated quoted field")};
-                    return std::nullopt;
-                }
-                const QChar c = text_[pos_];
-                if (c == u'"') {
-                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == u'"') {
-                        out.append(u'"');
-                        pos_ += 2;
-                        continue;
-                    }
-                    ++pos_;
-                    break;
-                }
-                if (c == u'\n' ||
-                    (c == u'\r' && !(pos_ + 1 < text_.size() && text_[pos_ + 1] == u'\n')))
-                    ++line_;
-                out.append(c);
-                ++pos_;
-            }
-            if (pos_ < text_.size() && text_[pos_] != u',' && !atLineEnd()) {
-                error_ = FareCsvError{recordLine, QStringLiteral("text after a closing quote")};
-                return std::nullopt;
-            }
-            return out;
-        }
-        const qsizetype start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != u',' && !atLineEnd()) {
-            if (text_[pos_] == u'"') {
-                error_ = FareCsvError{
-                    recordLine, QStringLiteral("a double quote inside an unquoted field "
-                                               "(quote the whole field and double the quote)")};
-                return std::nullopt;
-            }
-            ++pos_;
-        }
-        return text_.mid(start, pos_ - start).toString();
-    }
-
-    QStringView text_;
-    qsizetype pos_ = 0;
-    int line_ = 1;
-    std::optional<FareCsvError> error_;
-};
 
 QString fieldLabel(int field) {
     if (field == 2) return QStringLiteral("ticket number");

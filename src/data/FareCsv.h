@@ -15,6 +15,7 @@
 // back to the same bytes (every name written by this system does) survives
 // dump -> build byte for byte, as long as it holds no bytes after its last record.
 
+#include "data/CsvSplitter.h"
 #include "data/FareFile.h"
 
 #include <QByteArray>
@@ -39,10 +40,8 @@ QString quoteFareCsvField(const QString& field);
 // (bytes that are not Shift-JIS become U+FFFD).
 QString formatFareCsvLine(const RawFareRecord& rec);
 
-struct FareCsvError {
-    int line = 0;  // 1-based line on which the refused record starts
-    QString message;
-};
+// Where and why a CSV text is refused: the line on which the record starts.
+using FareCsvError = CsvError;
 
 // Parses CSV text into records with their names encoded in Shift-JIS. Refuses, at the
 // first bad record and naming its line: a field count outside 2..152, a number that is

@@ -1,6 +1,7 @@
 #include "operations/StartUp.h"
 
 #include "data/AppInfo.h"
+#include "operations/mdlIniIoEx.h"
 #include "operations/mdlK_Tape.h"
 #include "operations/mdlModel_000.h"
 #include "platform/WindowOps.h"
@@ -31,6 +32,7 @@ void StartUp::Form_Load() {
                   screen.bottom() + 1 - console_.frameGeometry().height());
 
     panel_.shapeOutline();
+    settings_.LoadSettings();
     panel_.show();
     panel_.update();
 }

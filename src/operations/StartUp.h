@@ -9,24 +9,27 @@ class ApplyOptions;
 class Form1;
 class frmCtl;
 class frmOption;
+class mdlIniIoEx;
 class mdlK_Tape;
 
 class StartUp {
 public:
     // modelName: the program file's base name, shown in the panel's title.
     StartUp(Form1& panel, frmCtl& console, frmOption& options, ApplyOptions& apply, mdlK_Tape& tape,
-            QString modelName)
+            mdlIniIoEx& settings, QString modelName)
         : panel_(panel),
           console_(console),
           options_(options),
           apply_(apply),
           tape_(tape),
+          settings_(settings),
           modelName_(std::move(modelName)) {}
 
     // In this order: fare cells to 0, the options window's load, the factory defaults,
     // the console's load, the console shown and raised, the panel at the screen's
     // top-left corner and the console at its bottom-right corner, the panel's outline,
-    // the panel shown.
+    // the settings file (which may move both windows and replaces the defaults), the
+    // panel shown.
     void Form_Load();
     // The console's load: the panel's title, the rounded keypad keys, the speech engine.
     void frmCtl_Load();
@@ -37,6 +40,7 @@ private:
     frmOption& options_;
     ApplyOptions& apply_;
     mdlK_Tape& tape_;
+    mdlIniIoEx& settings_;
     QString modelName_;
 };
 

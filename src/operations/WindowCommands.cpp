@@ -4,6 +4,7 @@
 #include "controls/K_Degit.h"
 #include "data/AppInfo.h"
 #include "data/RunState.h"
+#include "operations/mdlIniIoEx.h"
 #include "operations/mdlK_Tape.h"
 #include "platform/MessageBox.h"
 #include "platform/Timing.h"
@@ -57,6 +58,7 @@ bool ConsoleCommands::Form_QueryUnload(QCloseEvent* event) {
     // The key masks belong to their widgets; nothing to release here.
     sound_.CloseAllSounds();
     tape_.ReleaseSpeechEngine();
+    settings_.SaveSettings();
     event->accept();
     return true;
 }

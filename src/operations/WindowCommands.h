@@ -15,6 +15,7 @@ class IClock;
 class ICompanion;
 class IMessageBox;
 class ISoundPlayer;
+class mdlIniIoEx;
 class mdlK_Tape;
 struct RunState;
 
@@ -22,7 +23,7 @@ class ConsoleCommands {
 public:
     ConsoleCommands(RunState& state, Form1& panel, frmCtl& console, frmOption& options,
                     IMessageBox& messages, ISoundPlayer& sound, mdlK_Tape& tape,
-                    ICompanion& companion, IClock& clock, QString modelName)
+                    mdlIniIoEx& settings, ICompanion& companion, IClock& clock, QString modelName)
         : state_(state),
           panel_(panel),
           console_(console),
@@ -30,6 +31,7 @@ public:
           messages_(messages),
           sound_(sound),
           tape_(tape),
+          settings_(settings),
           companion_(companion),
           clock_(clock),
           modelName_(std::move(modelName)) {}
@@ -41,7 +43,8 @@ public:
     void Command8_Click();
     // Closing the console asks "ザルミナを終了しますか？". On Yes: the stop name cleared,
     // the panel's outline released, the sound channels closed, the speech engine
-    // released; returns true, and the program is to end. On No the event is ignored and
+    // released, the settings file written (a failed save is shown, the program still
+    // ends); returns true, and the program is to end. On No the event is ignored and
     // everything stays.
     bool Form_QueryUnload(QCloseEvent* event);
 
@@ -53,6 +56,7 @@ private:
     IMessageBox& messages_;
     ISoundPlayer& sound_;
     mdlK_Tape& tape_;
+    mdlIniIoEx& settings_;
     ICompanion& companion_;
     IClock& clock_;
     QString modelName_;

@@ -37,6 +37,27 @@ void GraphicalCheckBox::paintEvent(QPaintEvent*) {
     p.drawControl(QStyle::CE_PushButton, opt);
 }
 
+QPoint fromTwips(int32_t left, int32_t top) {
+    return {qRound(left / double(kTwipsPerPixel)), qRound(top / double(kTwipsPerPixel))};
+}
+
+int checkBoxValue(const QCheckBox* box) {
+    switch (box->checkState()) {
+        case Qt::Unchecked:
+            return 0;
+        case Qt::Checked:
+            return 1;
+        case Qt::PartiallyChecked:
+            return 2;
+    }
+    return 0;
+}
+
+void setCheckBoxValue(QCheckBox* box, int v) {
+    if (v == 2) box->setTristate(true);
+    box->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
 ColorButton::ColorButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
     applyPalette();
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Color.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWidget>
@@ -10,10 +11,19 @@
 namespace zarumina {
 
 // Twips of the design (15 twips = 1 pixel) to pixels.
-constexpr int tw(int twips) { return twips / 15; }
+inline constexpr int kTwipsPerPixel = 15;
+constexpr int tw(int twips) { return twips / kTwipsPerPixel; }
+
+// A window position stored in twips, as pixels (rounded to the nearest pixel).
+QPoint fromTwips(int32_t left, int32_t top);
 
 // Places w at a rectangle given in twips relative to its parent.
 void placeTw(QWidget* w, int left, int top, int width, int height);
+
+// A check box's value as the settings store it: 0 off, 1 on, 2 greyed. Setting 2 makes
+// the box three-state; any other value than 1 or 2 clears it.
+int checkBoxValue(const QCheckBox* box);
+void setCheckBoxValue(QCheckBox* box, int v);
 
 // A button drawn in its back colour: the colour buttons of the options window, and the
 // coloured graphical buttons of the console.

@@ -1,11 +1,13 @@
 #include "platform/WindowOps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainterPath>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -39,6 +41,12 @@ QRegion roundRectRegion(int left, int top, int right, int bottom, int ew, int eh
 bool startWindowDrag(QWidget* w) {
     QWindow* win = w->window()->windowHandle();
     return win && win->startSystemMove();
+}
+
+bool reachableOnAScreen(const QRect& frame) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const QScreen* s) { return s->geometry().intersects(frame); });
 }
 
 void waitForFrame(QWidget& w) {

@@ -15,6 +15,10 @@ QRegion roundRectRegion(int left, int top, int right, int bottom, int ew, int eh
 // title bar would. Returns false where the platform cannot (offscreen).
 bool startWindowDrag(QWidget* w);
 
+// Whether any part of a window with the outer rectangle frame (pixels, desktop
+// coordinates) lies on one of the screens, so that the user can still reach it.
+bool reachableOnAScreen(const QRect& frame);
+
 // A window manager adds a window's frame only after the window is mapped; waits (at most
 // a second, handling events) until the frame around w is known, so that its outer corner
 // can be placed. Returns at once where there is no window manager (offscreen).

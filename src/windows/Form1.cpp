@@ -3,8 +3,10 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "controls/PanelPicture.h"
+#include "data/SettingsFile.h"
 #include "platform/Fonts.h"
 #include "platform/Timing.h"
+#include "platform/Widgets.h"
 #include "platform/WindowOps.h"
 
 #include <QMouseEvent>
@@ -87,13 +89,8 @@ void Form1::setTicketLabelColour(Bgr colour) {
 }
 
 void Form1::setDigitColours(Bgr back, Bgr unlit, Bgr lit) {
-    auto colour = [&](K_Degit* d) {
-        d->setBackColor(back);
-        d->setBaseForeColor(unlit);
-        d->setDegitForeColor(lit);
-    };
-    for (size_t i = 1; i <= 18; ++i) colour(ui.Degit[i]);
-    for (K_Degit* d : ui.TimeDegit) colour(d);
+    for (size_t i = 1; i <= 18; ++i) ui.Degit[i]->setColors(back, unlit, lit);
+    for (K_Degit* d : ui.TimeDegit) d->setColors(back, unlit, lit);
 }
 
 void Form1::stopClock() {
@@ -108,6 +105,16 @@ void Form1::resumeClock() {
 void Form1::setPicture(const QImage& p) {
     picture_ = p;
     update();
+}
+
+void Form1::GetFormInfo(PanelPosition& p) const {
+    p.Left = x() * kTwipsPerPixel;
+    p.Top = y() * kTwipsPerPixel;
+}
+
+void Form1::SetFormInfo(const PanelPosition& p) {
+    const QPoint place = fromTwips(p.Left, p.Top);
+    if (reachableOnAScreen(QRect(place, frameGeometry().size()))) move(place);
 }
 
 void Form1::shapeOutline() { setMask(roundRectRegion(0, 0, width(), height(), 3, 3)); }

@@ -22,6 +22,7 @@ class IClock;
 class IDigitSettingsDialog;
 class ISleeper;
 class K_Degit;
+struct PanelPosition;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -52,6 +53,11 @@ public:
     void setBuiltInPicture(int state, const QImage& p) {
         ui.imgRes[static_cast<size_t>(state)] = p;
     }
+
+    // The panel's place for the settings file, in twips. SetFormInfo keeps the panel where
+    // it is when the stored place would leave it on no screen.
+    void GetFormInfo(PanelPosition& p) const;
+    void SetFormInfo(const PanelPosition& p);
 
     // Gives the panel its rounded outline.
     void shapeOutline();

@@ -1,6 +1,7 @@
 #include "windows/frmCtl.h"
 
 #include "controls/PreviewPicture.h"
+#include "data/SettingsFile.h"
 #include "platform/Fonts.h"
 #include "platform/WindowOps.h"
 
@@ -358,6 +359,32 @@ int frmCtl::backlightState() const {
 }
 
 int frmCtl::companyIndex() const { return ui.Combo1->currentIndex(); }
+
+void frmCtl::GetCtrlDataInfo(ConsoleSettings& c) const {
+    c.Left = x() * kTwipsPerPixel;
+    c.Top = y() * kTwipsPerPixel;
+    c.ScrollSpeed = ui.HScroll1[0]->Value();
+    c.ScrollStartWait = ui.HScroll1[1]->Value();
+    c.EntryMode = EntryMode;
+    c.PreviewUnfolded = ui.Check4->isChecked() ? 1 : 0;
+    c.LateNight = static_cast<int16_t>(checkBoxValue(ui.Check2));
+}
+
+void frmCtl::SetCtrlDataInfo(const ConsoleSettings& c) {
+    const QPoint place = fromTwips(c.Left, c.Top);
+    if (reachableOnAScreen(QRect(place, frameGeometry().size()))) move(place);
+    ui.HScroll1[0]->setValue(c.ScrollSpeed);
+    ui.HScroll1[1]->setValue(c.ScrollStartWait);
+    EntryMode = c.EntryMode;
+    // The fold is a push button: only a click runs its handler by itself.
+    const bool unfolded = c.PreviewUnfolded == 1;
+    if (ui.Check4->isChecked() != unfolded) {
+        ui.Check4->setChecked(unfolded);
+        Check4_Click();
+    }
+    setCheckBoxValue(ui.Check2, c.LateNight);
+    emit entryFrameDoubleClicked(EntryMode);
+}
 
 void frmCtl::Check4_Click() {
     if (ui.Check4->isChecked()) {

@@ -27,6 +27,7 @@
 namespace zarumina {
 
 class PreviewPicture;
+struct ConsoleSettings;
 
 // A frame that reports double-clicks (the route-entry frames switch on them).
 class DblClickFrame : public QFrame {
@@ -93,6 +94,17 @@ public:
     // The company chosen for the ticket (position in Combo1, -1 none).
     int companyIndex() const;
 
+    // ---- The settings file
+    // The console's part of the settings: its place (twips, the outer corner), both
+    // scroll bars, EntryMode, the preview fold and "深夜料金".
+    void GetCtrlDataInfo(ConsoleSettings& c) const;
+    // Sets them in this order: the place (kept as it is when the stored one would leave
+    // the console on no screen), the scroll bars, EntryMode, the preview fold, "深夜料金";
+    // then reports entryFrameDoubleClicked(EntryMode), so that the route-entry frames are
+    // arranged as that double-click arranges them. A bar or fold that changes runs its
+    // handler. The values must be ones the controls take (refusedSettings() empty).
+    void SetCtrlDataInfo(const ConsoleSettings& c);
+
     // Console-only handlers.
     void Check4_Click();  // preview fold
     void HScroll1_Change(int index);
@@ -101,7 +113,10 @@ public:
     // Console variables.
     QString RouteSetDate;
     int16_t SavedTsugiwaMode = 0;
-    int16_t EntryMode = 0;
+    // The route-entry frame last sent behind (0 lists, 1 keypad). The keypad lies behind
+    // the lists at the very first start, so a run that never switches saves 1 and starts
+    // again with the lists in front, as it ended.
+    int16_t EntryMode = 1;
     int16_t KeypadTarget = 0;
 
     // Twips of the two widths that Check4 switches between.

@@ -9,6 +9,7 @@
 #include <QStylePainter>
 
 #include "controls/K_Degit.h"
+#include "data/SettingsFile.h"
 #include "platform/FolderOpener.h"
 #include "platform/Fonts.h"
 #include "platform/Timing.h"
@@ -151,6 +152,17 @@ QString dateText(const DialogDate& d) {
         .arg(d.Month, 2, 10, QLatin1Char('0'))
         .arg(d.Day, 2, 10, QLatin1Char('0'));
 }
+
+// Option buttons as the settings store them: -1 selected, 0 not. Any nonzero value
+// selects; 0 leaves the group as it is (one of its buttons stays selected).
+int16_t optionValue(const QAbstractButton* b) { return b->isChecked() ? -1 : 0; }
+void setOption(QAbstractButton* b, int16_t v) {
+    if (v != 0) b->setChecked(true);
+}
+
+int16_t listValue(const QComboBox* c) { return static_cast<int16_t>(c->currentIndex()); }
+int32_t colourValue(const ColorButton* b) { return static_cast<int32_t>(b->BackColor()); }
+void setColour(ColorButton* b, int32_t v) { b->setBackColor(static_cast<Bgr>(v)); }
 
 }  // namespace
 
@@ -816,6 +828,125 @@ void frmOption::Command7_Click() {
     if (companion_.Call_dlg111(this, date) != 0) ui.Label10->setText(dateText(date));
 }
 
+void frmOption::GetOptionInfo(SettingsFile& s) const {
+    s.Folders.FareFolder = ui.Text2[0]->text();
+    s.Folders.BroadcastFolder = ui.Text2[1]->text();
+
+    PanelSettings& p = s.Panel;
+    p.TicketLabels = static_cast<int16_t>(value(ui.Check1));
+    for (size_t i = 0; i < 3; ++i) p.TicketLabelColors[i] = colourValue(ui.Command5[i]);
+    p.NumberingMode = listValue(ui.Combo2);
+    p.ZeroPad = static_cast<int16_t>(value(ui.Check2));
+    p.BuiltInPanels = optionValue(ui.Option3[0]);
+    p.IndividualPanels = optionValue(ui.Option3[1]);
+    for (size_t i = 0; i < 3; ++i) {
+        p.BuiltInPicture[i] = optionValue(ui.Option3[kFrames[i].builtIn]);
+        p.UserPicture[i] = optionValue(ui.Option3[kFrames[i].user]);
+        p.PictureFiles[i] = ui.txtSelectPanel[i]->text();
+    }
+
+    DigitSettings& d = s.Digits;
+    for (size_t i = 0; i < 3; ++i) d.Colors[i] = colourValue(ui.Command8[i]);
+    for (size_t i = 0; i < 5; ++i) {
+        d.InfoBoxes[i] = static_cast<int16_t>(value(ui.Check3[i]));
+        d.InfoLists[i] = listValue(ui.Combo4[i]);
+    }
+
+    StopNameSettings& n = s.StopName;
+    n.BackColor = colourValue(ui.Command9[0]);
+    n.ForeColor = colourValue(ui.Command9[1]);
+    n.FontMode = listValue(ui.Combo3);
+    n.Bold = static_cast<int16_t>(value(ui.Check4));
+    n.TsugiwaMode = listValue(ui.Combo6);
+    n.TsugiwaColor = colourValue(ui.Command9[2]);
+    n.TsugiwaFontMode = listValue(ui.Combo5);
+    n.TsugiwaBold = static_cast<int16_t>(value(ui.Check5));
+
+    SoundSettings& o = s.Sound;
+    for (size_t i = 0; i < o.Sounds.size(); ++i)
+        o.Sounds[i] = i == 2 ? QString() : ui.txtSelectSound[i]->text();
+    for (size_t i = 0; i < 4; ++i) o.Option2[i] = optionValue(ui.Option2[i]);
+    for (size_t i = 0; i < 2; ++i) {
+        o.Option6[i] = optionValue(ui.Option6[i]);
+        o.Option7[i] = optionValue(ui.Option7[i]);
+    }
+    o.StepColumn = listValue(ui.Combo1);
+
+    PreviewSettings& v = s.Preview;
+    v.UsePreview = static_cast<int16_t>(value(ui.chkUseSeiriPrev));
+    v.PluginFile = ui.txtSeiriPlgDir->text();
+    for (size_t i = 0; i < 3; ++i) v.PrintDate[i] = optionValue(ui.Option4[i]);
+    v.FixedDate = ui.Label10->text();
+}
+
+void frmOption::SetOptionInfo(const SettingsFile& s) {
+    // Page 0 and page 1.
+    ui.Text2[0]->setText(s.Folders.FareFolder);
+    ui.Text2[1]->setText(s.Folders.BroadcastFolder);
+    const PanelSettings& p = s.Panel;
+    setValue(ui.Check1, p.TicketLabels);
+    for (size_t i = 0; i < 3; ++i) setColour(ui.Command5[i], p.TicketLabelColors[i]);
+    ui.Combo2->setCurrentIndex(p.NumberingMode);
+    setValue(ui.Check2, p.ZeroPad);
+    setOption(ui.Option3[0], p.BuiltInPanels);
+    setOption(ui.Option3[1], p.IndividualPanels);
+    for (size_t i = 0; i < 3; ++i) {
+        setOption(ui.Option3[kFrames[i].builtIn], p.BuiltInPicture[i]);
+        setOption(ui.Option3[kFrames[i].user], p.UserPicture[i]);
+    }
+    for (size_t i = 0; i < 3; ++i) ui.txtSelectPanel[i]->setText(p.PictureFiles[i]);
+    emit panelPicturesSet();
+
+    // Page 2: the colours, then each information digit's box before its lists.
+    const DigitSettings& d = s.Digits;
+    for (size_t i = 0; i < 3; ++i) setColour(ui.Command8[i], d.Colors[i]);
+    setValue(ui.Check3[0], d.InfoBoxes[0]);
+    ui.Combo4[0]->setCurrentIndex(d.InfoLists[0]);
+    setValue(ui.Check3[4], d.InfoBoxes[4]);
+    setValue(ui.Check3[1], d.InfoBoxes[1]);
+    ui.Combo4[1]->setCurrentIndex(d.InfoLists[1]);
+    setValue(ui.Check3[2], d.InfoBoxes[2]);
+    ui.Combo4[2]->setCurrentIndex(d.InfoLists[2]);
+    setValue(ui.Check3[3], d.InfoBoxes[3]);
+    ui.Combo4[4]->setCurrentIndex(d.InfoLists[4]);
+    ui.Combo4[3]->setCurrentIndex(d.InfoLists[3]);
+    updateDegitPreview();
+
+    // Page 3.
+    const StopNameSettings& n = s.StopName;
+    setColour(ui.Command9[0], n.BackColor);
+    setColour(ui.Command9[1], n.ForeColor);
+    ui.Combo3->setCurrentIndex(n.FontMode);
+    setValue(ui.Check4, n.Bold);
+    ui.Combo6->setCurrentIndex(n.TsugiwaMode);
+    setColour(ui.Command9[2], n.TsugiwaColor);
+    ui.Combo5->setCurrentIndex(n.TsugiwaFontMode);
+    setValue(ui.Check5, n.TsugiwaBold);
+
+    // Page 4: the two top boxes, the step sound, the pre-broadcast sound.
+    const SoundSettings& o = s.Sound;
+    for (size_t box : {0, 1}) ui.txtSelectSound[box]->setText(o.Sounds[box]);
+    setOption(ui.Option6[0], o.Option6[0]);
+    setOption(ui.Option6[1], o.Option6[1]);
+    setOption(ui.Option2[0], o.Option2[0]);
+    setOption(ui.Option2[1], o.Option2[1]);
+    ui.txtSelectSound[7]->setText(o.Sounds[7]);
+    ui.Combo1->setCurrentIndex(o.StepColumn);
+    for (size_t box : {8, 9, 10}) ui.txtSelectSound[box]->setText(o.Sounds[box]);
+    setOption(ui.Option7[0], o.Option7[0]);
+    setOption(ui.Option7[1], o.Option7[1]);
+    setOption(ui.Option2[2], o.Option2[2]);
+    setOption(ui.Option2[3], o.Option2[3]);
+    for (size_t box : {3, 4, 5, 6}) ui.txtSelectSound[box]->setText(o.Sounds[box]);
+
+    // Page 5.
+    const PreviewSettings& v = s.Preview;
+    setValue(ui.chkUseSeiriPrev, v.UsePreview);
+    ui.txtSeiriPlgDir->setText(v.PluginFile);
+    for (size_t i = 0; i < 3; ++i) setOption(ui.Option4[i], v.PrintDate[i]);
+    ui.Label10->setText(v.FixedDate);
+}
+
 bool frmOption::userPanel(int state) const {
     return ui.Option3[kFrames[static_cast<size_t>(state)].user]->isChecked();
 }
@@ -825,26 +956,8 @@ int frmOption::printDateMode() const {
 }
 
 void frmOption::updateDegitPreview() {
-    ui.K_Degit1->setBackColor(ui.Command8[0]->BackColor());
-    ui.K_Degit1->setBaseForeColor(ui.Command8[1]->BackColor());
-    ui.K_Degit1->setDegitForeColor(ui.Command8[2]->BackColor());
-}
-
-int frmOption::value(const QCheckBox* box) {
-    switch (box->checkState()) {
-        case Qt::Unchecked:
-            return 0;
-        case Qt::Checked:
-            return 1;
-        case Qt::PartiallyChecked:
-            return 2;
-    }
-    return 0;
-}
-
-void frmOption::setValue(QCheckBox* box, int v) {
-    if (v == 2) box->setTristate(true);
-    box->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    ui.K_Degit1->setColors(ui.Command8[0]->BackColor(), ui.Command8[1]->BackColor(),
+                           ui.Command8[2]->BackColor());
 }
 
 }  // namespace zarumina

@@ -32,6 +32,7 @@ class IClock;
 class IFolderOpener;
 class ISoundPlayer;
 class K_Degit;
+struct SettingsFile;
 
 // An option button whose caption wraps inside its rectangle, for the long choices of the
 // sound page; the whole rectangle takes the click.
@@ -67,8 +68,8 @@ public:
     void GetBtnColor(ColorButton* button);
 
     // Check box value as stored: 0 off, 1 on, 2 greyed.
-    static int value(const QCheckBox* box);
-    static void setValue(QCheckBox* box, int v);
+    static int value(const QCheckBox* box) { return checkBoxValue(box); }
+    static void setValue(QCheckBox* box, int v) { setCheckBoxValue(box, v); }
 
     // ---- Folders and sounds
     QString fareFolder() const { return ui.Text2[0]->text(); }
@@ -135,6 +136,18 @@ public:
     // The print date: 0 today at each ticket, 1 the date of the route setting, 2 fixed.
     int printDateMode() const;
     QString fixedPrintDate() const { return ui.Label10->text(); }
+
+    // ---- The settings file
+    // Copies the controls of the six pages into the records FolderSettings ..
+    // PreviewSettings of s as the controls report them (option buttons -1 or 0, check
+    // boxes 0, 1 or 2, lists their position); changes nothing.
+    void GetOptionInfo(SettingsFile& s) const;
+    // Sets those controls from s, page by page, in the order of the file's sections; every
+    // change runs the control's own handler as a user's change would (a checked box makes
+    // its lists usable, "個別に設定する" shows the picture frames). The values must be ones
+    // the controls take (refusedSettings(s) empty). Right after the panel page it reports
+    // panelPicturesSet, so that the panel's picture follows the loaded pictures.
+    void SetOptionInfo(const SettingsFile& s);
 
     // Handlers. Each runs on every change of its control, from the user or from code.
     void Option1_Click(int index);  // brings page Frame1(index) to the front
@@ -257,6 +270,9 @@ public:
 signals:
     // "OK" was pressed: the options are to be applied before the window hides.
     void okClicked();
+    // SetOptionInfo has set the panel page: the console's backlight picture is to be
+    // applied again from the pictures now chosen.
+    void panelPicturesSet();
 
 protected:
     // The caption pieces after the lists belong to their check box: a click on one

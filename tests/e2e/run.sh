@@ -4,13 +4,15 @@
 #   tests/e2e/run.sh BUILD_DIR
 #
 # Starts Xvfb (1280 x 1024) with openbox, runs BUILD_DIR's zarumina on the demo data
-# from a temporary folder of its own (the settings file lives beside the executable, so
-# the executable is copied there and a user's settings are never read or written), and
-# with xdotool: enters route 1, section 1 on the keypad, presses "リセット", compares the
-# panel on the screen with what panel-snapshot renders offscreen for the same stop,
-# steps with "データ送り" and "データ戻し", drags the panel, chooses a sound in the options
-# window through its file dialog, and closes the console through its confirmation.
-# Every wait is a bounded poll on a condition.
+# from a temporary folder of its own (the executable is copied there, and the settings
+# file goes to the test's own configuration folder, so a user's settings are never read
+# or written), and with xdotool: enters route 1, section 1 on the keypad, presses
+# "リセット", compares the panel on the screen with what panel-snapshot renders offscreen
+# for the same stop, steps with "データ送り" and "データ戻し", drags the panel, closes
+# the panel with Alt+F4 and answers No, chooses a sound in the options window through
+# its file dialog, drags the console and unfolds its preview, closes the console through
+# its confirmation, and starts the program again to see the panel, the console and the
+# keypad where they were left. Every wait is a bounded poll on a condition.
 #
 # Prints "PASS", or "FAIL: step N ..." with the folder that keeps the screenshots and
 # logs; the last line is "1 passed, 0 failed" or "0 passed, 1 failed".
@@ -380,9 +382,15 @@ snapshot start
 snapshot forward1 --forward 1
 snapshot forward2 --forward 2
 snapshot back1 --forward 2 --back 1
-(cd "$work/demo" && exec env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$work/bin/zarumina") \
-  >"$work/zarumina.log" 2>&1 &
-app_pid=$!
+# The settings file of a program in $work/bin with no settings file beside it.
+settings_file="$work/config/zarumina/zarumina.in4"
+start_app() {
+  (cd "$work/demo" && exec env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$work/bin/zarumina") \
+    >>"$work/zarumina.log" 2>&1 &
+  app_pid=$!
+}
+[[ ! -e $settings_file ]] || fail "$settings_file exists before the first start"
+start_app
 echo "  display $DISPLAY, program pid $app_pid, folder $work"
 
 begin 3 "find both windows by their titles and check where they are"
@@ -472,7 +480,23 @@ wait_for "box 1 shows the chosen file" 10 sound_box1_filled
 click_at $(options_centre 7995 5145 1380 375) # "OK"
 wait_for "the options window hides after OK" 10 no_window_titled "$options_title"
 
-begin 9 "close the console: No keeps the program, Yes ends it with status 0"
+begin 9 "drag the console 300 px to the left by its title bar and unfold its preview"
+read -r cx cy _ _ < <(client_geometry "$console")
+read -r _ _ frame_top _ < <(frame_extents "$console")
+((frame_top > 4)) || fail "the console has no title bar to drag ($(frame_extents "$console"))"
+title_x=$((cx + 60)) title_y=$((cy - frame_top / 2))
+move_to $title_x $title_y
+xdotool mousedown 1
+for i in $(seq 30 30 300); do
+  move_to $((title_x - i)) $title_y
+done
+xdotool mouseup 1
+wait_for "the console moves 300 px to the left" 10 client_is "$console" $((cx - 300)) "$cy" 359 173
+cx=$((cx - 300))
+click_control 4935 45 330 300 # ">>"
+wait_for "the console widens to 600 px with its preview" 10 client_is "$console" "$cx" "$cy" 600 173
+
+begin 10 "close the console: No keeps the program, Yes ends it with status 0 and saves"
 read -r bx by < <(close_button) || fail "no close button found in the console's title bar"
 close_and_answer 1 "the confirmation '$confirm_title' opens" # No
 wait_for "the confirmation closes after No" 10 no_window_titled "$confirm_title"
@@ -484,6 +508,32 @@ wait "$app_pid"
 status=$?
 app_pid=""
 [[ $status -eq 0 ]] || fail "the program ended with status $status"
+# Empty folders and sound boxes but box 1 (the sound chosen in step 8, as the dialog
+# names it), today's date "yyyy/mm/dd" as the fixed print date: 366 bytes and the path.
+[[ -f $settings_file ]] || fail "no settings file at $settings_file after Yes"
+size=$(stat -c %s "$settings_file")
+chosen="$work/demo/sounds/click.wav"
+expected=$((366 + $(printf '%s' "$chosen" | wc -c)))
+[[ $size -eq $expected ]] ||
+  fail "the settings file has $size bytes, not $expected (366 and the chosen sound's path)"
+
+begin 11 "start again: the panel, the console, its preview and the keypad are as they were left"
+start_app
+wait_for "the panel window appears again" 20 window_titled "${panel_title_prefix}zarumina"
+panel=$(window_titled "${panel_title_prefix}zarumina")
+wait_for "the console window appears again" 20 window_titled "$console_title"
+console=$(window_titled "$console_title")
+wait_for "the panel is back at 100,100" 10 client_is "$panel" 100 100 582 292
+wait_for "the console is back where it was left, unfolded" 10 client_is "$console" "$cx" "$cy" 600 173
+wait_for "the keypad is in front, as it was at the end" 10 keypad_in_front
+screenshot restarted
+read -r bx by < <(close_button) || fail "no close button found in the console's title bar"
+close_and_answer 0 "the confirmation opens in the second run" # Yes
+wait_for "the second run ends within 5 s of Yes" 5 app_exited
+wait "$app_pid"
+status=$?
+app_pid=""
+[[ $status -eq 0 ]] || fail "the second run ended with status $status"
 
 elapsed=$((($(date +%s%N) - started) / 1000000))
 echo "PASS ($((elapsed / 1000)).$(printf '%03d' $((elapsed % 1000))) s)"

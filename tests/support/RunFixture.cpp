@@ -4,14 +4,17 @@
 
 namespace zarumina::test {
 
-RunFixture::RunFixture(Start start) {
+RunFixture::RunFixture(Start start, const QString& settingsPath)
+    : settingsPath_(settingsPath.isEmpty() ? dir_.filePath(QStringLiteral("zarumina.in4"))
+                                           : settingsPath) {
     const Services s{&messages, &sleeper,        &clock,     &sound,
                      &speech,   &speechSettings, &companion, &folders};
-    run_ = std::make_unique<Zarumina>(s, dir_.filePath(QStringLiteral("zarumina")));
+    run_ = std::make_unique<Zarumina>(s, dir_.filePath(QStringLiteral("zarumina")), settingsPath_);
     run_->endProgram = [this] { ended = true; };
     if (start == Start::No) return;
     run_->start();
-    opt().ui.Text2[0]->setText(dir_.path());
+    // The fare folder is the fixture's, unless the settings file named one.
+    if (opt().ui.Text2[0]->text().isEmpty()) opt().ui.Text2[0]->setText(dir_.path());
 }
 
 RunFixture::~RunFixture() = default;

@@ -27,8 +27,9 @@ class RunFixture {
 public:
     enum class Start { Yes, No };
     // Builds a run whose fare folder is a fresh temporary folder and, unless told not to,
-    // starts it (the panel's load).
-    explicit RunFixture(Start start = Start::Yes);
+    // starts it (the panel's load). The run's settings file is settingsPath, by default
+    // "zarumina.in4" in that folder (no file there at first: the defaults).
+    explicit RunFixture(Start start = Start::Yes, const QString& settingsPath = {});
     ~RunFixture();
 
     Zarumina& run() { return *run_; }
@@ -41,6 +42,7 @@ public:
     StopDisplay& stopDisplay() { return run_->stopDisplay(); }
     ConsoleCommands& commands() { return run_->consoleCommands(); }
     QString fareDir() const { return dir_.path(); }
+    QString settingsPath() const { return settingsPath_; }
 
     // Writes "<route>.zfd" into the fare folder.
     void writeRoute(const QString& route, const std::vector<RawFareRecord>& recs);
@@ -62,6 +64,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QString settingsPath_;
     std::unique_ptr<Zarumina> run_;
 };
 

@@ -1,6 +1,6 @@
 // Test main: a QApplication on the offscreen platform with the system's font substitutions,
-// SDL's dummy audio driver, and a configuration folder of the tests' own, so that what Qt's dialogs remember (recent
-// folders, custom colours) never lands in the user's.
+// SDL's dummy audio driver, and a configuration folder of the tests' own, so that what Qt's dialogs
+// remember (recent folders, custom colours) never lands in the user's.
 #include "platform/Fonts.h"
 
 #include <gtest/gtest.h>

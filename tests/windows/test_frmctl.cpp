@@ -290,12 +290,13 @@ TEST(Console, DoubleClickOnALabelInTheEntryFrameSwitchesNothing) {
     RunFixture f;
     frmCtl& c = f.ctl();
     QSignalSpy spy(&c, &frmCtl::entryFrameDoubleClicked);
+    const int16_t before = c.EntryMode;
     for (QWidget* w :
          std::initializer_list<QWidget*>{c.ui.Label5, c.ui.Label6, c.ui.Label7, c.ui.Picture1})
         QTest::mouseDClick(w, Qt::LeftButton);
     QTest::mouseDClick(c.ui.Label9, Qt::LeftButton);  // the keypad's read-out frame
     EXPECT_EQ(spy.count(), 0);
-    EXPECT_EQ(c.EntryMode, 0);
+    EXPECT_EQ(c.EntryMode, before);
     QTest::mouseDClick(c.ui.Frame1[0], Qt::LeftButton, {}, QPoint(3, 150));
     EXPECT_EQ(spy.count(), 1);
 }

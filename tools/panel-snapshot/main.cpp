@@ -1,12 +1,16 @@
 // panel-snapshot: builds the simulator's real windows offscreen, sets a route without
 // the lamp test's pause, steps, and prints what the panel shows.
 //
-//   panel-snapshot [--fare-dir DIR] --route R [--section S] [--forward N] [--back N]
-//                  [--late-night] [--png FILE]
+//   panel-snapshot [--settings FILE] [--fare-dir DIR] --route R [--section S]
+//                  [--forward N] [--back N] [--late-night] [--png FILE]
+//
+// --settings applies a settings file as the program's start-up does, before the route;
+// the file is only read. --fare-dir and --late-night, when given, then win over it.
 //
 // Output: 18 lines "k<TAB>label<TAB>shown" (shown: exactly the characters cell k lights,
-// an unlit cell as a space), then "stop<TAB>" and the current stop's name. A refused or
-// failed route setting prints its message to standard error and exits 1.
+// an unlit cell as a space), then "stop<TAB>" and the current stop's name. A settings file
+// that is missing or refused, or a refused or failed route setting, prints its message to
+// standard error and exits 1.
 #include "app/HeadlessServices.h"
 #include "app/Zarumina.h"
 #include "controls/ChimeiCtl_DX.h"
@@ -21,6 +25,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QPainter>
 
 #include <algorithm>
@@ -66,9 +71,12 @@ int main(int argc, char** argv) {
                                   QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption lateNight(QStringLiteral("late-night"),
                                        QStringLiteral("Late-night fares."));
+    const QCommandLineOption settings(QStringLiteral("settings"),
+                                      QStringLiteral("Settings file applied at start-up."),
+                                      QStringLiteral("FILE"));
     const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("Write the panel as PNG."),
                                  QStringLiteral("FILE"));
-    cli.addOptions({fareDir, route, section, forward, back, lateNight, png});
+    cli.addOptions({settings, fareDir, route, section, forward, back, lateNight, png});
     cli.process(app);
     if (!cli.isSet(route)) {
         std::fprintf(stderr, "panel-snapshot: --route is required\n");
@@ -85,12 +93,21 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const QString settingsFile = cli.value(settings);
+    if (cli.isSet(settings) && !QFileInfo::exists(settingsFile)) {
+        std::fprintf(stderr, "panel-snapshot: no settings file %s\n",
+                     settingsFile.toUtf8().constData());
+        return 1;
+    }
+
     HeadlessServices headless;
-    Zarumina run(headless.services(), QCoreApplication::applicationFilePath());
+    Zarumina run(headless.services(), QCoreApplication::applicationFilePath(), settingsFile,
+                 SettingsAccess::ReadOnly);
     run.start();
+    if (headless.messages.count > 0) return 1;
     // Typed into the options window and the console as a user would.
-    run.options().ui.Text2[0]->setText(cli.value(fareDir));
-    run.console().ui.Check2->setChecked(cli.isSet(lateNight));
+    if (cli.isSet(fareDir)) run.options().ui.Text2[0]->setText(cli.value(fareDir));
+    if (cli.isSet(lateNight)) run.console().ui.Check2->setChecked(true);
 
     // Entered on the keypad as an operator would.
     RouteEntry& entry = run.routeEntry();

@@ -1,0 +1,77 @@
+// The settings file on a whole run of the program: start-up's load (read, check, apply
+// to the three windows and SetProp) and the end of the run's save (collect from the
+// windows, encode, write a temporary file and rename it over the old one). Goal: each
+// within 2 ms.
+#include "app/HeadlessServices.h"
+#include "app/Zarumina.h"
+#include "data/SettingsFile.h"
+#include "operations/mdlIniIoEx.h"
+#include "windows/frmOption.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace zarumina;
+
+struct Bench {
+    HeadlessServices headless;
+    QTemporaryDir dir;
+    std::unique_ptr<Zarumina> run;
+
+    Bench() {
+        run = std::make_unique<Zarumina>(headless.services(), dir.filePath("zarumina"),
+                                         dir.filePath("zarumina.in4"));
+        run->start();
+        // A file as a user's: folders, sounds, a numbering mode and information digits.
+        frmOption& o = run->options();
+        o.ui.Text2[0]->setText(QStringLiteral("/home/user/バス/運賃データ"));
+        o.ui.Text2[1]->setText(QStringLiteral("/home/user/バス/放送データ"));
+        for (int box : {0, 1, 3, 7}) o.ui.txtSelectSound[box]->setText("/usr/share/sounds/a.wav");
+        o.ui.Combo2->setCurrentIndex(3);
+        o.ui.Combo3->setCurrentIndex(1);
+        frmOption::setValue(o.ui.Check3[0], 1);
+        run->settings().SaveSettings();
+    }
+};
+
+// Each round loads the other of two files, so that every colour, list and bar really
+// changes, as at a start-up over the defaults.
+void BM_LoadSettings(benchmark::State& state) {
+    Bench b;
+    SettingsFile other = b.run->settings().collect();
+    other.Digits.Colors = {0x102030, 0x405060, 0x708090};
+    other.StopName.BackColor = 0x111111;
+    other.Panel.NumberingMode = 5;
+    other.Console.ScrollSpeed = 300;
+    const QString path = b.run->settings().path();
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray files[2] = {file.readAll(), *encodeSettings(other)};
+    file.close();
+    int which = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        which = 1 - which;
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(files[which]);
+        f.close();
+        state.ResumeTiming();
+        b.run->settings().LoadSettings();
+    }
+    state.counters["messages"] = b.headless.messages.count;
+}
+BENCHMARK(BM_LoadSettings)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveSettings(benchmark::State& state) {
+    Bench b;
+    for (auto _ : state) b.run->settings().SaveSettings();
+    state.counters["messages"] = b.headless.messages.count;
+}
+BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include "operations/mdlIniIoEx.h"
+
+#include "controls/ChimeiCtl_DX.h"
+#include "controls/K_Degit.h"
+#include "data/AppInfo.h"
+#include "data/RunState.h"
+#include "data/SettingsFile.h"
+#include "operations/ApplyOptions.h"
+#include "platform/MessageBox.h"
+#include "windows/Form1.h"
+#include "windows/frmCtl.h"
+#include "windows/frmOption.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+namespace zarumina {
+namespace {
+
+constexpr int kPathNotFound = 76;
+constexpr int kDiskFull = 61;
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+Failure notRegular(const QString& path) {
+    return {kPathFileAccessError,
+            QStringLiteral("%1 は通常のファイルではありません。").arg(shown(path))};
+}
+
+// Opens path for reading only if it is a regular file. The check is made on the opened
+// descriptor, and the open itself never waits (a FIFO put there meanwhile would block an
+// ordinary open until something writes to it). nullopt with found = false: no file.
+std::optional<Failure> openRegular(QFile& file, const QString& path, bool& found) {
+    found = true;
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT) {
+            found = false;
+            return std::nullopt;
+        }
+        return Failure{e == EACCES ? kPermissionDenied : kPathFileAccessError,
+                       QStringLiteral("%1 を開けません（%2）。")
+                           .arg(shown(path), QString::fromLocal8Bit(std::strerror(e)))};
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notRegular(path);
+    }
+    // Reads of a regular file do not care for O_NONBLOCK; clear it all the same.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Failure{
+            kPathFileAccessError,
+            QStringLiteral("%1 を開けません（%2）。").arg(shown(path), file.errorString())};
+    }
+    return std::nullopt;
+}
+
+Failure writeFailure(const QSaveFile& file, const QString& path) {
+    // A write that fell short without a system error leaves Qt's own description empty.
+    const QString why = file.errorString().isEmpty() || file.errorString() == u"Unknown error"
+                            ? QStringLiteral("途中までしか書き込めませんでした")
+                            : file.errorString();
+    const QString text = QStringLiteral("%1 に書き込めません（%2）。").arg(shown(path), why);
+    switch (file.error()) {
+        case QFileDevice::PermissionsError:
+            return {kPermissionDenied, text};
+        case QFileDevice::WriteError:
+        case QFileDevice::ResourceError:
+            return {kDiskFull, text};
+        case QFileDevice::OpenError:
+            if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+                return {kPermissionDenied, text};
+            break;
+        default:
+            break;
+    }
+    return {kPathFileAccessError, text};
+}
+
+}  // namespace
+
+QString mdlIniIoEx::defaultLocation(const QString& programPath) {
+    const QFileInfo program(programPath);
+    const QString name = program.completeBaseName() + QStringLiteral(".in4");
+    const QString beside = program.absoluteDir().filePath(name);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // Without a home to put a configuration folder in, the file goes beside the program.
+    if (QFileInfo::exists(beside) || config.isEmpty()) return beside;
+    return config + QStringLiteral("/zarumina/") + name;
+}
+
+void mdlIniIoEx::report(const Failure& f) {
+    messages_.show(&console_,
+                   QStringLiteral("エラー Code:%1\r\n内容:%2").arg(f.number).arg(f.description),
+                   kApplicationTitle, MsgButtons::Ok, MsgIcon::None);
+}
+
+bool mdlIniIoEx::keepAside(QFile& refused, const QString& bad) {
+    // An earlier ".bad" file (or a link by that name) makes way; anything else there is
+    // left alone, and the file is then not kept.
+    const QFileInfo old(bad);
+    if (old.exists() || old.isSymLink()) {
+        if (!old.isFile() && !old.isSymLink()) return false;
+        if (!QFile::remove(bad)) return false;
+    }
+    // Copied from the file already open, all of it, not from its name again.
+    if (!refused.seek(0)) return false;
+    QSaveFile copy(bad);
+    if (!copy.open(QIODevice::WriteOnly)) return false;
+    char chunk[65536];
+    for (;;) {
+        const qint64 n = refused.read(chunk, sizeof chunk);
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (copy.write(chunk, n) != n) return false;
+    }
+    return copy.flush() && copy.commit();
+}
+
+void mdlIniIoEx::LoadSettings() {
+    if (path_.isEmpty()) return;
+    QFile file;
+    bool found = false;
+    if (auto failure = openRegular(file, path_, found)) {
+        report(*failure);
+        return;
+    }
+    if (!found) return;  // the first start: the defaults stay, nothing is said
+    Failure failure;
+    const auto read = readSettings(file, &failure);
+    if (!read) {
+        report(failure);
+        return;
+    }
+    const std::vector<Failure> refused = refusedSettings(read->settings);
+    if (!refused.empty()) {
+        Failure f = refused.front();
+        const QString bad = path_ + QStringLiteral(".bad");
+        if (access_ == SettingsAccess::ReadOnly) {
+            f.description += QStringLiteral(" 設定ファイルは使われません。");
+        } else if (keepAside(file, bad)) {
+            f.description +=
+                QStringLiteral(" 設定ファイルは使われず、%1 として残しました。").arg(shown(bad));
+        } else {
+            keepRefusedFile_ = true;
+            f.description += QStringLiteral(
+                                 " 設定ファイルは使われず、%1 に残せなかったため"
+                                 "終了時にも書き換えません。")
+                                 .arg(shown(bad));
+        }
+        report(f);
+        return;
+    }
+    apply(read->settings);
+}
+
+void mdlIniIoEx::apply(const SettingsFile& s) {
+    state_.CustomColors = s.CustomColors;
+
+    // The fare cells: their digit settings, and only unlit segments until a route is set.
+    for (int k = 1; k <= 18; ++k) {
+        const CellSettings& c = s.Cells[static_cast<size_t>(k - 1)];
+        K_Degit& cell = panel_.fareCell(k);
+        cell.setZeroMode(c.ZeroMode);
+        cell.setShift(c.Shift);
+        cell.setFillZero(c.FillZero);
+    }
+    const auto& colors = s.Digits.Colors;
+    panel_.setDigitColours(static_cast<Bgr>(colors[0]), static_cast<Bgr>(colors[1]),
+                           static_cast<Bgr>(colors[2]));
+    for (int k = 1; k <= 18; ++k) panel_.fareCell(k).setValue(QStringLiteral(" "));
+
+    ChimeiCtl_DX& line = panel_.stopNameLine();
+    line.setBackColor(static_cast<Bgr>(s.StopName.BackColor));
+    line.setForeColor(static_cast<Bgr>(s.StopName.ForeColor));
+    line.setTsugiwaMode(s.StopName.TsugiwaMode);
+    line.setTsugiwaColor(static_cast<Bgr>(s.StopName.TsugiwaColor));
+    line.setTsugiwaBold(s.StopName.TsugiwaBold != 0);
+    line.setTsugiwaFontMode(s.StopName.TsugiwaFontMode);
+
+    options_.SetOptionInfo(s);
+    console_.SetCtrlDataInfo(s.Console);
+    panel_.SetFormInfo(s.PanelPos);
+    apply_.SetProp();
+}
+
+SettingsFile mdlIniIoEx::collect() const {
+    SettingsFile s;
+    for (int k = 1; k <= 18; ++k) {
+        const K_Degit& cell = panel_.fareCell(k);
+        s.Cells[static_cast<size_t>(k - 1)] = {cell.Shift(), cell.ZeroMode(), cell.FillZero()};
+    }
+    options_.GetOptionInfo(s);
+    console_.GetCtrlDataInfo(s.Console);
+    panel_.GetFormInfo(s.PanelPos);
+    s.CustomColors = state_.CustomColors;
+    return s;
+}
+
+void mdlIniIoEx::SaveSettings() {
+    if (path_.isEmpty() || access_ == SettingsAccess::ReadOnly || keepRefusedFile_) return;
+    Failure failure;
+    const auto bytes = encodeSettings(collect(), &failure);
+    if (!bytes) {
+        report(failure);
+        return;
+    }
+    // Renaming over a FIFO, a device or a folder would replace it: only a regular file
+    // (or none) is written.
+    const QFileInfo target(path_);
+    if (target.exists() && !target.isFile()) {
+        report(notRegular(path_));
+        return;
+    }
+    const QString folder = target.absolutePath();
+    if (!QDir().mkpath(folder)) {
+        report({kPathNotFound, QStringLiteral("フォルダー %1 を作れません。").arg(shown(folder))});
+        return;
+    }
+    // The explicit flush: commit() renames the temporary file over the old one even when
+    // its last buffered write fell short (a full disk, a file-size limit), so the bytes
+    // are pushed out and checked first. Without a commit the temporary file is removed.
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.flush() ||
+        !file.commit()) {
+        report(writeFailure(file, path_));
+    }
+}
+
+}  // namespace zarumina
