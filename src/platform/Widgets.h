@@ -4,6 +4,8 @@
 #include "platform/Color.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWidget>
@@ -19,6 +21,10 @@ QPoint fromTwips(int32_t left, int32_t top);
 
 // Places w at a rectangle given in twips relative to its parent.
 void placeTw(QWidget* w, int left, int top, int width, int height);
+
+// The "OK" (default) and "キャンセル" buttons of one of our dialogs, accepting and
+// rejecting it; ok and cancel receive the two buttons.
+QDialogButtonBox* okCancelButtons(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel);
 
 // A check box's value as the settings store it: 0 off, 1 on, 2 greyed. Setting 2 makes
 // the box three-state; any other value than 1 or 2 clears it.

@@ -1,5 +1,7 @@
 #include "windows/DateDialog.h"
 
+#include "platform/Widgets.h"
+
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -17,12 +19,7 @@ DateDialog::DateDialog(QWidget* owner, const QDate& start) : QDialog(owner) {
     // A double-click on a day, or Enter, takes that day as "OK" does.
     connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);
 
-    auto* buttons = new QDialogButtonBox(this);
-    okButton_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    cancelButton_ = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    okButton_->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = okCancelButtons(this, okButton_, cancelButton_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(calendar_);

@@ -1,5 +1,7 @@
 #include "windows/DigitSettingsDialog.h"
 
+#include "platform/Widgets.h"
+
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -68,12 +70,7 @@ DigitSettingsDialog::DigitSettingsDialog(QWidget* owner, int16_t keta, int16_t z
     form->addRow(QStringLiteral("桁ずらし（数字を左へ寄せる桁数）:"), shiftBox_);
     form->addRow(QStringLiteral("ゼロ埋め（頭に 0 を付けて揃える桁数）:"), fillZeroBox_);
 
-    auto* buttons = new QDialogButtonBox(this);
-    okButton_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    cancelButton_ = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    okButton_->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = okCancelButtons(this, okButton_, cancelButton_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(zeroBox);

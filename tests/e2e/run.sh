@@ -164,15 +164,21 @@ console_in_corner() {
 tw() { echo $(($1 / 15)); }
 readonly entry_frame_left=30 entry_frame_top=-60
 
+# twips_centre X Y L T W H: the root coordinates of the centre of a rectangle at (L, T;
+# W x H) twips from the pixel X, Y.
+twips_centre() {
+  echo $(($1 + $(tw "$3") + $(tw "$5") / 2)) $(($2 + $(tw "$4") + $(tw "$6") / 2))
+}
+
 # Prints the root coordinates of the centre of a control at (L, T; W x H) twips inside
 # the console's client area, or inside the route-entry frames with "frame" first.
 control_centre() {
-  local ox=0 oy=0
   if [[ $1 == frame ]]; then
-    ox=$(tw $entry_frame_left) oy=$(tw $entry_frame_top)
     shift
+    twips_centre $((cx + $(tw $entry_frame_left))) $((cy + $(tw $entry_frame_top))) "$@"
+  else
+    twips_centre "$cx" "$cy" "$@"
   fi
-  echo $((cx + ox + $(tw "$1") + $(tw "$3") / 2)) $((cy + oy + $(tw "$2") + $(tw "$4") / 2))
 }
 
 # Moves the pointer to $1,$2 and waits until it is there. (xdotool's own --sync waits
@@ -305,12 +311,12 @@ readonly sound_label1="240 660 2000 300" sound_box1="2280 660 4635 300" sound_pi
 # Prints the root coordinates of the centre of a control at (L, T; W x H) twips inside
 # the options window's client area, or inside its pages with "page" first.
 options_centre() {
-  local ox=0 oy=0
   if [[ $1 == page ]]; then
-    ox=$(tw $page_left) oy=$(tw $page_top)
     shift
+    twips_centre $((ox_ + $(tw $page_left))) $((oy_ + $(tw $page_top))) "$@"
+  else
+    twips_centre "$ox_" "$oy_" "$@"
   fi
-  echo $((ox_ + ox + $(tw "$1") + $(tw "$3") / 2)) $((oy_ + oy + $(tw "$2") + $(tw "$4") / 2))
 }
 
 # Prints the number of dark pixels (text) inside a page rectangle (L T W H twips) of the
