@@ -8,7 +8,11 @@
 #include "windows/Companion.h"
 #include "windows/SpeechSettingsDialog.h"
 
+#include <QComboBox>
+#include <QPlainTextEdit>
+
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -82,6 +86,37 @@ public:
         if (customAnswer) std::copy_n(customAnswer->begin(), 16, custom.begin());
         if (colorResult != 0) colour = colorAnswer;
         return colorResult;
+    }
+
+    // A plugin is valid when plugins holds its file; the answer is that entry's record,
+    // comment and company names.
+    struct FakePlugin {
+        PluginInfo info;
+        QString comment;
+        QStringList companies;
+    };
+    std::map<QString, FakePlugin> plugins;
+    QStringList infoAsks, commentAsks, companyAsks;  // the files asked about, in order
+
+    int32_t Zrv_GetPlgInfo(const QString& pluginFile, PluginInfo& info) override {
+        infoAsks << pluginFile;
+        const auto it = plugins.find(pluginFile);
+        if (it == plugins.end()) return 0;
+        info = it->second.info;
+        return 1;
+    }
+    void Zrv_SetPlgComment(const QString& pluginFile, QPlainTextEdit* box) override {
+        commentAsks << pluginFile;
+        const auto it = plugins.find(pluginFile);
+        box->setPlainText(it == plugins.end() ? QString() : it->second.comment);
+    }
+    void Zrv_SetCorpAddList(const QString& pluginFile, QComboBox* list) override {
+        companyAsks << pluginFile;
+        const auto it = plugins.find(pluginFile);
+        if (it == plugins.end()) return;
+        const int selected = list->currentIndex();
+        list->addItems(it->second.companies);
+        list->setCurrentIndex(selected);
     }
 
     void Zrv_DrawSeiriken(const QString& pluginFile, QPaintDevice*, QString& stopName,
