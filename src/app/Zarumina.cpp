@@ -3,6 +3,7 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "operations/ApplyOptions.h"
 #include "operations/Backlight.h"
+#include "operations/PluginSelection.h"
 #include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/StartUp.h"
@@ -45,6 +46,8 @@ Zarumina::Zarumina(const Services& s, const QString& programPath)
         std::make_unique<ConsoleCommands>(state_, panel, console, options, *s.messages, *s.sound,
                                           *tape_, *s.companion, *s.clock, modelName());
     panelCommands_ = std::make_unique<PanelCommands>(panel, console);
+    pluginSelection_ =
+        std::make_unique<PluginSelection>(options, console, *s.companion, *s.messages);
     startUp_ =
         std::make_unique<StartUp>(panel, console, options, *applyOptions_, *tape_, modelName());
     wire();
@@ -85,6 +88,8 @@ void Zarumina::wire() {
     });
     ApplyOptions& apply = *applyOptions_;
     on(options, &frmOption::okClicked, [&apply] { apply.SetProp(); });
+    PluginSelection& plugins = *pluginSelection_;
+    on(options, &frmOption::pluginButtonClicked, [&plugins] { plugins.Command1_Click(); });
 
     // Settings, version, close; a double-click on a fare cell.
     ConsoleCommands& commands = *consoleCommands_;

@@ -33,6 +33,7 @@ class ISoundPlayer;
 class ISpeech;
 class ISpeechSettingsUi;
 class PanelCommands;
+class PluginSelection;
 class RouteEntry;
 class RouteSetting;
 class StartUp;
@@ -80,6 +81,7 @@ public:
     mdlK_Tape& tape() { return *tape_; }
     ConsoleCommands& consoleCommands() { return *consoleCommands_; }
     PanelCommands& panelCommands() { return *panelCommands_; }
+    PluginSelection& pluginSelection() { return *pluginSelection_; }
 
     // The program file's base name: the model name of the title and the version box.
     QString modelName() const;
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<ApplyOptions> applyOptions_;
     std::unique_ptr<ConsoleCommands> consoleCommands_;
     std::unique_ptr<PanelCommands> panelCommands_;
+    std::unique_ptr<PluginSelection> pluginSelection_;
     std::unique_ptr<StartUp> startUp_;
 };
 

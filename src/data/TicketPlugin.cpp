@@ -393,6 +393,30 @@ TicketPluginRead loadTicketPlugin(const QString& path) {
     return readTicketPlugin(bytes);
 }
 
+QStringList pluginAbilityLines(const PluginInfo& i) {
+    auto yesNo = [](int32_t v) {
+        return v == 1 ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可");
+    };
+    QStringList lines;
+    lines << QStringLiteral("日付の印字 ") + yesNo(i.PrintsDate);
+    lines << QStringLiteral("時刻の印字 ") + yesNo(i.PrintsTime);
+    lines << QStringLiteral("系統番号の印字 ") + yesNo(i.PrintsRoute);
+    lines << QStringLiteral("停名の印字 ") + yesNo(i.PrintsStopName);
+    lines << QStringLiteral("バーコード印字 ") + yesNo(i.PrintsBarcode);
+    if (i.PrintsBarcode == 1) {
+        lines << QStringLiteral("バーコード本数 ---> ") + QString::number(i.BarcodeCount);
+        lines << QStringLiteral("バーコード系統方式 ") +
+                     (i.BarcodeRouteScheme == 1 ? QStringLiteral("---> 連番式")
+                                                : QStringLiteral("---> 系統番号＋往復フラグ"));
+        lines << QStringLiteral("設定可能な系統範囲 ---> 1 ～ ") + QString::number(i.RouteMax);
+        lines << QStringLiteral("停留所認識範囲 ---> ") + QString::number(i.StopRangeFrom) +
+                     QStringLiteral(" ～ ") + QString::number(i.StopRangeTo);
+    }
+    lines << QStringLiteral("社名切り替え:") +
+                 (i.CompanyCount >= 1 ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可"));
+    return lines;
+}
+
 QString ticketTextOf(const TicketText& e, const TicketPlugin& plugin, const TicketValues& v) {
     switch (e.source) {
         case TextSource::Fixed:

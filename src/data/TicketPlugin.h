@@ -132,6 +132,12 @@ TicketPluginRead readTicketPlugin(const QByteArray& bytes);
 // Opens path (a regular file only, at most kMaxPluginBytes) and reads it.
 TicketPluginRead loadTicketPlugin(const QString& path);
 
+// The lines of the options window's ability list for info, in order: five yes/no lines,
+// four more about the bar codes when PrintsBarcode is 1, and the company line. Only 1 is
+// yes ("---> 可能"); CompanyCount is yes from 1 upward. Example: "日付の印字 ---> 可能",
+// "バーコード本数 ---> 2", "停留所認識範囲 ---> 1 ～ 99", "社名切り替え:---> 不可".
+QStringList pluginAbilityLines(const PluginInfo& info);
+
 // The values a ticket is drawn with, as the stop display hands them over.
 struct TicketValues {
     QString stopName;

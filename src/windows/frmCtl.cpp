@@ -359,6 +359,13 @@ int frmCtl::backlightState() const {
 
 int frmCtl::companyIndex() const { return ui.Combo1->currentIndex(); }
 
+void frmCtl::setPreviewSize(int width, int height) {
+    ui.picSeirikenPrev->resize(width, height);
+    ui.picSeirikenPrev->clear();
+}
+
+void frmCtl::clearCompanies() { ui.Combo1->clear(); }
+
 void frmCtl::Check4_Click() {
     if (ui.Check4->isChecked()) {
         setFixedSize(tw(kWideTw), tw(kHeightTw));

@@ -129,6 +129,11 @@ public:
     // The print date: 0 today at each ticket, 1 the date of the route setting, 2 fixed.
     int printDateMode() const;
     QString fixedPrintDate() const { return ui.Label10->text(); }
+    void setTicketPlugin(const QString& file) { ui.txtSeiriPlgDir->setText(file); }
+    // List1 holds exactly these lines.
+    void setPluginAbilities(const QStringList& lines);
+    // The window of txtPlginComment, where the companion library writes the comment.
+    QPlainTextEdit* pluginCommentBox() const { return ui.txtPlginComment; }
 
     // Handlers. Each runs on every change of its control, from the user or from code.
     void Option1_Click(int index);  // brings page Frame1(index) to the front
@@ -149,6 +154,7 @@ public:
     void cmdSelectSound_Click(int index);  // sound file txtSelectSound(index)
     void cmdPlaySound_Click(int index);    // plays txtSelectSound(index) once
     void Command7_Click();                 // the fixed print date of Label10
+    void Command11_Click();                // the cross: forgets the plugin (file, list, comment)
     // K_Degit1 takes the three colours of Command8(0..2).
     void updateDegitPreview();
 
@@ -251,6 +257,8 @@ public:
 signals:
     // "OK" was pressed: the options are to be applied before the window hides.
     void okClicked();
+    // "..." of the ticket plugin (Command1) was pressed.
+    void pluginButtonClicked();
 
 protected:
     // The caption pieces after the lists belong to their check box: a click on one
