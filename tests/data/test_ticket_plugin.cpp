@@ -328,3 +328,24 @@ INSTANTIATE_TEST_SUITE_P(Bundled, DemoPlugins,
 
 }  // namespace
 }  // namespace zarumina
+
+namespace zarumina {
+namespace {
+
+// The complete example of the format's documentation is a valid plugin, so that the
+// document cannot drift from what the reader accepts.
+TEST(TicketPluginDocumentation, ExampleIsAValidPlugin) {
+    QFile doc(QStringLiteral(ZARUMINA_SOURCE_DIR "/docs/ticket-plugin-format.md"));
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    const QByteArray text = doc.readAll();
+    const qsizetype start = text.indexOf("```toml\n");
+    ASSERT_GE(start, 0);
+    const qsizetype end = text.indexOf("```", start + 8);
+    ASSERT_GT(end, start);
+    const TicketPluginRead r = readTicketPlugin(text.mid(start + 8, end - start - 8));
+    ASSERT_TRUE(r.ok()) << r.error.text().toStdString();
+    EXPECT_EQ(r.plugin->info.BarcodeCount, 2);
+}
+
+}  // namespace
+}  // namespace zarumina
