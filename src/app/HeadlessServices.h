@@ -57,6 +57,15 @@ public:
     }
     QString ZrwFolderDlg(QWidget*, const QString&, const QString&) override { return {}; }
     int32_t ZrwChooseColor(QWidget*, Bgr&, CustomColorTable&) override { return 0; }
+    int32_t Zrv_GetPlgInfo(const QString& pluginFile, PluginInfo& info) override {
+        return real_.Zrv_GetPlgInfo(pluginFile, info);
+    }
+    void Zrv_SetPlgComment(const QString& pluginFile, QPlainTextEdit* box) override {
+        real_.Zrv_SetPlgComment(pluginFile, box);
+    }
+    void Zrv_SetCorpAddList(const QString& pluginFile, QComboBox* list) override {
+        real_.Zrv_SetCorpAddList(pluginFile, list);
+    }
     void Zrv_DrawSeiriken(const QString& pluginFile, QPaintDevice* target, QString& stopName,
                           QString& dateText, const QString& timeText, int32_t routeNumber,
                           int16_t ticketNumber, int16_t row, int16_t companyIndex) override;

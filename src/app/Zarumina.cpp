@@ -3,6 +3,7 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "operations/ApplyOptions.h"
 #include "operations/Backlight.h"
+#include "operations/PluginSelection.h"
 #include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/StartUp.h"
@@ -48,6 +49,8 @@ Zarumina::Zarumina(const Services& s, const QString& programPath, const QString&
         std::make_unique<ConsoleCommands>(state_, panel, console, options, *s.messages, *s.sound,
                                           *tape_, *settings_, *s.companion, *s.clock, modelName());
     panelCommands_ = std::make_unique<PanelCommands>(panel, console);
+    pluginSelection_ =
+        std::make_unique<PluginSelection>(options, console, *s.companion, *s.messages);
     startUp_ = std::make_unique<StartUp>(panel, console, options, *applyOptions_, *tape_,
                                          *settings_, modelName());
     wire();
@@ -91,6 +94,11 @@ void Zarumina::wire() {
     // Loaded panel settings: the console's backlight state shows the picture now chosen.
     on(options, &frmOption::panelPicturesSet,
        [&backlight, console] { backlight.Option4_Click(console->backlightState()); });
+    PluginSelection& plugins = *pluginSelection_;
+    on(options, &frmOption::pluginButtonClicked, [&plugins] { plugins.Command1_Click(); });
+    // A loaded file names its plugin: read it again, silently (no box at start-up).
+    on(options, &frmOption::pluginFileSet,
+       [&plugins](const QString& file) { plugins.SetPlgin(file); });
 
     // Settings, version, close; a double-click on a fare cell.
     ConsoleCommands& commands = *consoleCommands_;

@@ -34,6 +34,7 @@ class ISoundPlayer;
 class ISpeech;
 class ISpeechSettingsUi;
 class PanelCommands;
+class PluginSelection;
 class RouteEntry;
 class RouteSetting;
 class StartUp;
@@ -85,6 +86,7 @@ public:
     mdlIniIoEx& settings() { return *settings_; }
     ConsoleCommands& consoleCommands() { return *consoleCommands_; }
     PanelCommands& panelCommands() { return *panelCommands_; }
+    PluginSelection& pluginSelection() { return *pluginSelection_; }
 
     // The program file's base name: the model name of the title and the version box.
     QString modelName() const;
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<mdlIniIoEx> settings_;
     std::unique_ptr<ConsoleCommands> consoleCommands_;
     std::unique_ptr<PanelCommands> panelCommands_;
+    std::unique_ptr<PluginSelection> pluginSelection_;
     std::unique_ptr<StartUp> startUp_;
 };
 

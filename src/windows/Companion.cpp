@@ -1,12 +1,17 @@
 #include "windows/Companion.h"
 
+#include "controls/TicketDrawing.h"
 #include "windows/DateDialog.h"
 #include "windows/DigitSettingsDialog.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -108,7 +113,58 @@ int32_t Companion::ZrwChooseColor(QWidget* owner, Bgr& colour, CustomColorTable&
     return 1;
 }
 
-void Companion::Zrv_DrawSeiriken(const QString&, QPaintDevice*, QString&, QString&, const QString&,
-                                 int32_t, int16_t, int16_t, int16_t) {}
+const TicketPluginRead& Companion::plugin(const QString& path) {
+    const QFileInfo fi(path);
+    const QDateTime modified = fi.lastModified();
+    const qint64 size = fi.exists() ? fi.size() : -1;
+    if (path != cachedPath_ || modified != cachedModified_ || size != cachedSize_ ||
+        path.isEmpty()) {
+        cached_ = path.isEmpty() ? TicketPluginRead{} : loadTicketPlugin(path);
+        cachedPath_ = path;
+        cachedModified_ = modified;
+        cachedSize_ = size;
+    }
+    return cached_;
+}
+
+int32_t Companion::Zrv_GetPlgInfo(const QString& pluginFile, PluginInfo& info) {
+    const TicketPluginRead& r = plugin(pluginFile);
+    if (!r.ok()) return 0;
+    info = r.plugin->info;
+    return 1;
+}
+
+void Companion::Zrv_SetPlgComment(const QString& pluginFile, QPlainTextEdit* box) {
+    if (!box) return;
+    const TicketPluginRead& r = plugin(pluginFile);
+    box->setPlainText(r.ok() ? r.plugin->comment : QString());
+}
+
+void Companion::Zrv_SetCorpAddList(const QString& pluginFile, QComboBox* list) {
+    if (!list) return;
+    const TicketPluginRead& r = plugin(pluginFile);
+    if (!r.ok()) return;
+    const int selected = list->currentIndex();
+    list->addItems(r.plugin->companies);
+    list->setCurrentIndex(selected);  // adding to an empty list would select the first
+}
+
+void Companion::Zrv_DrawSeiriken(const QString& pluginFile, QPaintDevice* target, QString& stopName,
+                                 QString& dateText, const QString& timeText, int32_t routeNumber,
+                                 int16_t ticketNumber, int16_t row, int16_t companyIndex) {
+    if (!target) return;
+    const TicketPluginRead& r = plugin(pluginFile);
+    if (!r.ok()) return;
+    TicketValues v;
+    v.stopName = stopName;
+    v.date = dateText;
+    v.time = timeText;
+    v.route = routeNumber;
+    v.ticket = ticketNumber;
+    v.row = row;
+    v.company = companyIndex;
+    QPainter p(target);
+    drawTicket(p, *r.plugin, v);
+}
 
 }  // namespace zarumina

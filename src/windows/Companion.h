@@ -3,16 +3,21 @@
 // Behind an interface so that tests answer dialogs without opening a window.
 
 #include "controls/K_Degit.h"
+#include "data/TicketPlugin.h"
 #include "platform/Color.h"
 
 #include <QString>
+
+#include <QDateTime>
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-class QWidget;
+class QComboBox;
 class QPaintDevice;
+class QPlainTextEdit;
+class QWidget;
 
 namespace zarumina {
 
@@ -69,8 +74,20 @@ public:
     // the 17th is never touched.
     virtual int32_t ZrwChooseColor(QWidget* owner, Bgr& colour, CustomColorTable& custom) = 0;
 
+    // Reads the plugin in pluginFile. Nonzero: a valid plugin, its abilities are in info;
+    // 0: not a plugin (missing, not a regular file, not a valid description), info as it
+    // came in.
+    virtual int32_t Zrv_GetPlgInfo(const QString& pluginFile, PluginInfo& info) = 0;
+
+    // Shows the plugin's comment in box (emptied when the file is not a plugin).
+    virtual void Zrv_SetPlgComment(const QString& pluginFile, QPlainTextEdit* box) = 0;
+
+    // Adds the plugin's company names to list, after what it holds; selects nothing.
+    virtual void Zrv_SetCorpAddList(const QString& pluginFile, QComboBox* list) = 0;
+
     // Draws the numbered ticket of a stop onto target with the plugin in pluginFile.
     // stopName and dateText may be changed by the plugin; the caller takes them back.
+    // A file that is not a plugin draws nothing.
     virtual void Zrv_DrawSeiriken(const QString& pluginFile, QPaintDevice* target,
                                   QString& stopName, QString& dateText, const QString& timeText,
                                   int32_t routeNumber, int16_t ticketNumber, int16_t row,
@@ -79,10 +96,14 @@ public:
 
 // The real library: Qt dialogs of our own. The file, folder and colour dialogs are Qt's
 // own widgets rather than the desktop's, so that every desktop filters, lists and keeps
-// custom colours the same way. The ticket plugins are not here yet: drawing a ticket
-// leaves the preview as it is.
+// custom colours the same way. Ticket plugins are read as data (data/TicketPlugin.h) and
+// drawn by controls/TicketDrawing.h; the last plugin read is kept while its file stays
+// the same, so that stepping through stops does not read the file at every stop.
 class Companion final : public ICompanion {
 public:
+    int32_t Zrv_GetPlgInfo(const QString& pluginFile, PluginInfo& info) override;
+    void Zrv_SetPlgComment(const QString& pluginFile, QPlainTextEdit* box) override;
+    void Zrv_SetCorpAddList(const QString& pluginFile, QComboBox* list) override;
     int32_t Call_dlg100(QWidget* owner, int16_t keta, int16_t& zeroMode, int16_t& shift,
                         int16_t& fillZero) override;
     void Call_dlg110(QWidget* owner, int32_t kind, const QString& text) override;
@@ -95,6 +116,14 @@ public:
     void Zrv_DrawSeiriken(const QString& pluginFile, QPaintDevice* target, QString& stopName,
                           QString& dateText, const QString& timeText, int32_t routeNumber,
                           int16_t ticketNumber, int16_t row, int16_t companyIndex) override;
+
+private:
+    // The plugin in path, read again only when the file's size or time changed.
+    const TicketPluginRead& plugin(const QString& path);
+    QString cachedPath_;
+    QDateTime cachedModified_;
+    qint64 cachedSize_ = -1;
+    TicketPluginRead cached_;
 };
 
 // The name filter Qt's file dialog takes for one kind: the description, then the

@@ -386,6 +386,13 @@ void frmCtl::SetCtrlDataInfo(const ConsoleSettings& c) {
     emit entryFrameDoubleClicked(EntryMode);
 }
 
+void frmCtl::setPreviewSize(int width, int height) {
+    ui.picSeirikenPrev->resize(width, height);
+    ui.picSeirikenPrev->clear();
+}
+
+void frmCtl::clearCompanies() { ui.Combo1->clear(); }
+
 void frmCtl::Check4_Click() {
     if (ui.Check4->isChecked()) {
         setFixedSize(tw(kWideTw), tw(kHeightTw));

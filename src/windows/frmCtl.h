@@ -93,6 +93,11 @@ public:
     PreviewPicture& preview() const { return *ui.picSeirikenPrev; }
     // The company chosen for the ticket (position in Combo1, -1 none).
     int companyIndex() const;
+    // The preview picture takes the plugin's ticket size (pixels) and is cleared.
+    void setPreviewSize(int width, int height);
+    // The window of Combo1, where the companion library adds the company names.
+    QComboBox* companyListWindow() const { return ui.Combo1; }
+    void clearCompanies();
 
     // ---- The settings file
     // The console's part of the settings: its place (twips, the outer corner), both

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -557,6 +559,33 @@ void frmOption::setupPage4() {
     Option5_Click(1);
 }
 
+namespace {
+
+// Two black strokes corner to corner, as the button's only picture.
+QIcon crossIcon() {
+    QPixmap pm(10, 10);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.6));
+    p.drawLine(QPointF(1, 1), QPointF(9, 9));
+    p.drawLine(QPointF(9, 1), QPointF(1, 9));
+    return QIcon(pm);
+}
+
+}  // namespace
+
+void frmOption::setPluginAbilities(const QStringList& lines) {
+    ui.List1->clear();
+    ui.List1->addItems(lines);
+}
+
+void frmOption::Command11_Click() {
+    ui.txtSeiriPlgDir->clear();
+    ui.List1->clear();
+    ui.txtPlginComment->clear();
+}
+
 void frmOption::setupPage5() {
     QWidget* f = ui.Frame1[5];
     ui.chkUseSeiriPrev =
@@ -570,8 +599,10 @@ void frmOption::setupPage5() {
                  225, 225, 7400, 240);
     ui.txtSeiriPlgDir = addText(ui.Frame10, 225, 465, 6225, 300);
     ui.Command1 = addButton(ui.Frame10, QStringLiteral("..."), 6465, 465, 525, 300);
-    // A close cross, as a plain character.
-    ui.Command11 = addButton(ui.Frame10, QStringLiteral("×"), 7035, 465, 525, 300);
+    // A close cross, drawn, so that no symbol font is needed.
+    ui.Command11 = addButton(ui.Frame10, QString(), 7035, 465, 525, 300);
+    ui.Command11->setIcon(crossIcon());
+    ui.Command11->setAccessibleName(QStringLiteral("×"));
     ui.Label11 =
         addLabel(ui.Frame10, QStringLiteral("上記プラグインのプロパティ："), 90, 780, 4515, 240);
     ui.List1 = new QListWidget(ui.Frame10);
@@ -662,6 +693,8 @@ void frmOption::connectHandlers() {
     clicks(ui.cmdSelectSound, &frmOption::cmdSelectSound_Click);
     clicks(ui.cmdPlaySound, &frmOption::cmdPlaySound_Click);
     connect(ui.Command7, &QPushButton::clicked, this, &frmOption::Command7_Click);
+    connect(ui.Command1, &QPushButton::clicked, this, &frmOption::pluginButtonClicked);
+    connect(ui.Command11, &QPushButton::clicked, this, &frmOption::Command11_Click);
     for (QLabel* piece : ui.check3Tail) piece->installEventFilter(this);
     ui.check3ColumnTail->installEventFilter(this);
 }
@@ -945,6 +978,8 @@ void frmOption::SetOptionInfo(const SettingsFile& s) {
     ui.txtSeiriPlgDir->setText(v.PluginFile);
     for (size_t i = 0; i < 3; ++i) setOption(ui.Option4[i], v.PrintDate[i]);
     ui.Label10->setText(v.FixedDate);
+    // The plugin's abilities, comment, companies and ticket size come from its file.
+    emit pluginFileSet(v.PluginFile);
 }
 
 bool frmOption::userPanel(int state) const {

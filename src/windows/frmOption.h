@@ -136,6 +136,11 @@ public:
     // The print date: 0 today at each ticket, 1 the date of the route setting, 2 fixed.
     int printDateMode() const;
     QString fixedPrintDate() const { return ui.Label10->text(); }
+    void setTicketPlugin(const QString& file) { ui.txtSeiriPlgDir->setText(file); }
+    // List1 holds exactly these lines.
+    void setPluginAbilities(const QStringList& lines);
+    // The window of txtPlginComment, where the companion library writes the comment.
+    QPlainTextEdit* pluginCommentBox() const { return ui.txtPlginComment; }
 
     // ---- The settings file
     // Copies the controls of the six pages into the records FolderSettings ..
@@ -168,6 +173,7 @@ public:
     void cmdSelectSound_Click(int index);  // sound file txtSelectSound(index)
     void cmdPlaySound_Click(int index);    // plays txtSelectSound(index) once
     void Command7_Click();                 // the fixed print date of Label10
+    void Command11_Click();                // the cross: forgets the plugin (file, list, comment)
     // K_Degit1 takes the three colours of Command8(0..2).
     void updateDegitPreview();
 
@@ -273,6 +279,10 @@ signals:
     // SetOptionInfo has set the panel page: the console's backlight picture is to be
     // applied again from the pictures now chosen.
     void panelPicturesSet();
+    // SetOptionInfo has set the ticket plugin's file: its information is to be read again.
+    void pluginFileSet(const QString& file);
+    // "..." of the ticket plugin (Command1) was pressed.
+    void pluginButtonClicked();
 
 protected:
     // The caption pieces after the lists belong to their check box: a click on one

@@ -8,7 +8,11 @@
 #include "windows/Companion.h"
 #include "windows/SpeechSettingsDialog.h"
 
+#include <QComboBox>
+#include <QPlainTextEdit>
+
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -84,11 +88,52 @@ public:
         return colorResult;
     }
 
-    void Zrv_DrawSeiriken(const QString& pluginFile, QPaintDevice*, QString& stopName,
+    // A plugin is valid when plugins holds its file; the answer is that entry's record,
+    // comment and company names.
+    struct FakePlugin {
+        PluginInfo info;
+        QString comment;
+        QStringList companies;
+    };
+    std::map<QString, FakePlugin> plugins;
+    QStringList infoAsks, commentAsks, companyAsks;  // the files asked about, in order
+
+    // When set, the plugin calls are recorded and then answered by this library, from
+    // real plugin files; the entries of plugins are not used.
+    ICompanion* realPlugins = nullptr;
+
+    int32_t Zrv_GetPlgInfo(const QString& pluginFile, PluginInfo& info) override {
+        infoAsks << pluginFile;
+        if (realPlugins) return realPlugins->Zrv_GetPlgInfo(pluginFile, info);
+        const auto it = plugins.find(pluginFile);
+        if (it == plugins.end()) return 0;
+        info = it->second.info;
+        return 1;
+    }
+    void Zrv_SetPlgComment(const QString& pluginFile, QPlainTextEdit* box) override {
+        commentAsks << pluginFile;
+        if (realPlugins) return realPlugins->Zrv_SetPlgComment(pluginFile, box);
+        const auto it = plugins.find(pluginFile);
+        box->setPlainText(it == plugins.end() ? QString() : it->second.comment);
+    }
+    void Zrv_SetCorpAddList(const QString& pluginFile, QComboBox* list) override {
+        companyAsks << pluginFile;
+        if (realPlugins) return realPlugins->Zrv_SetCorpAddList(pluginFile, list);
+        const auto it = plugins.find(pluginFile);
+        if (it == plugins.end()) return;
+        const int selected = list->currentIndex();
+        list->addItems(it->second.companies);
+        list->setCurrentIndex(selected);
+    }
+
+    void Zrv_DrawSeiriken(const QString& pluginFile, QPaintDevice* target, QString& stopName,
                           QString& dateText, const QString& timeText, int32_t routeNumber,
                           int16_t ticketNumber, int16_t row, int16_t companyIndex) override {
         draws.push_back({pluginFile, stopName, dateText, timeText, routeNumber, ticketNumber, row,
                          companyIndex});
+        if (realPlugins)
+            realPlugins->Zrv_DrawSeiriken(pluginFile, target, stopName, dateText, timeText,
+                                          routeNumber, ticketNumber, row, companyIndex);
     }
 
     QStringList versionTexts;

@@ -7,6 +7,7 @@
 #include "data/FareFile.h"
 #include "operations/ApplyOptions.h"
 #include "operations/Backlight.h"
+#include "operations/PluginSelection.h"
 #include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/Stepping.h"

@@ -15,6 +15,8 @@
 #include "app/Zarumina.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
+#include "controls/PreviewPicture.h"
+#include "operations/PluginSelection.h"
 #include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/Stepping.h"
@@ -76,7 +78,14 @@ int main(int argc, char** argv) {
                                       QStringLiteral("FILE"));
     const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("Write the panel as PNG."),
                                  QStringLiteral("FILE"));
-    cli.addOptions({settings, fareDir, route, section, forward, back, lateNight, png});
+    const QCommandLineOption plugin(QStringLiteral("ticket-plugin"),
+                                    QStringLiteral("Ticket plugin, with the preview on."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption ticketPng(QStringLiteral("ticket-png"),
+                                       QStringLiteral("Write the ticket preview as PNG."),
+                                       QStringLiteral("FILE"));
+    cli.addOptions(
+        {settings, fareDir, route, section, forward, back, lateNight, png, plugin, ticketPng});
     cli.process(app);
     if (!cli.isSet(route)) {
         std::fprintf(stderr, "panel-snapshot: --route is required\n");
@@ -108,6 +117,15 @@ int main(int argc, char** argv) {
     // Typed into the options window and the console as a user would.
     if (cli.isSet(fareDir)) run.options().ui.Text2[0]->setText(cli.value(fareDir));
     if (cli.isSet(lateNight)) run.console().ui.Check2->setChecked(true);
+    if (cli.isSet(plugin)) {
+        run.options().ui.chkUseSeiriPrev->setChecked(true);
+        if (run.pluginSelection().SetPlgin(cli.value(plugin)) == 0) {
+            std::fprintf(stderr, "panel-snapshot: %s is not a ticket plugin\n",
+                         cli.value(plugin).toUtf8().constData());
+            return 1;
+        }
+        run.options().setTicketPlugin(cli.value(plugin));
+    }
 
     // Entered on the keypad as an operator would.
     RouteEntry& entry = run.routeEntry();
@@ -134,6 +152,12 @@ int main(int argc, char** argv) {
     if (cli.isSet(png) && !panelImage(panel).save(cli.value(png), "PNG")) {
         std::fprintf(stderr, "panel-snapshot: cannot write %s\n",
                      cli.value(png).toUtf8().constData());
+        return 1;
+    }
+    if (cli.isSet(ticketPng) &&
+        !run.console().preview().image().save(cli.value(ticketPng), "PNG")) {
+        std::fprintf(stderr, "panel-snapshot: cannot write %s\n",
+                     cli.value(ticketPng).toUtf8().constData());
         return 1;
     }
     return 0;

@@ -1,0 +1,43 @@
+#pragma once
+// Choosing the ticket plugin on the options window's page 5: the plugin's abilities go
+// into List1, its comment into txtPlginComment, its ticket size onto the console's
+// preview picture and its company names into the console's Combo1.
+//
+// A file that is not a plugin changes nothing of what the list, the comment and the
+// console show; only "..." reports it, so a stored plugin that has gone missing is
+// silently left out at start-up.
+
+#include "data/TicketPlugin.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zarumina {
+
+class ICompanion;
+class IMessageBox;
+class frmCtl;
+class frmOption;
+
+class PluginSelection {
+public:
+    PluginSelection(frmOption& options, frmCtl& console, ICompanion& companion,
+                    IMessageBox& messages);
+
+    // 0 when file is empty or not a plugin (nothing changes); nonzero when the plugin
+    // was read and shown.
+    int32_t SetPlgin(const QString& file);
+
+    // "...": choose a file; the console's company list is emptied first, so choosing the
+    // same plugin again lists its companies once.
+    void Command1_Click();
+
+private:
+    frmOption& options_;
+    frmCtl& console_;
+    ICompanion& companion_;
+    IMessageBox& messages_;
+};
+
+}  // namespace zarumina
