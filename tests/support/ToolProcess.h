@@ -6,6 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
+// What a tool printed shows as text in a failure, not as UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace zarumina::test {
 
 struct ToolRun {
@@ -19,6 +26,7 @@ struct ToolOptions {
     int guardMs = 20000;  // a hang guard, not a measure of speed
     QString outFile;      // standard output to this file instead (large outputs)
     QString errFile;      // standard error to this file instead
+    QString workingDir;   // where it runs; the test's own folder when empty
 };
 
 inline ToolRun runTool(const QString& program, const QStringList& args,
@@ -26,6 +34,7 @@ inline ToolRun runTool(const QString& program, const QStringList& args,
     QProcess p;
     if (!options.outFile.isEmpty()) p.setStandardOutputFile(options.outFile);
     if (!options.errFile.isEmpty()) p.setStandardErrorFile(options.errFile);
+    if (!options.workingDir.isEmpty()) p.setWorkingDirectory(options.workingDir);
     p.start(program, args);
     ToolRun r;
     r.finished = p.waitForFinished(options.guardMs);
