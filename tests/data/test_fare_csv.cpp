@@ -675,4 +675,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"record 3: stop name uses a duplicate Shift-JIS code"}}),
     rowName);
 
+// A device that cannot seek has its bytes after the last record counted as they come, a
+// piece at a time.
+TEST(FareFileCheck, CountsTheTrailingBytesOfADeviceThatCannotSeek) {
+    SequentialBytes pipe(routeFile(2) + QByteArray(200 * 1024, 'x'));
+    QStringList problems;
+    const FareFileCheck c = checkFareFile(
+        pipe, [](int16_t) {}, [&](const QString& p) { problems.append(p); });
+    EXPECT_TRUE(c.usable);
+    EXPECT_EQ(c.trailingBytes, 200 * 1024);
+    EXPECT_EQ(problems, QStringList{"204800 bytes after the last record (never read)"});
+}
+
 }  // namespace
