@@ -85,6 +85,21 @@ TEST_F(PanelSnapshot, SetsARegularFileAlsoThroughALink) {
     }
 }
 
+// The broadcast file beside it (run in the folder, no broadcast folder set) is looked at
+// the same way: one that is not regular is passed over as a missing one, without a wait.
+TEST_P(PanelSnapshotRefuses, NothingForABroadcastFileThatIsNotRegular) {
+    QFile fare(dir.filePath("1.zfd"));
+    ASSERT_TRUE(fare.open(QIODevice::WriteOnly));
+    fare.write(route());
+    fare.close();
+    SpecialFiles special(dir.path());
+    ASSERT_FALSE(GetParam().make(special, QStringLiteral("1tp.csv")).isEmpty());
+    const ToolRun r = snapshot();
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("stop\t駅前\n"))) << r.out.toStdString();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
