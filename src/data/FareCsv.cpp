@@ -87,7 +87,7 @@ private:
     // Reads one field up to (not over) the comma or line end that ends it.
     std::optional<QString> readField(int recordLine) {
         QString out;
-        if (text_[pos_] == u'"') {
+        if (pos_ < text_.size() && text_[pos_] == u'"') {
             ++pos_;
             for (;;) {
                 if (!available(true)) {
@@ -116,15 +116,18 @@ private:
             }
             return out;
         }
+        // A field may take a quarter of a megabyte: scanned as plain characters.
         const qsizetype start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != u',' && !atLineEnd()) {
-            if (text_[pos_] == u'"') {
+        const char16_t* chars = reinterpret_cast<const char16_t*>(text_.constData());
+        for (const qsizetype end = text_.size(); pos_ < end; ++pos_) {
+            const char16_t c = chars[pos_];
+            if (c == u',' || c == u'\n' || c == u'\r') break;
+            if (c == u'"') {
                 error_ = FareCsvError{
                     recordLine, QStringLiteral("a double quote inside an unquoted field "
                                                "(quote the whole field and double the quote)")};
                 return std::nullopt;
             }
-            ++pos_;
         }
         return text_.mid(start, pos_ - start);
     }

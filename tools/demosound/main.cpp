@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -198,8 +199,16 @@ int broadcast(const QString& in, const QString& out) {
 int main(int argc, char** argv) {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == u"sounds" && argc == 3) return sounds(QString::fromLocal8Bit(argv[2]));
-    if (mode == u"broadcast" && argc == 4)
-        return broadcast(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (mode == u"broadcast" && argc == 4) {
+        // Reading is bounded: memory runs out only when the system is short of it, and then
+        // the tool says so instead of aborting.
+        try {
+            return broadcast(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        } catch (const std::bad_alloc&) {
+            std::fputs("demosound: out of memory\n", stderr);
+            return 1;
+        }
+    }
     const bool help = argc == 2 && (mode == u"--help" || mode == u"-h");
     std::fprintf(help ? stdout : stderr,
                  "usage: demosound sounds DIR\n"
