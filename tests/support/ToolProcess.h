@@ -44,8 +44,8 @@ inline ToolRun runTool(const QString& program, const QStringList& args,
         return r;
     }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
+    if (options.outFile.isEmpty()) r.out = QString::fromUtf8(p.readAllStandardOutput());
+    if (options.errFile.isEmpty()) r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
 
