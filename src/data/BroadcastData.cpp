@@ -114,21 +114,26 @@ BroadcastParse parseBroadcastData(QByteArrayView bytes) {
     BroadcastParse result;
     result.records.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        const int lineNo = static_cast<int>(i + 1);
-        if (lines[i].size() > kMaxBroadcastLineBytes)
-            return failure(lineNo, QStringLiteral("line too long"));
-        const LineParse fields = splitFields(cp932::decode(lines[i]));
-        if (!fields.error.isEmpty()) return failure(lineNo, fields.error);
-        if (fields.fields.size() != 3)
-            return failure(lineNo,
-                           QStringLiteral("%1 fields instead of 3").arg(fields.fields.size()));
-        const auto step = parseFlag(fields.fields[1]);
-        if (!step) return failure(lineNo, QStringLiteral("step flag is not a 16-bit integer"));
-        const auto sound = parseFlag(fields.fields[2]);
-        if (!sound) return failure(lineNo, QStringLiteral("sound flag is not a 16-bit integer"));
-        result.records.push_back({fields.fields[0], *step, *sound});
+        BroadcastRecord record;
+        const QString error = parseBroadcastLine(lines[i], &record);
+        if (!error.isEmpty()) return failure(static_cast<int>(i + 1), error);
+        result.records.push_back(std::move(record));
     }
     return result;
+}
+
+QString parseBroadcastLine(QByteArrayView line, BroadcastRecord* record) {
+    if (line.size() > kMaxBroadcastLineBytes) return QStringLiteral("line too long");
+    const LineParse fields = splitFields(cp932::decode(line));
+    if (!fields.error.isEmpty()) return fields.error;
+    if (fields.fields.size() != 3)
+        return QStringLiteral("%1 fields instead of 3").arg(fields.fields.size());
+    const auto step = parseFlag(fields.fields[1]);
+    if (!step) return QStringLiteral("step flag is not a 16-bit integer");
+    const auto sound = parseFlag(fields.fields[2]);
+    if (!sound) return QStringLiteral("sound flag is not a 16-bit integer");
+    if (record) *record = {fields.fields[0], *step, *sound};
+    return {};
 }
 
 BroadcastParse readBroadcastData(QIODevice& device) {

@@ -44,6 +44,10 @@ inline constexpr qsizetype kMaxBroadcastLineBytes = 64 * 1024;
 // Parses a whole file. A file without any record is an error ("no lines").
 BroadcastParse parseBroadcastData(QByteArrayView bytes);
 
+// Parses one line, without its line end, into record; returns what is wrong with it
+// (empty when nothing is). Writers check what they write line by line with it.
+QString parseBroadcastLine(QByteArrayView line, BroadcastRecord* record);
+
 // Reads the device to its end (at most kMaxBroadcastFileBytes) and parses it.
 BroadcastParse readBroadcastData(QIODevice& device);
 

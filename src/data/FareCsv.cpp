@@ -1,9 +1,8 @@
 #include "data/FareCsv.h"
 
-#include "data/CsvSplitter.h"
-
 #include "platform/Cp932.h"
 
+#include <QBuffer>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -13,6 +12,259 @@ namespace {
 
 constexpr qsizetype kMaxNameBytes = 0xFFFF;  // the name length is a 16-bit field
 constexpr int kMaxRecords = 32767;           // the record count is a 16-bit signed field
+
+// One record's raw fields and the line it starts on.
+struct CsvRecord {
+    int line = 0;
+    QStringList fields;
+};
+
+// Splits text into records of fields (RFC 4180: quoted fields may hold commas, doubled
+// quotes and line breaks). A line end is LF, CRLF or a lone CR. The text is either all
+// there from the start or comes a line at a time; every line comes whole, with its line
+// end, so that looking one character ahead never needs the next line.
+class CsvSplitter {
+public:
+    // Appends the next line with its line end to text; continuing tells that a record goes
+    // on from the line before (a line break inside quotes). False at the end of the input.
+    using More = std::function<bool(QString& text, bool continuing)>;
+
+    // All the text at once; a leading U+FEFF is a byte-order mark and skipped.
+    explicit CsvSplitter(QStringView text) : text_(text.toString()) {
+        if (text_.startsWith(u'\uFEFF')) pos_ = 1;
+    }
+    // The text line by line from more. Only one record's text is held at a time.
+    explicit CsvSplitter(More more) : more_(std::move(more)) {}
+
+    // The next record, or nothing at the end of the text or on an error (error() tells).
+    std::optional<CsvRecord> next() {
+        while (available(false)) {
+            CsvRecord rec;
+            rec.line = line_;
+            if (atLineEnd()) {  // an empty line holds no record
+                skipLineEnd();
+                continue;
+            }
+            for (;;) {
+                auto field = readField(rec.line);
+                if (!field) return std::nullopt;
+                rec.fields.append(*field);
+                if (!available(true)) return rec;
+                if (atLineEnd()) {
+                    skipLineEnd();
+                    return rec;
+                }
+                ++pos_;  // the comma
+            }
+        }
+        return std::nullopt;
+    }
+
+    const std::optional<FareCsvError>& error() const { return error_; }
+
+private:
+    // True when there is a character at pos_, asking for the next line when the text read
+    // so far is used up (which is then dropped: a field never starts in one line and ends
+    // in the next except inside quotes, which readField collects as it goes).
+    bool available(bool continuing) {
+        while (pos_ >= text_.size()) {
+            if (!more_) return false;
+            text_.clear();
+            pos_ = 0;
+            if (!more_(text_, continuing)) return false;
+        }
+        return true;
+    }
+
+    bool atLineEnd() const { return text_[pos_] == u'\n' || text_[pos_] == u'\r'; }
+
+    void skipLineEnd() {
+        if (text_[pos_] == u'\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == u'\n') ++pos_;
+        ++pos_;
+        ++line_;
+    }
+
+    // Reads one field up to (not over) the comma or line end that ends it.
+    std::optional<QString> readField(int recordLine) {
+        QString out;
+        if (pos_ < text_.size() && text_[pos_] == u'"') {
+            ++pos_;
+            for (;;) {
+                if (!available(true)) {
+                    error_ = FareCsvError{recordLine, QStringLiteral("unterminated quoted field")};
+                    return std::nullopt;
+                }
+                const QChar c = text_[pos_];
+                if (c == u'"') {
+                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == u'"') {
+                        out.append(u'"');
+                        pos_ += 2;
+                        continue;
+                    }
+                    ++pos_;
+                    break;
+                }
+                if (c == u'\n' ||
+                    (c == u'\r' && !(pos_ + 1 < text_.size() && text_[pos_ + 1] == u'\n')))
+                    ++line_;
+                out.append(c);
+                ++pos_;
+            }
+            if (pos_ < text_.size() && text_[pos_] != u',' && !atLineEnd()) {
+                error_ = FareCsvError{recordLine, QStringLiteral("text after a closing quote")};
+                return std::nullopt;
+            }
+            return out;
+        }
+        // A field may take a quarter of a megabyte: scanned as plain characters.
+        const qsizetype start = pos_;
+        const char16_t* chars = reinterpret_cast<const char16_t*>(text_.constData());
+        for (const qsizetype end = text_.size(); pos_ < end; ++pos_) {
+            const char16_t c = chars[pos_];
+            if (c == u',' || c == u'\n' || c == u'\r') break;
+            if (c == u'"') {
+                error_ = FareCsvError{
+                    recordLine, QStringLiteral("a double quote inside an unquoted field "
+                                               "(quote the whole field and double the quote)")};
+                return std::nullopt;
+            }
+        }
+        return text_.mid(start, pos_ - start);
+    }
+
+    More more_;
+    QString text_;
+    qsizetype pos_ = 0;
+    int line_ = 1;
+    std::optional<FareCsvError> error_;
+};
+
+QString bytesLimit(qint64 bytes) {
+    if (bytes % (1024 * 1024) == 0)
+        return QStringLiteral("%1 bytes (%2 MiB)").arg(bytes).arg(bytes / (1024 * 1024));
+    return QStringLiteral("%1 bytes (%2 KiB)").arg(bytes).arg(bytes / 1024);
+}
+
+// The lines of UTF-8 bytes from a device, decoded one at a time, within the byte limits
+// of a fare CSV. Lines are counted as the splitter counts them, so that an invalid byte
+// is named by the line the user's editor shows it on.
+class Utf8Lines {
+public:
+    explicit Utf8Lines(QIODevice& device) : dev_(device) {
+        // A file that is too large is refused before anything of it is read.
+        if (!dev_.isSequential() && dev_.size() > kMaxFareCsvFileBytes) fileTooLarge();
+    }
+
+    // Appends the next line, decoded, with its line end to text (the splitter's More).
+    bool next(QString& text, bool continuing) {
+        if (error_) return false;
+        if (continuing) {
+            recordBytes_ += lastEndBytes_;  // the line break inside quotes is the record's
+        } else {
+            recordBytes_ = 0;
+            recordLine_ = line_ + 1;
+        }
+        const int lineNo = line_ + 1;
+        // Only the first line may start with a byte-order mark, which is not the record's.
+        const qsizetype bom = lineNo == 1 ? 3 : 0;
+        const qint64 room = kMaxFareCsvLineBytes - recordBytes_;
+        bytes_.clear();
+        qsizetype endBytes = 0;
+        char endChar = 0;
+        for (;;) {
+            if (at_ == chunk_.size() && !fill()) break;
+            const char* p = chunk_.constData() + at_;
+            const qsizetype n = chunk_.size() - at_;
+            qsizetype i = 0;
+            while (i < n && p[i] != '\n' && p[i] != '\r') ++i;
+            if (bytes_.size() + i > room + bom) return tooLong();
+            bytes_.append(p, i);
+            at_ += i;
+            if (at_ < chunk_.size()) {
+                endChar = chunk_[at_++];
+                endBytes = 1;
+                if (endChar == '\r' && (at_ < chunk_.size() || fill()) && chunk_[at_] == '\n') {
+                    ++at_;
+                    endBytes = 2;
+                }
+                break;
+            }
+        }
+        if (error_) return false;
+        if (bytes_.isEmpty() && endBytes == 0) return false;  // the end of the input
+        if (lineNo == 1 && bytes_.startsWith("\xEF\xBB\xBF")) bytes_.remove(0, 3);
+        if (bytes_.size() > room) return tooLong();
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
+        text += utf8.decode(bytes_);
+        if (utf8.hasError()) {
+            error_ = FareCsvError{lineNo, QStringLiteral("not valid UTF-8")};
+            return false;
+        }
+        if (endBytes == 2)
+            text += QStringLiteral("\r\n");
+        else if (endBytes == 1)
+            text += QChar::fromLatin1(endChar);
+        line_ = lineNo;
+        lastEndBytes_ = endBytes;
+        recordBytes_ += bytes_.size();
+        return true;
+    }
+
+    const std::optional<FareCsvError>& error() const { return error_; }
+
+private:
+    static constexpr qint64 kChunk = 64 * 1024;
+
+    // Reads the next chunk; false at the end of the input, on a read error and once the
+    // file passes its limit (error_ tells the last two).
+    bool fill() {
+        if (ended_ || error_) return false;
+        chunk_.resize(kChunk);
+        at_ = 0;
+        const qint64 got =
+            dev_.read(chunk_.data(), std::min(kChunk, kMaxFareCsvFileBytes + 1 - total_));
+        if (got <= 0) {
+            chunk_.clear();
+            ended_ = true;
+            if (got < 0 && !dev_.atEnd())
+                error_ = FareCsvError{line_ + 1,
+                                      QStringLiteral("read error: %1").arg(dev_.errorString())};
+            return false;
+        }
+        chunk_.resize(got);
+        total_ += got;
+        if (total_ > kMaxFareCsvFileBytes) {
+            fileTooLarge();
+            return false;
+        }
+        return true;
+    }
+
+    void fileTooLarge() {
+        error_ = FareCsvError{0, QStringLiteral("file larger than %1: nothing is built from it")
+                                     .arg(bytesLimit(kMaxFareCsvFileBytes))};
+    }
+
+    bool tooLong() {
+        error_ = FareCsvError{
+            recordLine_,
+            QStringLiteral("record longer than %1").arg(bytesLimit(kMaxFareCsvLineBytes))};
+        return false;
+    }
+
+    QIODevice& dev_;
+    QByteArray chunk_;
+    qsizetype at_ = 0;
+    qint64 total_ = 0;  // bytes read from the device
+    bool ended_ = false;
+    QByteArray bytes_;        // the line being read, without its end
+    int line_ = 0;            // the line last handed on
+    int recordLine_ = 0;      // the line on which the record in progress starts
+    qint64 recordBytes_ = 0;  // bytes of the record in progress before this line
+    qsizetype lastEndBytes_ = 0;
+    std::optional<FareCsvError> error_;
+};
 
 QString fieldLabel(int field) {
     if (field == 2) return QStringLiteral("ticket number");
@@ -64,10 +316,15 @@ std::optional<RawFareRecord> toRecord(const CsvRecord& csv, FareCsvError* error)
     auto bytes = cp932::encode(name, &bad);
     if (!bytes) {
         const char32_t cp = QStringView(name).mid(bad).toUcs4().value(0);
+        // U+FEFF is a byte-order mark only as the file's first character: anywhere else it
+        // is part of the name, and one the file cannot hold.
         return fail(QStringLiteral("stop name: character U+%1 (position %2) cannot be written "
-                                   "in Shift-JIS")
+                                   "in Shift-JIS%3")
                         .arg(static_cast<uint>(cp), 4, 16, QLatin1Char('0'))
-                        .arg(QStringView(name).left(bad).toUcs4().size() + 1));
+                        .arg(QStringView(name).left(bad).toUcs4().size() + 1)
+                        .arg(cp == 0xFEFF ? QStringLiteral(" (a byte-order mark, which only the "
+                                                           "start of the file may hold)")
+                                          : QString()));
     }
     if (bytes->size() > kMaxNameBytes)
         return fail(QStringLiteral("stop name takes %1 bytes; at most %2 fit")
@@ -119,117 +376,198 @@ QString formatFareCsvLine(const RawFareRecord& rec) {
     return line;
 }
 
-std::optional<std::vector<RawFareRecord>> parseFareCsv(QStringView text, FareCsvError* error) {
-    std::vector<RawFareRecord> recs;
-    CsvSplitter splitter(text);
-    while (auto csv = splitter.next()) {
-        if (recs.size() == static_cast<size_t>(kMaxRecords)) {
-            if (error)
-                *error = {csv->line, QStringLiteral("more than %1 records").arg(kMaxRecords)};
+class FareCsvReader::Impl {
+public:
+    Impl(QIODevice& csv, int maxRecords)
+        : lines_(std::make_unique<Utf8Lines>(csv)),
+          splitter_(
+              [this](QString& text, bool continuing) { return lines_->next(text, continuing); }),
+          maxRecords_(maxRecords) {}
+    Impl(QStringView text, int maxRecords) : splitter_(text), maxRecords_(maxRecords) {}
+
+    std::optional<RawFareRecord> next() {
+        if (error_) return std::nullopt;
+        auto csv = splitter_.next();
+        // A line that could not be read explains whatever the splitter made of its absence
+        // (an unterminated quote, an early end).
+        if (lines_ && lines_->error()) return fail(*lines_->error());
+        if (!csv) {
+            if (splitter_.error()) return fail(*splitter_.error());
             return std::nullopt;
         }
-        auto rec = toRecord(*csv, error);
-        if (!rec) return std::nullopt;
-        recs.push_back(std::move(*rec));
+        if (records_ == maxRecords_) {
+            return fail({csv->line,
+                         maxRecords_ == kTableRows
+                             ? QStringLiteral("more than %1 records: the fare table holds no more "
+                                              "stops, route setting cannot load the file")
+                                   .arg(kTableRows)
+                             : QStringLiteral("more than %1 records").arg(maxRecords_)});
+        }
+        FareCsvError e;
+        auto rec = toRecord(*csv, &e);
+        if (!rec) return fail(e);
+        ++records_;
+        return rec;
     }
-    if (splitter.error()) {
-        if (error) *error = *splitter.error();
+
+    const std::optional<FareCsvError>& error() const { return error_; }
+
+private:
+    std::optional<RawFareRecord> fail(const FareCsvError& e) {
+        error_ = e;
+        return std::nullopt;
+    }
+
+    std::unique_ptr<Utf8Lines> lines_;  // empty when the text was given decoded
+    CsvSplitter splitter_;
+    int maxRecords_;
+    int records_ = 0;
+    std::optional<FareCsvError> error_;
+};
+
+FareCsvReader::FareCsvReader(QIODevice& csvUtf8, int maxRecords)
+    : impl_(std::make_unique<Impl>(csvUtf8, maxRecords)) {}
+FareCsvReader::FareCsvReader(QStringView text, int maxRecords)
+    : impl_(std::make_unique<Impl>(text, maxRecords)) {}
+FareCsvReader::~FareCsvReader() = default;
+std::optional<RawFareRecord> FareCsvReader::next() { return impl_->next(); }
+const std::optional<FareCsvError>& FareCsvReader::error() const { return impl_->error(); }
+
+std::optional<std::vector<RawFareRecord>> parseFareCsv(QStringView text, FareCsvError* error) {
+    std::vector<RawFareRecord> recs;
+    FareCsvReader reader(text, kMaxRecords);
+    while (auto rec = reader.next()) recs.push_back(std::move(*rec));
+    if (reader.error()) {
+        if (error) *error = *reader.error();
         return std::nullopt;
     }
     return recs;
 }
 
-FareDump dumpFareFile(QIODevice& device) {
+FareDump dumpFareFile(QIODevice& device, const std::function<void(const QString&)>& csvLine,
+                      const std::function<void(const QString&)>& warning) {
     FareDump dump;
     FareFileReader reader(device);
     Failure failure;
-    const auto count = reader.readCount(&failure);
-    if (!count) {
+    dump.count = reader.readCount(&failure);
+    if (!dump.count) {
         dump.failure = failure;
         return dump;
     }
-    for (int r = 1; r <= *count; ++r) {
+    // Records after the 301st cannot be loaded: they are not read at all, so that a count
+    // of 32767 with long names costs no more than a full table.
+    const int n = std::min<int>(*dump.count, kTableRows);
+    for (int r = 1; r <= n; ++r) {
         auto rec = reader.readRecord(r, &failure);
         if (!rec) {
             dump.failure = failure;
-            break;
+            return dump;
         }
-        if (!cp932::isValid(rec->name)) dump.warnings.append(invalidNameWarning(r, rec->name));
-        dump.csv += formatFareCsvLine(*rec);
-        dump.csv += u'\n';
+        if (!cp932::isValid(rec->name)) warning(invalidNameWarning(r, rec->name));
+        csvLine(formatFareCsvLine(*rec));
+        ++dump.records;
     }
+    dump.pastTable = *dump.count > kTableRows;
     return dump;
 }
 
-std::optional<QByteArray> buildFareFile(QByteArrayView csvUtf8, FareCsvError* error) {
-    // Decoded line by line so that invalid UTF-8 can be named by its line.
-    QString text;
-    int line = 1;
-    for (qsizetype start = 0; start < csvUtf8.size();) {
-        qsizetype end = csvUtf8.indexOf('\n', start);
-        end = end < 0 ? csvUtf8.size() : end + 1;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text += utf8.decode(csvUtf8.sliced(start, end - start));
-        if (utf8.hasError()) {
-            if (error) *error = {line, QStringLiteral("not valid UTF-8")};
-            return std::nullopt;
-        }
-        start = end;
-        ++line;
+std::optional<int16_t> buildFareFile(QIODevice& csv, QIODevice& out, FareCsvError* error) {
+    auto writeFailed = [&]() -> std::optional<int16_t> {
+        if (error) *error = {0, out.errorString(), true};
+        return std::nullopt;
+    };
+    auto write = [&](const QByteArray& bytes) { return out.write(bytes) == bytes.size(); };
+    // The count is known only at the end: a placeholder now, the count over it last.
+    if (!write(encodeFareFile(0, {}))) return writeFailed();
+    FareCsvReader reader(csv, kTableRows);
+    int16_t n = 0;
+    while (auto rec = reader.next()) {
+        if (!write(encodeFareFile(0, {*rec}).sliced(2))) return writeFailed();
+        ++n;
     }
-    auto recs = parseFareCsv(text, error);
-    if (!recs) return std::nullopt;
-    return encodeFareFile(static_cast<int16_t>(recs->size()), *recs);
+    if (reader.error()) {
+        if (error) *error = *reader.error();
+        return std::nullopt;
+    }
+    if (!out.seek(0) || !write(encodeFareFile(n, {}))) return writeFailed();
+    return n;
 }
 
-FareFileCheck checkFareFile(QIODevice& device) {
+std::optional<QByteArray> buildFareFile(QByteArrayView csvUtf8, FareCsvError* error) {
+    QByteArray in = QByteArray::fromRawData(csvUtf8.data(), csvUtf8.size());
+    QBuffer src(&in);
+    src.open(QIODevice::ReadOnly);
+    QByteArray file;
+    QBuffer dst(&file);
+    dst.open(QIODevice::WriteOnly);
+    if (!buildFareFile(src, dst, error)) return std::nullopt;
+    return file;
+}
+
+namespace {
+
+// Bytes after the current position, without reading them when the device can seek.
+qint64 bytesLeft(QIODevice& device) {
+    if (!device.isSequential()) return std::max<qint64>(0, device.size() - device.pos());
+    qint64 total = 0;
+    for (qint64 k; (k = device.skip(64 * 1024)) > 0;) total += k;
+    return total;
+}
+
+}  // namespace
+
+FareFileCheck checkFareFile(QIODevice& device, const std::function<void(int16_t)>& count,
+                            const std::function<void(const QString&)>& problem) {
     FareFileCheck check;
+    auto report = [&](const QString& p) {
+        ++check.problemCount;
+        problem(p);
+    };
     FareFileReader reader(device);
     Failure failure;
     check.count = reader.readCount(&failure);
     if (!check.count) {
-        check.problems.append(
+        report(
             QStringLiteral("short file: no record count (the file holds "
                            "fewer than 2 bytes)"));
         return check;
     }
     const int n = *check.count;
+    count(*check.count);
     bool complete = true;
-    for (int r = 1; r <= n; ++r) {
+    for (int r = 1; r <= std::min(n, kTableRows); ++r) {
         auto rec = reader.readRecord(r, &failure);
         if (!rec) {
-            check.problems.append(QStringLiteral("short file: record %1 of %2 is cut off (%3)")
-                                      .arg(r)
-                                      .arg(n)
-                                      .arg(failure.description));
+            report(QStringLiteral("short file: record %1 of %2 is cut off (%3)")
+                       .arg(r)
+                       .arg(n)
+                       .arg(failure.description));
             complete = false;
             break;
         }
         ++check.recordsRead;
         if (!cp932::isValid(rec->name))
-            check.problems.append(invalidNameWarning(r, rec->name));
+            report(invalidNameWarning(r, rec->name));
         else if (cp932::encode(cp932::decode(rec->name)) != rec->name)
-            check.problems.append(
-                QStringLiteral("record %1: stop name uses a duplicate Shift-JIS code that "
-                               "dump and build write back as its standard code")
-                    .arg(r));
+            report(QStringLiteral("record %1: stop name uses a duplicate Shift-JIS code that "
+                                  "dump and build write back as its standard code")
+                       .arg(r));
     }
     if (n < 2)
-        check.problems.append(
-            QStringLiteral("record count %1 outside 2..%2: route setting refuses it for every "
-                           "start section")
-                .arg(n)
-                .arg(kTableRows));
+        report(QStringLiteral("record count %1 outside 2..%2: route setting refuses it for every "
+                              "start section")
+                   .arg(n)
+                   .arg(kTableRows));
     else if (n > kTableRows)
-        check.problems.append(QStringLiteral("record count %1 outside 2..%2: records after %2 "
-                                             "do not fit the fare table")
-                                  .arg(n)
-                                  .arg(kTableRows));
-    if (complete) {
-        check.trailingBytes = device.readAll().size();
+        report(QStringLiteral("record count %1 outside 2..%2: records after %2 do not fit the "
+                              "fare table (not read)")
+                   .arg(n)
+                   .arg(kTableRows));
+    if (complete && n <= kTableRows) {
+        check.trailingBytes = bytesLeft(device);
         if (check.trailingBytes > 0)
-            check.problems.append(QStringLiteral("%1 bytes after the last record (never read)")
-                                      .arg(check.trailingBytes));
+            report(QStringLiteral("%1 bytes after the last record (never read)")
+                       .arg(check.trailingBytes));
     }
     check.usable = complete && n >= 2 && n <= kTableRows;
     return check;

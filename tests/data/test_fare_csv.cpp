@@ -34,18 +34,37 @@ std::vector<RawFareRecord> parseOk(const QString& text) {
     return recs ? *recs : std::vector<RawFareRecord>{};
 }
 
-FareDump dump(const QByteArray& file) {
+// What dump handed on, gathered.
+struct Dumped : FareDump {
+    QString csv;  // every line, each ended by "\n"
+    QStringList warnings;
+};
+
+Dumped dump(const QByteArray& file) {
     QBuffer buf;
     buf.setData(file);
     buf.open(QIODevice::ReadOnly);
-    return dumpFareFile(buf);
+    Dumped d;
+    static_cast<FareDump&>(d) = dumpFareFile(
+        buf, [&](const QString& line) { d.csv += line + u'\n'; },
+        [&](const QString& w) { d.warnings.append(w); });
+    return d;
 }
 
-FareFileCheck check(const QByteArray& file) {
+// What check reported, gathered.
+struct Checked : FareFileCheck {
+    std::optional<int16_t> told;  // the count as check told it
+    QStringList problems;
+};
+
+Checked check(const QByteArray& file) {
     QBuffer buf;
     buf.setData(file);
     buf.open(QIODevice::ReadOnly);
-    return checkFareFile(buf);
+    Checked c;
+    static_cast<FareFileCheck&>(c) = checkFareFile(
+        buf, [&](int16_t n) { c.told = n; }, [&](const QString& p) { c.problems.append(p); });
+    return c;
 }
 
 QByteArray le16(int v) {
@@ -233,6 +252,199 @@ TEST(FareCsvBuild, RefusesInvalidUtf8NamingTheLine) {
     EXPECT_TRUE(e.message.contains(QStringLiteral("UTF-8")));
 }
 
+// An invalid byte is named by its own line, lines counted as the fields count them: LF,
+// CR LF and a lone CR each end one line (also inside a quoted name).
+struct Utf8LineCase {
+    const char* name;
+    QByteArray csv;
+    int line;
+};
+
+class FareCsvBuildUtf8 : public ::testing::TestWithParam<Utf8LineCase> {};
+
+TEST_P(FareCsvBuildUtf8, NamesTheLineOfTheInvalidByte) {
+    FareCsvError e;
+    EXPECT_FALSE(buildFareFile(GetParam().csv, &e));
+    EXPECT_EQ(e.line, GetParam().line);
+    EXPECT_EQ(e.message, QStringLiteral("not valid UTF-8"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, FareCsvBuildUtf8,
+    ::testing::Values(Utf8LineCase{"Lf", "a,1\nb,2\n\xff,3\n", 3},
+                      Utf8LineCase{"CrLf", "a,1\r\nb,2\r\n\xff,3\r\n", 3},
+                      Utf8LineCase{"LoneCr", "a,1\rb,2\r\xff,3\r", 3},
+                      Utf8LineCase{"EmptyLinesOfEachKind", "\n\r\n\r\xff,1", 4},
+                      Utf8LineCase{"LfThenCrIsTwoLines", "a,1\n\rb,\xff", 3},
+                      Utf8LineCase{"Mixed", "a,1\r\nb,2\rc,3\nd,4\r\n\xe9\x41,5", 5},
+                      Utf8LineCase{"InsideAQuotedName", "a,1\r\"b\rc\r\xff\",2", 4},
+                      Utf8LineCase{"CutSequenceAtALineEnd", "a,1\r\xe9\x85\r\xe9\x85\x8d,2", 2},
+                      Utf8LineCase{"AfterAByteOrderMark",
+                                   "\xef\xbb\xbf"
+                                   "a,1\r\xc0\x80,2",
+                                   2},
+                      Utf8LineCase{"LastLineWithoutEnd", "a,1\rb,2\r\xff", 3}),
+    rowName);
+
+// Only the file's first bytes can be a byte-order mark. A U+FEFF anywhere else belongs to
+// its field, and a name cannot hold it: refused, never dropped.
+struct BomCase {
+    const char* name;
+    QByteArray csv;
+    int line;              // 0: built
+    const char* position;  // where the refused character stands
+};
+
+class FareCsvBuildBom : public ::testing::TestWithParam<BomCase> {};
+
+TEST_P(FareCsvBuildBom, OnlyTheFirstIsAMark) {
+    const BomCase& c = GetParam();
+    FareCsvError e;
+    const auto file = buildFareFile(c.csv, &e);
+    if (c.line == 0) {
+        ASSERT_TRUE(file) << e.line << ": " << e.message.toStdString();
+        EXPECT_EQ(*file, encodeFareFile(2, {fareRecord(QStringLiteral("駅"), 1, {}),
+                                            fareRecord(QStringLiteral("前"), 2, {})}));
+        return;
+    }
+    EXPECT_FALSE(file);
+    EXPECT_EQ(e.line, c.line);
+    EXPECT_TRUE(e.message.contains(QStringLiteral("U+feff (position %1)").arg(c.position)))
+        << e.message.toStdString();
+    EXPECT_TRUE(e.message.contains(QStringLiteral("byte-order mark"))) << e.message.toStdString();
+}
+
+#define BOM "\xef\xbb\xbf"
+INSTANTIATE_TEST_SUITE_P(
+    All, FareCsvBuildBom,
+    ::testing::Values(BomCase{"AtTheStart", BOM "駅,1\n前,2\n", 0, ""},
+                      BomCase{"AtTheStartOfLineTwo", "駅,1\n" BOM "前,2\n", 2, "1"},
+                      BomCase{"AfterACrOnlyLine", "駅,1\r" BOM "前,2\r", 2, "1"},
+                      BomCase{"AfterAnEmptyFirstLine", "\n" BOM "駅,1\n前,2\n", 2, "1"},
+                      BomCase{"TwoAtTheStart", BOM BOM "駅,1\n前,2\n", 1, "1"},
+                      BomCase{"InsideAName", "駅" BOM ",1\n前,2\n", 1, "2"},
+                      BomCase{"QuotedOnItsSecondLine", "駅,1\n\"前\r\n" BOM "\",2\n", 2, "4"}),
+    rowName);
+#undef BOM
+
+TEST(FareCsvParse, OnlyALeadingU_FEFFIsSkipped) {
+    FareCsvError e;
+    EXPECT_FALSE(parseFareCsv(QStringLiteral("\uFEFF駅,1\n\uFEFF前,2\n"), &e));
+    EXPECT_EQ(e.line, 2);
+    EXPECT_TRUE(e.message.contains(QStringLiteral("U+feff (position 1)")));
+}
+
+// A read-only device over bytes that cannot seek and does not tell its size, as a pipe.
+class SequentialBytes final : public QIODevice {
+public:
+    explicit SequentialBytes(QByteArray data) : data_(std::move(data)) { open(ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override {
+        return data_.size() - at_ + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char* dst, qint64 max) override {
+        const qint64 n = std::min<qint64>(max, data_.size() - at_);
+        std::copy_n(data_.constData() + at_, n, dst);
+        at_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray data_;
+    qint64 at_ = 0;
+};
+
+std::optional<int16_t> buildFrom(QIODevice& csv, FareCsvError* e) {
+    QByteArray file;
+    QBuffer out(&file);
+    out.open(QIODevice::WriteOnly);
+    return buildFareFile(csv, out, e);
+}
+
+// n records whose lines (line end not counted) take exactly lineBytes each: "a," then
+// spaces (allowed around a number) then the ticket number 1.
+QByteArray paddedRecords(int n, qsizetype lineBytes, const QByteArray& lineEnd = "\n") {
+    QByteArray line = "a," + QByteArray(lineBytes - 3, ' ') + "1" + lineEnd;
+    return line.repeated(n);
+}
+
+// The limits build reads to, each at its edge: the limit is accepted, one more refused
+// naming the line (0: the file), from a device that tells its size and from one that
+// does not.
+struct LimitCase {
+    const char* name;
+    std::function<QByteArray()> csv;
+    int records;  // built; -1: refused
+    int line;
+    const char* message;
+};
+
+class FareCsvBuildLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(FareCsvBuildLimits, AcceptTheLimitAndRefuseOneMore) {
+    const LimitCase& c = GetParam();
+    const QByteArray csv = c.csv();
+    for (const bool sequential : {false, true}) {
+        SCOPED_TRACE(sequential ? "sequential" : "seekable");
+        QByteArray data = csv;
+        QBuffer seekable(&data);
+        seekable.open(QIODevice::ReadOnly);
+        SequentialBytes pipe(csv);
+        FareCsvError e;
+        const auto n = buildFrom(sequential ? static_cast<QIODevice&>(pipe) : seekable, &e);
+        if (c.records >= 0) {
+            EXPECT_EQ(n, c.records) << e.line << ": " << e.message.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(n);
+        EXPECT_EQ(e.line, c.line);
+        EXPECT_TRUE(e.message.contains(QString::fromUtf8(c.message))) << e.message.toStdString();
+    }
+}
+
+constexpr qsizetype kLineLimit = 256 * 1024;
+
+// One record of the given length (line end not counted) whose quoted name spans two lines
+// of half-width kana (three bytes of UTF-8, one of Shift-JIS each), padded with spaces
+// before its ticket number.
+QByteArray quotedRecord(qsizetype bytes) {
+    const QByteArray kana = QByteArray("ｱ").repeated(30000);
+    const QByteArray head = "\"" + kana + "\r\n" + kana + "\",";
+    return head + QByteArray(bytes - head.size() - 1, ' ') + "1\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, FareCsvBuildLimits,
+    ::testing::Values(
+        LimitCase{"Records301", [] { return paddedRecords(301, 4); }, 301, 0, ""},
+        LimitCase{"Records302", [] { return paddedRecords(302, 4); }, -1, 302,
+                  "more than 301 records"},
+        LimitCase{"LineAtTheLimit", [] { return "b,2\r\n" + paddedRecords(1, kLineLimit); }, 2, 0,
+                  ""},
+        LimitCase{"LineAtTheLimitCrLf",
+                  [] { return "b,2\r\n" + paddedRecords(1, kLineLimit, "\r\n"); }, 2, 0, ""},
+        LimitCase{"LineOverTheLimit",
+                  [] { return "b,2\r\n" + paddedRecords(1, kLineLimit + 1, "\r\n"); }, -1, 2,
+                  "record longer than 262144 bytes"},
+        LimitCase{"LineOverTheLimitWithoutEnd",
+                  [] { return "b,2\r" + paddedRecords(1, kLineLimit + 1, ""); }, -1, 2,
+                  "record longer than 262144 bytes"},
+        LimitCase{"ByteOrderMarkIsNotTheRecords",
+                  [] { return "\xef\xbb\xbf" + paddedRecords(1, kLineLimit); }, 1, 0, ""},
+        // Line breaks inside quotes are the record's
+        LimitCase{"QuotedLinesAtTheLimit", [] { return quotedRecord(kLineLimit); }, 1, 0, ""},
+        LimitCase{"QuotedLinesOverTheLimit", [] { return "b,1\n" + quotedRecord(kLineLimit + 1); },
+                  -1, 2, "record longer than 262144 bytes"},
+        LimitCase{"LineWithoutEnd", [] { return QByteArray(4 * kLineLimit, '\0'); }, -1, 1,
+                  "record longer than"},
+        LimitCase{"FileAtTheLimit", [] { return paddedRecords(256, kLineLimit - 1); }, 256, 0, ""},
+        LimitCase{"FileOverTheLimit", [] { return paddedRecords(256, kLineLimit - 1) + "\n"; }, -1,
+                  0, "file larger than 67108864 bytes (64 MiB)"}),
+    rowName);
+
 // --- Round trips through dump and build
 
 TEST(FareCsvRoundTrip, DumpThenBuildGivesTheSameBytes) {
@@ -243,7 +455,7 @@ TEST(FareCsvRoundTrip, DumpThenBuildGivesTheSameBytes) {
     recs[3] = fareRecord(QStringLiteral("二行の\r\n名前"), 4, {6});
     recs[4] = fareRecord(QStringLiteral("ｱｲｳ①～"), 5, {7});
     const QByteArray file = encodeFareFile(301, recs);
-    const FareDump d = dump(file);
+    const Dumped d = dump(file);
     ASSERT_FALSE(d.failure);
     EXPECT_TRUE(d.warnings.isEmpty());
     FareCsvError e;
@@ -252,9 +464,28 @@ TEST(FareCsvRoundTrip, DumpThenBuildGivesTheSameBytes) {
     EXPECT_EQ(*rebuilt, file);
 }
 
+// The longest records a fare file can hold fit the limits of build: a full table of
+// names of 65535 half-width kana (three bytes of UTF-8 each) dumps to CSV that builds back
+// byte for byte.
+TEST(FareCsvRoundTrip, TheLargestFileFitsTheLimits) {
+    std::vector<RawFareRecord> recs(301);
+    for (RawFareRecord& r : recs) {
+        r.name = QByteArray(65535, '\xb1');  // ｱ
+        r.ticketNumber = -32768;
+        r.fares.fill(-32768);
+    }
+    const QByteArray file = encodeFareFile(301, recs);
+    const QByteArray csv = dump(file).csv.toUtf8();
+    EXPECT_GT(csv.size(), 301 * 196605);
+    FareCsvError e;
+    const auto rebuilt = buildFareFile(csv, &e);
+    ASSERT_TRUE(rebuilt) << e.line << ": " << e.message.toStdString();
+    EXPECT_EQ(*rebuilt, file);
+}
+
 TEST(FareCsvRoundTrip, BytesAfterTheLastRecordAreDropped) {
     const QByteArray file = encodeFareFile(2, numberedRoute(2));
-    const FareDump d = dump(file + "tail");
+    const Dumped d = dump(file + "tail");
     FareCsvError e;
     EXPECT_EQ(buildFareFile(d.csv.toUtf8(), &e), file);
 }
@@ -277,7 +508,7 @@ TEST_P(DemoRoute, BuildsChecksAndDumpsBack) {
     FareCsvError e;
     const auto file = buildFareFile(csv, &e);
     ASSERT_TRUE(file) << e.line << ": " << e.message.toStdString();
-    const FareFileCheck c = check(*file);
+    const Checked c = check(*file);
     EXPECT_TRUE(c.usable);
     EXPECT_TRUE(c.problems.isEmpty()) << c.problems.join(u'\n').toStdString();
     EXPECT_EQ(c.count, stops);
@@ -301,7 +532,7 @@ INSTANTIATE_TEST_SUITE_P(All, DemoRoute, ::testing::Values(DemoCase{"1", 25}, De
 
 TEST(FareCsvDump, ShortFileDumpsTheCompleteRecordsAndFails) {
     const QByteArray file = encodeFareFile(3, numberedRoute(3));
-    const FareDump d = dump(file.left(file.size() - 1));
+    const Dumped d = dump(file.left(file.size() - 1));
     ASSERT_TRUE(d.failure);
     EXPECT_EQ(d.failure->number, kInputPastEndOfFile);
     EXPECT_TRUE(d.failure->description.contains(QStringLiteral("レコード 3")));
@@ -309,14 +540,40 @@ TEST(FareCsvDump, ShortFileDumpsTheCompleteRecordsAndFails) {
     EXPECT_TRUE(d.csv.startsWith(QStringLiteral("停留所1,1,")));
 }
 
-TEST(FareCsvDump, DumpsEveryRecordAlsoBeyond301) {
-    EXPECT_EQ(dump(encodeFareFile(305, numberedRoute(305))).csv.count(u'\n'), 305);
+// Records after the 301st cannot be loaded, so dump never reads them: a count of 32767
+// costs no more than a full table, whatever the file holds after record 301.
+struct DumpLimitCase {
+    const char* name;
+    QByteArray file;
+    int lines;
+    bool pastTable;
+};
+
+class FareCsvDumpLimit : public ::testing::TestWithParam<DumpLimitCase> {};
+
+TEST_P(FareCsvDumpLimit, StopsAfterThe301stRecord) {
+    const Dumped d = dump(GetParam().file);
+    EXPECT_FALSE(d.failure) << d.failure->description.toStdString();
+    EXPECT_EQ(d.records, GetParam().lines);
+    EXPECT_EQ(d.csv.count(u'\n'), GetParam().lines);
+    EXPECT_EQ(d.pastTable, GetParam().pastTable);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    All, FareCsvDumpLimit,
+    ::testing::Values(
+        DumpLimitCase{"Full", encodeFareFile(301, numberedRoute(301)), 301, false},
+        DumpLimitCase{"OneMore", encodeFareFile(302, numberedRoute(302)), 301, true},
+        DumpLimitCase{"CountOf32767", encodeFareFile(32767, numberedRoute(301)), 301, true},
+        DumpLimitCase{"CountOf32767AndJunk",
+                      encodeFareFile(32767, numberedRoute(301)) + QByteArray(700, '\xff'), 301,
+                      true}),
+    rowName);
 
 TEST(FareCsvDump, WarnsOfUndecodableNames) {
     auto recs = numberedRoute(2);
     recs[1].name = QByteArray("\x89\x77\xff");
-    const FareDump d = dump(encodeFareFile(2, recs));
+    const Dumped d = dump(encodeFareFile(2, recs));
     EXPECT_FALSE(d.failure);
     ASSERT_EQ(d.warnings.size(), 1);
     EXPECT_TRUE(d.warnings[0].contains(QStringLiteral("record 2")));
@@ -338,8 +595,10 @@ class FareFileChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(FareFileChecks, ReportsCountProblemsAndUsability) {
     const CheckCase& c = GetParam();
-    const FareFileCheck r = check(c.file);
+    const Checked r = check(c.file);
     EXPECT_EQ(r.count, c.count);
+    EXPECT_EQ(r.told, c.count) << "the count is told as soon as it is read";
+    EXPECT_EQ(r.problemCount, r.problems.size());
     EXPECT_EQ(r.recordsRead, c.recordsRead);
     EXPECT_EQ(r.usable, c.usable);
     ASSERT_EQ(r.problems.size(), c.problems.size()) << r.problems.join(u'\n').toStdString();
@@ -372,12 +631,20 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   false,
                   {"record count -3 outside", "3 bytes after the last record"}},
+        // Records after the 301st are not read, nor what follows them
         CheckCase{"Over301",
                   routeFile(302),
                   302,
-                  302,
+                  301,
                   false,
-                  {"record count 302 outside 2..301: records after 301"}},
+                  {"record count 302 outside 2..301: records after 301 do not fit the fare "
+                   "table (not read)"}},
+        CheckCase{"CountOf32767",
+                  encodeFareFile(32767, numberedRoute(301)) + "junk",
+                  32767,
+                  301,
+                  false,
+                  {"record count 32767 outside"}},
         // Short files
         CheckCase{"Short",
                   routeFile(5).left(2 + 3 * 311 + 10),
@@ -407,5 +674,17 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   {"record 3: stop name uses a duplicate Shift-JIS code"}}),
     rowName);
+
+// A device that cannot seek has its bytes after the last record counted as they come, a
+// piece at a time.
+TEST(FareFileCheck, CountsTheTrailingBytesOfADeviceThatCannotSeek) {
+    SequentialBytes pipe(routeFile(2) + QByteArray(200 * 1024, 'x'));
+    QStringList problems;
+    const FareFileCheck c = checkFareFile(
+        pipe, [](int16_t) {}, [&](const QString& p) { problems.append(p); });
+    EXPECT_TRUE(c.usable);
+    EXPECT_EQ(c.trailingBytes, 200 * 1024);
+    EXPECT_EQ(problems, QStringList{"204800 bytes after the last record (never read)"});
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Fuzzes zfdtool's CSV side: building a fare data file from arbitrary bytes never crashes,
-// a refusal names a line that exists, and whatever builds dumps back to CSV that builds
-// the same bytes again.
+// Fuzzes zfdtool's CSV side: parsing and building a fare data file from arbitrary bytes
+// never crashes, a refusal names a line that exists, the limits hold (32767 records for
+// the parser, 301 for build, a record of at most 256 KiB), and whatever builds dumps back
+// to CSV that builds the same bytes again.
 #include "data/FareCsv.h"
 
 #include <QBuffer>
@@ -19,20 +20,35 @@ void require(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zarumina;
     const QByteArrayView csv(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const int lines = static_cast<int>(csv.count('\n') + csv.count('\r')) + 1;
+
+    FareCsvError parseError;
+    const auto recs = parseFareCsv(QString::fromUtf8(csv), &parseError);
+    if (recs)
+        require(recs->size() <= 32767);
+    else
+        require(parseError.line >= 1 && parseError.line <= lines);
+
     FareCsvError error;
     const auto file = buildFareFile(csv, &error);
     if (!file) {
-        require(error.line >= 1 && error.line <= csv.count('\n') + 1 + csv.count('\r'));
-        require(!error.message.isEmpty());
+        // The file limit (64 MiB) lies beyond any input the fuzzer makes: every refusal
+        // names a line.
+        require(error.line >= 1 && error.line <= lines);
+        require(!error.message.isEmpty() && !error.writing);
         return 0;
     }
     QByteArray bytes = *file;
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
-    const FareDump dump = dumpFareFile(buf);
-    require(!dump.failure && dump.warnings.isEmpty());
-    FareCsvError again;
-    const auto rebuilt = buildFareFile(dump.csv.toUtf8(), &again);
+    QByteArray again;
+    bool warned = false;
+    const FareDump dump = dumpFareFile(
+        buf, [&](const QString& line) { again += line.toUtf8() + '\n'; },
+        [&](const QString&) { warned = true; });
+    require(!dump.failure && !warned && !dump.pastTable && dump.records <= 301);
+    FareCsvError rebuildError;
+    const auto rebuilt = buildFareFile(again, &rebuildError);
     require(rebuilt && *rebuilt == *file);
     return 0;
 }

@@ -3,14 +3,17 @@
 //
 //   demosound sounds DIR            writes the demo .wav and .mid files into DIR
 //   demosound broadcast IN OUT      UTF-8 text lines (any line ends) to Shift-JIS, CR LF
+//   demosound --help                this, with the limits of a broadcast file
 //
 // The sounds are synthesised: bell chimes from a few decaying partials, a click from a
 // short filtered noise burst, beeps from sines.
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -138,33 +141,57 @@ int sounds(const QString& folder) {
     return ok ? 0 : 1;
 }
 
-// UTF-8 lines in, broadcast file out; the result must read back as broadcast data.
+// Longest line of text read: a broadcast line of 64 KiB of half-width kana (one byte of
+// Shift-JIS each) takes three times as many bytes of UTF-8.
+constexpr qint64 kMaxTextLineBytes = 3 * kMaxBroadcastLineBytes;
+
+// UTF-8 lines in, broadcast file out, a line at a time: each line written must read back
+// as broadcast data, and reading stops at the format's limits, so that no input (an
+// endless pipe, a device) costs more than one line's memory. OUT is written only whole.
 int broadcast(const QString& in, const QString& out) {
     QFile src(in);
     if (!src.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "demosound: cannot read %s\n", qPrintable(in));
         return 1;
     }
-    QString text = QString::fromUtf8(src.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
-    QByteArray bytes;
-    for (const QString& line : lines) {
+    auto refuse = [&](int line, const QString& what) {
+        const QString where = line > 0 ? QStringLiteral("%1:%2").arg(in).arg(line) : in;
+        std::fprintf(stderr, "demosound: %s: %s\n", qPrintable(where), qPrintable(what));
+        return 1;
+    };
+    auto cannotWrite = [&] {
+        std::fprintf(stderr, "demosound: cannot write %s\n", qPrintable(out));
+        return 1;
+    };
+    QSaveFile dst(out);
+    if (!dst.open(QIODevice::WriteOnly)) return cannotWrite();
+    qint64 written = 0;
+    QByteArray buffer(kMaxTextLineBytes + 2, '\0');  // one line, and a byte to tell a longer one
+    for (int lineNo = 1;; ++lineNo) {
+        const qint64 got = src.readLine(buffer.data(), buffer.size());
+        if (got <= 0) break;
+        QByteArray raw = buffer.left(got);
+        if (raw.endsWith('\n')) raw.chop(1);
+        if (raw.size() > kMaxTextLineBytes)
+            return refuse(lineNo,
+                          QStringLiteral("line longer than %1 bytes").arg(kMaxTextLineBytes));
+        if (raw.endsWith('\r')) raw.chop(1);
+        if (raw.isEmpty()) continue;
+        const QString line = QString::fromUtf8(raw);
         qsizetype bad = -1;
         const auto encoded = cp932::encode(line, &bad);
-        if (!encoded) {
-            std::fprintf(stderr, "demosound: %s: a character Shift-JIS cannot hold: %s\n",
-                         qPrintable(in), qPrintable(line));
-            return 1;
-        }
-        bytes += *encoded + "\r\n";
+        if (!encoded)
+            return refuse(lineNo, QStringLiteral("a character Shift-JIS cannot hold: ") + line);
+        if (const QString error = parseBroadcastLine(*encoded, nullptr); !error.isEmpty())
+            return refuse(lineNo, error);
+        written += encoded->size() + 2;
+        if (written > kMaxBroadcastFileBytes)
+            return refuse(lineNo, QStringLiteral("a broadcast file holds at most %1 bytes")
+                                      .arg(kMaxBroadcastFileBytes));
+        if (dst.write(*encoded + "\r\n") != encoded->size() + 2) return cannotWrite();
     }
-    const BroadcastParse check = parseBroadcastData(bytes);
-    if (!check.ok()) {
-        std::fprintf(stderr, "demosound: %s: %s\n", qPrintable(in), qPrintable(check.error));
-        return 1;
-    }
-    return writeBytes(out, bytes) ? 0 : 1;
+    if (written == 0) return refuse(0, QStringLiteral("no lines"));
+    return dst.commit() ? 0 : cannotWrite();
 }
 
 }  // namespace
@@ -172,10 +199,32 @@ int broadcast(const QString& in, const QString& out) {
 int main(int argc, char** argv) {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == u"sounds" && argc == 3) return sounds(QString::fromLocal8Bit(argv[2]));
-    if (mode == u"broadcast" && argc == 4)
-        return broadcast(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    std::fprintf(stderr,
+    if (mode == u"broadcast" && argc == 4) {
+        // Reading is bounded: memory runs out only when the system is short of it, and then
+        // the tool says so instead of aborting.
+        try {
+            return broadcast(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        } catch (const std::bad_alloc&) {
+            std::fputs("demosound: out of memory\n", stderr);
+            return 1;
+        }
+    }
+    const bool help = argc == 2 && (mode == u"--help" || mode == u"-h");
+    std::fprintf(help ? stdout : stderr,
                  "usage: demosound sounds DIR\n"
-                 "       demosound broadcast IN.txt OUT.csv\n");
-    return 2;
+                 "       demosound broadcast IN.txt OUT.csv\n"
+                 "       demosound --help\n");
+    if (!help) return 2;
+    std::printf(
+        "\n"
+        "broadcast converts UTF-8 lines (empty ones skipped) to a broadcast file in\n"
+        "Shift-JIS with CR LF line ends; OUT is written only when every line is good.\n"
+        "A broadcast file holds at most %lld bytes (%lld MiB), a line at most %lld bytes\n"
+        "(%lld KiB) of Shift-JIS; a line of IN is read up to %lld bytes.\n",
+        static_cast<long long>(kMaxBroadcastFileBytes),
+        static_cast<long long>(kMaxBroadcastFileBytes / (1024 * 1024)),
+        static_cast<long long>(kMaxBroadcastLineBytes),
+        static_cast<long long>(kMaxBroadcastLineBytes / 1024),
+        static_cast<long long>(kMaxTextLineBytes));
+    return 0;
 }

@@ -10,16 +10,19 @@
 // Output: 18 lines "k<TAB>label<TAB>shown" (shown: exactly the characters cell k lights,
 // an unlit cell as a space), then "stop<TAB>" and the current stop's name. A settings file
 // that is missing or refused, or a refused or failed route setting, prints its message to
-// standard error and exits 1.
+// standard error and exits 1. A fare file that is not a regular file (a FIFO, socket or
+// device, also through a link) is refused before the run opens it.
 #include "app/HeadlessServices.h"
 #include "app/Zarumina.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "controls/PreviewPicture.h"
 #include "operations/PluginSelection.h"
+#include "data/RouteRules.h"
 #include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/Stepping.h"
+#include "platform/Files.h"
 #include "platform/Fonts.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
@@ -102,6 +105,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The file route setting will open, as it forms the name.
+    QString folder = cli.value(fareDir);
+    if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
+    const QString farePath = folder + routeFileBaseName(routeText) + QStringLiteral(".zfd");
+    if (const OpenResult r = checkRegularFile(farePath); r.failure == OpenFailure::NotRegular) {
+        std::fprintf(stderr, "panel-snapshot: %s: %s\n", farePath.toUtf8().constData(),
+                     r.description.toUtf8().constData());
+        return 1;
+    }
     const QString settingsFile = cli.value(settings);
     if (cli.isSet(settings) && !QFileInfo::exists(settingsFile)) {
         std::fprintf(stderr, "panel-snapshot: no settings file %s\n",
@@ -141,13 +153,14 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     Form1& panel = run.panel();
-    QString out;
+    auto print = [](const QString& line) {
+        std::fputs((line + u'\n').toUtf8().constData(), stdout);
+    };
     for (int k = 1; k <= 18; ++k)
-        out += QStringLiteral("%1\t%2\t%3\n")
-                   .arg(k)
-                   .arg(panel.ticketLabel(k).text(), panel.fareCell(k).shownCells());
-    out += QStringLiteral("stop\t") + panel.stopNameLine().text() + u'\n';
-    std::fputs(out.toUtf8().constData(), stdout);
+        print(QStringLiteral("%1\t%2\t%3")
+                  .arg(k)
+                  .arg(panel.ticketLabel(k).text(), panel.fareCell(k).shownCells()));
+    print(QStringLiteral("stop\t") + panel.stopNameLine().text());
 
     if (cli.isSet(png) && !panelImage(panel).save(cli.value(png), "PNG")) {
         std::fprintf(stderr, "panel-snapshot: cannot write %s\n",
