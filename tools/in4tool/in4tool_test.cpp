@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/ToolProcess.h"
+
 #include <functional>
 
 #include <sys/stat.h>
@@ -24,20 +26,8 @@ using zarumina::test::PrintTo;
 
 using namespace zarumina;
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using test::runTool;
+using test::ToolRun;
 
 // A file the program applies, with something in each kind of field.
 SettingsFile sample() {

@@ -15,18 +15,14 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include "common/ToolOutput.h"
+
 #include <cstdio>
 
 namespace {
 
 using namespace zarumina;
-
-void printTo(FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-}
-
-void err(const QString& line) { printTo(stderr, line + u'\n'); }
+using namespace zarumina::tools;
 
 int usage() {
     err(

@@ -7,6 +7,8 @@
 #include "controls/TicketDrawing.h"
 #include "data/TicketPlugin.h"
 
+#include "common/ToolOutput.h"
+
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,11 +17,9 @@
 #include <map>
 
 using namespace zarumina;
+using namespace zarumina::tools;
 
 namespace {
-
-void out(const QString& s) { std::fputs((s + u'\n').toUtf8().constData(), stdout); }
-void err(const QString& s) { std::fputs((s + u'\n').toUtf8().constData(), stderr); }
 
 int usage() {
     err(

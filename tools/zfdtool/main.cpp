@@ -15,6 +15,8 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include "common/ToolOutput.h"
+
 #include <cstdio>
 #include <new>
 
@@ -23,14 +25,7 @@
 namespace {
 
 using namespace zarumina;
-
-void printTo(FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-}
-
-void out(const QString& line) { printTo(stdout, line + u'\n'); }
-void err(const QString& line) { printTo(stderr, line + u'\n'); }
+using namespace zarumina::tools;
 
 const char kUsage[] =
     "usage: zfdtool dump FILE.zfd\n"
