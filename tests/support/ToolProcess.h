@@ -2,9 +2,13 @@
 // Runs a built tool as a user does and collects what it did. Every run has a guard: one
 // that has not ended after the guard's seconds hangs, and is killed and reported so.
 
+#include <gtest/gtest.h>
+
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <ostream>
 
@@ -48,5 +52,21 @@ inline ToolRun runTool(const QString& program, const QStringList& args,
     if (options.errFile.isEmpty()) r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
+
+// A fresh folder for a tool's input and output files.
+struct ToolFolder {
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString write(const QString& name, const QByteArray& bytes) {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    QByteArray read(const QString& name) {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+};
 
 }  // namespace zarumina::test

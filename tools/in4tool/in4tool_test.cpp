@@ -47,21 +47,9 @@ SettingsFile sample() {
     return s;
 }
 
-class In4tool : public ::testing::Test {
+class In4tool : public ::testing::Test, public test::ToolFolder {
 protected:
     ToolRun run(const QStringList& args) { return runTool(QStringLiteral(IN4TOOL_PATH), args); }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    QString write(const QString& name, const QByteArray& bytes) {
-        QFile f(path(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    }
-    QByteArray read(const QString& name) {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QTemporaryDir dir;
 };
 
 TEST_F(In4tool, DumpWritesOneLinePerField) {

@@ -48,29 +48,17 @@ RawFareRecord record(const QString& name, int16_t ticket, std::initializer_list<
     return r;
 }
 
-class Zfdtool : public ::testing::Test {
+class Zfdtool : public ::testing::Test, public test::ToolFolder {
 public:
     ToolRun run(const QStringList& args, const ToolOptions& options = {}) {
         const ToolRun r = test::runTool(QStringLiteral(ZFDTOOL_PATH), args, options);
         EXPECT_TRUE(r.finished) << "zfdtool " << args.join(' ').toStdString() << " hangs";
         return r;
     }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    QString write(const QString& name, const QByteArray& bytes) {
-        QFile f(path(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    }
-    QByteArray read(const QString& name) {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     QByteArray sample() {
         return encodeFareFile(2, {record(QStringLiteral("駅前,北口"), 1, {0, -1}),
                                   record(QStringLiteral("市役所前"), 2, {170, 0})});
     }
-    QTemporaryDir dir;
 };
 
 QString zeros(int n) { return QStringLiteral(",0").repeated(n); }
