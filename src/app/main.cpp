@@ -6,6 +6,7 @@
 // exist yet loads nothing). Without it, "<program>.in4" beside the program when one lies
 // there, else ~/.config/zarumina/<program>.in4.
 #include "app/Zarumina.h"
+#include "platform/CommandLine.h"
 #include "platform/FolderOpener.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
@@ -22,6 +23,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    zarumina::setProgramIdentity(QStringLiteral("zarumina"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The program ends through the console's confirmed close, never because a window
     // went away.
@@ -31,13 +33,16 @@ int main(int argc, char** argv) {
     QCommandLineParser cli;
     cli.setApplicationDescription(
         QStringLiteral("The fare display of a route bus, its console and its options."));
-    cli.addHelpOption();
     const QCommandLineOption settingsFile(
         QStringLiteral("settings"),
         QStringLiteral("The settings file, read at start and written at the end."),
         QStringLiteral("FILE"));
     cli.addOption(settingsFile);
-    cli.process(app);
+    if (const auto status = zarumina::processCommandLine(cli, QCoreApplication::arguments()))
+        return *status;
+    if (!cli.positionalArguments().isEmpty())
+        return zarumina::commandLineError(
+            QStringLiteral("unexpected argument '%1'").arg(cli.positionalArguments().constFirst()));
     const QString settingsPath =
         cli.isSet(settingsFile)
             ? QFileInfo(cli.value(settingsFile)).absoluteFilePath()

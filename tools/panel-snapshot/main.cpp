@@ -22,6 +22,7 @@
 #include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/Stepping.h"
+#include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
 #include "windows/Form1.h"
@@ -57,13 +58,13 @@ QImage panelImage(Form1& panel) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    setProgramIdentity(QStringLiteral("panel-snapshot"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     installFontSubstitutions();
 
     QCommandLineParser cli;
     cli.setApplicationDescription(
         QStringLiteral("Prints what the fare display shows for a route."));
-    cli.addHelpOption();
     const QCommandLineOption fareDir(QStringLiteral("fare-dir"),
                                      QStringLiteral("Fare data folder."), QStringLiteral("DIR"));
     const QCommandLineOption route(QStringLiteral("route"), QStringLiteral("Route number."),
@@ -89,11 +90,11 @@ int main(int argc, char** argv) {
                                        QStringLiteral("FILE"));
     cli.addOptions(
         {settings, fareDir, route, section, forward, back, lateNight, png, plugin, ticketPng});
-    cli.process(app);
-    if (!cli.isSet(route)) {
-        std::fprintf(stderr, "panel-snapshot: --route is required\n");
-        return 2;
-    }
+    if (const auto status = processCommandLine(cli, QCoreApplication::arguments())) return *status;
+    if (!cli.positionalArguments().isEmpty())
+        return commandLineError(
+            QStringLiteral("unexpected argument '%1'").arg(cli.positionalArguments().constFirst()));
+    if (!cli.isSet(route)) return commandLineError(QStringLiteral("--route is required"));
     auto digitsOnly = [](const QString& s) {
         return !s.isEmpty() && s.size() <= 5 &&
                std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
