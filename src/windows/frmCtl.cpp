@@ -372,7 +372,7 @@ void frmCtl::GetCtrlDataInfo(ConsoleSettings& c) const {
 
 void frmCtl::SetCtrlDataInfo(const ConsoleSettings& c) {
     const QPoint place = fromTwips(c.Left, c.Top);
-    if (reachableOnAScreen(QRect(place, frameGeometry().size()))) move(place);
+    moveToSavedPlace(*this, place);
     ui.HScroll1[0]->setValue(c.ScrollSpeed);
     ui.HScroll1[1]->setValue(c.ScrollStartWait);
     EntryMode = c.EntryMode;
@@ -396,6 +396,9 @@ void frmCtl::clearCompanies() { ui.Combo1->clear(); }
 void frmCtl::Check4_Click() {
     if (ui.Check4->isChecked()) {
         setFixedSize(tw(kWideTw), tw(kHeightTw));
+        // Unfolded to the right: moved left by what would now fall past the screen's
+        // edge, so the preview and the fold button stay reachable.
+        keepInsideAvailableArea(*this);
         ui.Check4->setText(QStringLiteral("<<"));
         ui.Check4->setToolTip(QStringLiteral("整理券プレビューを隠します"));
     } else {
