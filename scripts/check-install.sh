@@ -90,4 +90,36 @@ else
   fail "panel-snapshot on the installed demo failed"
 fi
 
+# The installed program's first start from the menu entry (its Exec in its Path) for a
+# user without settings: the user's settings file is made from the demo settings, with
+# the demo's fare folder and sounds inside the installed demo folder. The program is
+# ended once the file is there (a bounded poll).
+user="$prefix/user"
+mkdir -p "$user/config" "$user/run"
+chmod 700 "$user/run"
+entry="$prefix/share/applications/$(basename "${entries[0]}")"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+path_line=$(sed -n 's/^Path=//p' "$entry")
+(cd "$path_line" && HOME="$user" XDG_CONFIG_HOME="$user/config" XDG_RUNTIME_DIR="$user/run" \
+  QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy exec $exec_line) >"$user/log" 2>&1 &
+app=$!
+settings="$user/config/zarumina/zarumina.in4"
+for ((i = 0; i < 100; i++)); do
+  [[ -s $settings ]] && break
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$app" 2>/dev/null
+wait "$app" 2>/dev/null
+if [[ -s $settings ]]; then
+  fields=$("$prefix/bin/in4tool" dump "$settings" 2>&1)
+  grep -qxF "1,fare data folder,\"$demo\"" <<<"$fields" ||
+    fail "the first start's settings do not name the installed demo folder"
+  grep -qxF "42,key sound,\"$demo/sounds/click.wav\"" <<<"$fields" ||
+    fail "the first start's settings do not name the installed demo sounds"
+else
+  cat "$user/log"
+  fail "the installed program's first start made no settings file at $settings"
+fi
+
 exit "$status"

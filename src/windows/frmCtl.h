@@ -104,14 +104,15 @@ public:
     // scroll bars, EntryMode, the preview fold and "深夜料金".
     void GetCtrlDataInfo(ConsoleSettings& c) const;
     // Sets them in this order: the place (kept as it is when the stored one would leave
-    // the console on no screen), the scroll bars, EntryMode, the preview fold, "深夜料金";
+    // the console on no screen, brought inside the screen's available area when part of
+    // it would fall outside), the scroll bars, EntryMode, the preview fold, "深夜料金";
     // then reports entryFrameDoubleClicked(EntryMode), so that the route-entry frames are
     // arranged as that double-click arranges them. A bar or fold that changes runs its
     // handler. The values must be ones the controls take (refusedSettings() empty).
     void SetCtrlDataInfo(const ConsoleSettings& c);
 
     // Console-only handlers.
-    void Check4_Click();  // preview fold
+    void Check4_Click();  // preview fold; unfolding keeps the console inside the screen
     void HScroll1_Change(int index);
     void MnuHideCopy_Click();
 
