@@ -32,6 +32,21 @@ void pressIfChecked(QStyleOptionButton& opt, bool checked) {
     opt.palette.setColor(QPalette::Button, opt.palette.color(QPalette::Button).darker(135));
 }
 
+// The focus frame of our own drawn buttons: a dotted rectangle in the caption's colour
+// just inside the face, drawn as the style shows focus, once the keyboard has moved it
+// in the window. (The styles' own frame is faint or missing on a coloured face.)
+void drawFocusFrame(QStylePainter& p, const QAbstractButton* button, const QStyleOptionButton& opt,
+                    const QColor& colour) {
+    if (!(opt.state & QStyle::State_HasFocus) || !(opt.state & QStyle::State_KeyboardFocusChange))
+        return;
+    const QRect r = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+    p.save();
+    p.setPen(QPen(colour, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(1, 1, -2, -2));
+    p.restore();
+}
+
 }  // namespace
 
 GraphicalCheckBox::GraphicalCheckBox(const QString& text, QWidget* parent)
@@ -45,6 +60,7 @@ void GraphicalCheckBox::paintEvent(QPaintEvent*) {
     initStyleOption(&opt);
     pressIfChecked(opt, isChecked());
     p.drawControl(QStyle::CE_PushButton, opt);
+    drawFocusFrame(p, this, opt, opt.palette.color(QPalette::ButtonText));
 }
 
 QPoint fromTwips(int32_t left, int32_t top) {
@@ -100,6 +116,7 @@ void ColorButton::paintEvent(QPaintEvent*) {
                          : palette().color(QPalette::Disabled, QPalette::ButtonText));
     p.setFont(font());
     p.drawText(QRectF(r), caption, to);
+    drawFocusFrame(p, this, opt, toQColor(fore_));
 }
 
 void ColorSwatchButton::paintEvent(QPaintEvent*) {

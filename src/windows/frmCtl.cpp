@@ -163,6 +163,7 @@ void frmCtl::setupEntryFrames() {
                 [this, i] { emit resetClicked(i); });
     // The list frame is in front at the very first start.
     ui.Frame1[1]->stackUnder(ui.Frame1[0]);
+    ui.Frame1[1]->hide();
 }
 
 void frmCtl::setupUi() {
@@ -283,6 +284,7 @@ void frmCtl::setupUi() {
     ui.MnuHide = new QMenu(QStringLiteral("MnuHide"), this);
     ui.MnuHideCopy = ui.MnuHide->addAction(QStringLiteral("コピー(&C)"));
     connect(ui.MnuHideCopy, &QAction::triggered, this, &frmCtl::MnuHideCopy_Click);
+    showPreviewArea(false);
 }
 
 void frmCtl::Form_Load() {
@@ -319,7 +321,58 @@ QString frmCtl::sectionReadout() const { return ui.Label2[2]->text(); }
 void frmCtl::setSectionReadout(const QString& text) { ui.Label2[2]->setText(text); }
 
 void frmCtl::sendEntryFrameBehind(int index) {
-    ui.Frame1[static_cast<size_t>(index)]->stackUnder(ui.Frame1[static_cast<size_t>(1 - index)]);
+    QFrame* behind = ui.Frame1[static_cast<size_t>(index)];
+    QFrame* front = ui.Frame1[static_cast<size_t>(1 - index)];
+    behind->stackUnder(front);
+    // The frame in front covers the other one whole: hiding it changes no pixel.
+    front->show();
+    behind->hide();
+}
+
+QAbstractButton* frmCtl::operatorButton(OperatorButton b) const {
+    switch (b) {
+        case OperatorButton::Reset:
+            return ui.Frame1[0]->isHidden() ? ui.Command1[1] : ui.Command1[0];
+        case OperatorButton::StepForward:
+            return ui.Command2[1];
+        case OperatorButton::StepBack:
+            return ui.Command2[0];
+        case OperatorButton::DisplayClear:
+            return ui.Check1;
+        case OperatorButton::LateNight:
+            return ui.Check2;
+        case OperatorButton::TapeNext:
+            return ui.cmdTapeNext;
+        case OperatorButton::TapeBack:
+            return ui.cmdTapeBack;
+        case OperatorButton::TapeStop:
+            return ui.cmdTapeStop;
+        default:
+            break;
+    }
+    const int key = static_cast<int>(b);
+    if (key >= 0 && key < static_cast<int>(ui.CommandButton1.size()))
+        return ui.CommandButton1[static_cast<size_t>(key)];
+    return nullptr;
+}
+
+bool frmCtl::press(OperatorButton b) {
+    QAbstractButton* button = operatorButton(b);
+    // Hidden: in the entry frame behind. Not enabled: also when its frame or group is not.
+    if (!button || !button->isVisibleTo(this) || !button->isEnabled()) return false;
+    button->click();
+    return true;
+}
+
+void frmCtl::setButtonKeys(OperatorButton b, const QString& keys) {
+    const auto hint = [&keys](QAbstractButton* button) {
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text(), keys));
+    };
+    if (b == OperatorButton::Reset) {
+        for (QPushButton* reset : ui.Command1) hint(reset);
+    } else if (QAbstractButton* button = operatorButton(b)) {
+        hint(button);
+    }
 }
 
 void frmCtl::setSteppingEnabled(bool enabled) {
@@ -393,7 +446,15 @@ void frmCtl::setPreviewSize(int width, int height) {
 
 void frmCtl::clearCompanies() { ui.Combo1->clear(); }
 
+void frmCtl::showPreviewArea(bool shown) {
+    // Folded, the area lies outside the window: hidden, so that Tab passes it by.
+    for (QWidget* w : {static_cast<QWidget*>(ui.Label4), static_cast<QWidget*>(ui.picSeirikenPrev),
+                       static_cast<QWidget*>(ui.Combo1)})
+        w->setVisible(shown);
+}
+
 void frmCtl::Check4_Click() {
+    showPreviewArea(ui.Check4->isChecked());
     if (ui.Check4->isChecked()) {
         setFixedSize(tw(kWideTw), tw(kHeightTw));
         ui.Check4->setText(QStringLiteral("<<"));
