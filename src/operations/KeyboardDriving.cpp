@@ -33,6 +33,8 @@ const std::vector<KeyboardDriving::Binding>& KeyboardDriving::bindings() {
             {QKeySequence(Qt::Key_Period), QStringLiteral("."), OperatorButton::TapeNext, false},
             {QKeySequence(Qt::Key_Comma), QStringLiteral(","), OperatorButton::TapeBack, false},
             {QKeySequence(Qt::Key_Slash), QStringLiteral("/"), OperatorButton::TapeStop, false},
+            // The arrows, which would move between the backlight switches, step the data.
+            {QKeySequence(Qt::Key_L), QStringLiteral("L"), OperatorButton::NextBacklight, false},
         };
         t.insert(t.end(), rest.begin(), rest.end());
         return t;

@@ -60,7 +60,8 @@ void DblClickFrame::mouseDoubleClickEvent(QMouseEvent* e) {
 frmCtl::frmCtl()
     : QWidget(nullptr,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      narrowScrollStyle_(new NarrowScrollStyle(this)) {
+      narrowScrollStyle_(new NarrowScrollStyle(this)),
+      focusFrameStyle_(new FocusFrameStyle(this)) {
     setWindowTitle(QStringLiteral("集中操作盤"));
     setColors(this, 0x000000, 0xFFFFFF);
     setFixedSize(tw(kNarrowTw), tw(kHeightTw));
@@ -96,6 +97,7 @@ void frmCtl::setupEntryFrames() {
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         l->setCurrentRow(-1);
         l->clearSelection();
+        l->setStyle(focusFrameStyle_);
         return l;
     };
     constexpr int routeLefts[] = {90, 285, 480, 675, 870};
@@ -261,6 +263,7 @@ void frmCtl::setupUi() {
     ui.Check2 = new QCheckBox(QStringLiteral("深夜料金"), ui.Frame6);
     placeTw(ui.Check2, 105, 1125, 1515, 270);
     setColors(ui.Check2, 0x800000, 0xC0FFFF);
+    ui.Check2->setStyle(focusFrameStyle_);
 
     ui.Command4 = new QPushButton(QStringLiteral("設定..."), this);
     placeTw(ui.Command4, 3450, 2250, 840, 300);
@@ -347,6 +350,8 @@ QAbstractButton* frmCtl::operatorButton(OperatorButton b) const {
             return ui.cmdTapeBack;
         case OperatorButton::TapeStop:
             return ui.cmdTapeStop;
+        case OperatorButton::NextBacklight:
+            return ui.Option4[static_cast<size_t>((backlightState() + 1) % 3)];
         default:
             break;
     }
@@ -370,6 +375,8 @@ void frmCtl::setButtonKeys(OperatorButton b, const QString& keys) {
     };
     if (b == OperatorButton::Reset) {
         for (QPushButton* reset : ui.Command1) hint(reset);
+    } else if (b == OperatorButton::NextBacklight) {
+        for (ColorButton* light : ui.Option4) hint(light);
     } else if (QAbstractButton* button = operatorButton(b)) {
         hint(button);
     }

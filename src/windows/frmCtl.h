@@ -31,7 +31,8 @@ struct ConsoleSettings;
 
 // The buttons an operator presses, by what they do: the keypad's digits 0..9 (their value),
 // its "系統" and "区間", the "リセット" of the entry frame in front, stepping, display
-// clear, late-night fares and the speech group's "送り", "戻し" and "■".
+// clear, late-night fares, the speech group's "送り", "戻し" and "■", and the backlight
+// switch after the one that is on (OFF, ON1, ON2, OFF...).
 enum class OperatorButton {
     Key0 = 0,
     Key9 = 9,
@@ -45,6 +46,7 @@ enum class OperatorButton {
     TapeNext,
     TapeBack,
     TapeStop,
+    NextBacklight,
 };
 
 // A frame that reports double-clicks (the route-entry frames switch on them).
@@ -229,6 +231,7 @@ private:
     void setupUi();
     void setupEntryFrames();
     NarrowScrollStyle* narrowScrollStyle_;
+    FocusFrameStyle* focusFrameStyle_;
 };
 
 }  // namespace zarumina

@@ -131,140 +131,54 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 ButtonOf keypad(size_t i) {
     return [i](frmCtl& c) { return c.ui.CommandButton1[i]; };
 }
+QAbstractButton* keypadReset(frmCtl& c) { return c.ui.Command1[1]; }
+QAbstractButton* listsReset(frmCtl& c) { return c.ui.Command1[0]; }
+QAbstractButton* forward(frmCtl& c) { return c.ui.Command2[1]; }
+QAbstractButton* back(frmCtl& c) { return c.ui.Command2[0]; }
+QAbstractButton* displayClear(frmCtl& c) { return c.ui.Check1; }
+QAbstractButton* lateNight(frmCtl& c) { return c.ui.Check2; }
+QAbstractButton* tapeNext(frmCtl& c) { return c.ui.cmdTapeNext; }
+QAbstractButton* tapeBack(frmCtl& c) { return c.ui.cmdTapeBack; }
+QAbstractButton* tapeStop(frmCtl& c) { return c.ui.cmdTapeStop; }
+QAbstractButton* lightOn1(frmCtl& c) { return c.ui.Option4[1]; }
+QAbstractButton* lightOff(frmCtl& c) { return c.ui.Option4[0]; }
 
+void listsInFrontStepped(KeyRun& r) {
+    listsInFront(r);
+    stepOnce(r);
+}
+void lightOn2(KeyRun& r) { r.f.ctl().ui.Option4[2]->click(); }
+
+const QStringList kKeySound{"S1 box1.wav"}, kResetSound{"S1 box0.wav"}, kStepSound{"S2 box7.wav"},
+    kNone;
+
+// clang-format off
 const KeyCase kKeyCases[] = {
     // After "区間" 1 of the route setting, digits go on to the section read-out.
-    {"Digit7", Qt::Key_7, {}, keypad(7), nothing, 0, "1", "17", {"S1 box1.wav"}, {}},
-    {"NumberPad4",
-     Qt::Key_4,
-     Qt::KeypadModifier,
-     keypad(4),
-     nothing,
-     0,
-     "1",
-     "14",
-     {"S1 box1.wav"},
-     {}},
-    {"R", Qt::Key_R, {}, keypad(10), nothing, 0, "", "1", {"S1 box1.wav"}, {}},
-    {"S", Qt::Key_S, {}, keypad(11), nothing, 0, "1", "", {"S1 box1.wav"}, {}},
+    {"Digit7", Qt::Key_7, {}, keypad(7), nothing, 0, "1", "17", kKeySound, kNone},
+    {"NumberPad4", Qt::Key_4, Qt::KeypadModifier, keypad(4), nothing, 0, "1", "14", kKeySound, kNone},
+    {"R", Qt::Key_R, {}, keypad(10), nothing, 0, "", "1", kKeySound, kNone},
+    {"S", Qt::Key_S, {}, keypad(11), nothing, 0, "1", "", kKeySound, kNone},
     // "リセット" sets the route again: the start stop comes back.
-    {"Return",
-     Qt::Key_Return,
-     {},
-     [](frmCtl& c) { return c.ui.Command1[1]; },
-     stepOnce,
-     0,
-     "1",
-     "1",
-     {"S1 box0.wav"},
-     {}},
-    {"NumberPadEnter",
-     Qt::Key_Enter,
-     Qt::KeypadModifier,
-     [](frmCtl& c) { return c.ui.Command1[1]; },
-     stepOnce,
-     0,
-     "1",
-     "1",
-     {"S1 box0.wav"},
-     {}},
-    {"ReturnWithTheListsInFront",
-     Qt::Key_Return,
-     {},
-     [](frmCtl& c) { return c.ui.Command1[0]; },
-     [](KeyRun& r) {
-         listsInFront(r);
-         stepOnce(r);
-     },
-     0,
-     "1",
-     "1",
-     {"S1 box0.wav"},
-     {}},
-    {"Right",
-     Qt::Key_Right,
-     {},
-     [](frmCtl& c) { return c.ui.Command2[1]; },
-     nothing,
-     1,
-     "1",
-     "1",
-     {"S2 box7.wav"},
-     {}},
-    {"PageDown",
-     Qt::Key_PageDown,
-     {},
-     [](frmCtl& c) { return c.ui.Command2[1]; },
-     nothing,
-     1,
-     "1",
-     "1",
-     {"S2 box7.wav"},
-     {}},
-    {"Left",
-     Qt::Key_Left,
-     {},
-     [](frmCtl& c) { return c.ui.Command2[0]; },
-     stepOnce,
-     0,
-     "1",
-     "1",
-     {"S2 box7.wav"},
-     {}},
-    {"PageUp",
-     Qt::Key_PageUp,
-     {},
-     [](frmCtl& c) { return c.ui.Command2[0]; },
-     stepOnce,
-     0,
-     "1",
-     "1",
-     {"S2 box7.wav"},
-     {}},
-    {"Delete",
-     Qt::Key_Delete,
-     {},
-     [](frmCtl& c) { return c.ui.Check1; },
-     nothing,
-     0,
-     "1",
-     "1",
-     {},
-     {}},
-    {"N", Qt::Key_N, {}, [](frmCtl& c) { return c.ui.Check2; }, nothing, 0, "1", "1", {}, {}},
+    {"Return", Qt::Key_Return, {}, keypadReset, stepOnce, 0, "1", "1", kResetSound, kNone},
+    {"NumberPadEnter", Qt::Key_Enter, Qt::KeypadModifier, keypadReset, stepOnce, 0, "1", "1", kResetSound, kNone},
+    {"ReturnWithTheListsInFront", Qt::Key_Return, {}, listsReset, listsInFrontStepped, 0, "1", "1", kResetSound, kNone},
+    {"Right", Qt::Key_Right, {}, forward, nothing, 1, "1", "1", kStepSound, kNone},
+    {"PageDown", Qt::Key_PageDown, {}, forward, nothing, 1, "1", "1", kStepSound, kNone},
+    {"Left", Qt::Key_Left, {}, back, stepOnce, 0, "1", "1", kStepSound, kNone},
+    {"PageUp", Qt::Key_PageUp, {}, back, stepOnce, 0, "1", "1", kStepSound, kNone},
+    {"Delete", Qt::Key_Delete, {}, displayClear, nothing, 0, "1", "1", kNone, kNone},
+    {"N", Qt::Key_N, {}, lateNight, nothing, 0, "1", "1", kNone, kNone},
     // "送り" announces the first line with its sound 1 on S3; "戻し" goes back from the
     // second to the first with the same sound on S2.
-    {"Period",
-     Qt::Key_Period,
-     {},
-     [](frmCtl& c) { return c.ui.cmdTapeNext; },
-     nothing,
-     0,
-     "1",
-     "1",
-     {"S3 box4.wav"},
-     {"a1"}},
-    {"Comma",
-     Qt::Key_Comma,
-     {},
-     [](frmCtl& c) { return c.ui.cmdTapeBack; },
-     announceTwice,
-     0,
-     "1",
-     "1",
-     {"S2 box4.wav"},
-     {"a1"}},
-    {"Slash",
-     Qt::Key_Slash,
-     {},
-     [](frmCtl& c) { return c.ui.cmdTapeStop; },
-     nothing,
-     0,
-     "1",
-     "1",
-     {},
-     {}},
+    {"Period", Qt::Key_Period, {}, tapeNext, nothing, 0, "1", "1", {"S3 box4.wav"}, {"a1"}},
+    {"Comma", Qt::Key_Comma, {}, tapeBack, announceTwice, 0, "1", "1", {"S2 box4.wav"}, {"a1"}},
+    {"Slash", Qt::Key_Slash, {}, tapeStop, nothing, 0, "1", "1", kNone, kNone},
+    // L presses the switch after the one that is on: OFF to ON1, ON2 to OFF.
+    {"LAfterOff", Qt::Key_L, {}, lightOn1, nothing, 0, "1", "1", kNone, kNone},
+    {"LAfterOn2", Qt::Key_L, {}, lightOff, lightOn2, 0, "1", "1", kNone, kNone},
 };
+// clang-format on
 
 enum class Where { Console, Panel };
 
@@ -303,6 +217,7 @@ TEST_P(KeyPress, DoesWhatTheClickOnItsButtonDoes) {
     const std::string name = c.name;
     EXPECT_EQ(after.cleared, name == "Delete");
     EXPECT_EQ(after.lateNight, name == "N");
+    EXPECT_EQ(after.backlight, name == "LAfterOff" ? 1 : 0);
     // "■" stops the speech; an announcement stops what was spoken before it.
     const bool speechStops = name == "Slash" || name == "Period" || name == "Comma";
     EXPECT_EQ(after.speechStops - before.speechStops, speechStops ? 1 : 0);
@@ -460,6 +375,8 @@ TEST(Keyboard, ToolTipsNameTheKeys) {
         {c.ui.cmdTapeNext, "送り (.)"},
         {c.ui.cmdTapeBack, "戻し (,)"},
         {c.ui.cmdTapeStop, "■ (/)"},
+        {c.ui.Option4[0], "OFF (L)"},
+        {c.ui.Option4[2], "ON2 (L)"},
     };
     for (const auto& [button, tip] : tips) EXPECT_EQ(button->toolTip(), QString::fromUtf8(tip));
 }
@@ -511,38 +428,47 @@ TEST(Keyboard, TabVisitsOnlyTheControlsShown) {
 
 namespace {
 
-// Pixels of the caption's colour inside the face of button b (its outline, which the
-// style draws in its own colours, left out), drawn as it is now.
-int captionPixels(QAbstractButton* b, QColor caption) {
-    const QImage img = b->grab().toImage();
+// How many pixels of control w take the caption's colour when it gets the focus from
+// the control that has it now.
+int framePixels(QWidget* w, QColor caption) {
+    const QImage without = w->grab().toImage();
+    w->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(w->hasFocus()) << w->metaObject()->className();
+    const QImage with = w->grab().toImage();
     int n = 0;
-    for (int y = 2; y < img.height() - 2; ++y)
-        for (int x = 2; x < img.width() - 2; ++x) n += img.pixelColor(x, y) == caption;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            n += with.pixelColor(x, y) == caption && without.pixelColor(x, y) != caption;
     return n;
 }
 
 }  // namespace
 
-// The console's own drawn buttons show the keyboard's focus with a frame in their
-// caption's colour: more of that colour with the focus than without.
-TEST(Keyboard, OwnDrawnButtonsShowTheFocus) {
+// The console's own drawn buttons, its late-night switch and its digit lists show the
+// keyboard's focus with a frame in their text's colour (where the style's own is a faint
+// tint or an outline in its own colour).
+TEST(Keyboard, ControlsShowTheFocusOnTheirOwnColours) {
     KeyRun r;
     frmCtl& c = r.f.ctl();
+    listsInFront(r);
+    c.ui.List3[2]->scrollToItem(c.ui.List3[2]->currentItem());
     r.activate(c);
     // One Tab: the keyboard has moved the focus in this window.
     c.ui.Command4->setFocus();
     QTest::keyClick(c.ui.Command4, Qt::Key_Tab);
-    const std::pair<QAbstractButton*, QColor> buttons[] = {
-        {c.ui.Command2[1], Qt::black},         // yellow "データ送り"
-        {c.ui.CommandButton1[5], Qt::black},   // a grey keypad key
-        {c.ui.Option4[2], QColor(0, 0, 255)},  // "ON2" in blue
-        {c.ui.Check1, Qt::black},              // "表示消去", a graphical check box
+    const std::pair<QWidget*, QColor> controls[] = {
+        {c.ui.Command2[1], Qt::black},            // yellow "データ送り"
+        {c.ui.Option4[2], QColor(0, 0, 255)},     // "ON2" in blue
+        {c.ui.Check1, Qt::black},                 // "表示消去", a graphical check box
+        {c.ui.Check2, QColor(0xFF, 0xFF, 0xC0)},  // "深夜料金" on navy
+        {c.ui.List3[2], Qt::white},               // a chosen digit, white on its highlight
     };
-    for (const auto& [button, caption] : buttons) {
+    for (const auto& [control, caption] : controls) {
         c.ui.Command4->setFocus(Qt::TabFocusReason);
-        const int without = captionPixels(button, caption);
-        button->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(button->hasFocus()) << button->text().toStdString();
-        EXPECT_GT(captionPixels(button, caption), without + 10) << button->text().toStdString();
+        EXPECT_GT(framePixels(control, caption), 10) << control->metaObject()->className();
     }
+    // A keypad key, with the keypad in front again.
+    r.f.entry().Frame1_DblClick(0);
+    c.ui.Command4->setFocus(Qt::TabFocusReason);
+    EXPECT_GT(framePixels(c.ui.CommandButton1[5], Qt::black), 10);
 }
