@@ -160,6 +160,13 @@ void frmCtl::setupEntryFrames() {
     }
     ui.Command1[1] = new QPushButton(QStringLiteral("リセット"), kf);
     placeTw(ui.Command1[1], 330, 2250, 1380, 315);
+    // Tab goes over the keypad as it reads: 7 8 9, 4 5 6, 1 2 3, 0 "系統" "区間", "リセット".
+    QWidget* previous = nullptr;
+    for (size_t i : {7, 8, 9, 4, 5, 6, 1, 2, 3, 0, 10, 11}) {
+        if (previous) setTabOrder(previous, ui.CommandButton1[i]);
+        previous = ui.CommandButton1[i];
+    }
+    setTabOrder(previous, ui.Command1[1]);
     for (int i = 0; i < 2; ++i)
         connect(ui.Command1[static_cast<size_t>(i)], &QPushButton::clicked, this,
                 [this, i] { emit resetClicked(i); });

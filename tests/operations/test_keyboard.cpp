@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -383,18 +384,24 @@ TEST(Keyboard, ToolTipsNameTheKeys) {
 
 namespace {
 
-// Every widget that Tab reaches in the console, going round twice from where it starts.
-std::set<QWidget*> tabStops(KeyRun& r) {
+// The widgets that Tab reaches in the console, in order, going round twice from
+// "設定...".
+std::vector<QWidget*> tabRound(KeyRun& r) {
     r.activate(r.f.ctl());
-    if (!QApplication::focusWidget()) r.f.ctl().ui.Command4->setFocus();
-    std::set<QWidget*> seen;
+    r.f.ctl().ui.Command4->setFocus();
+    std::vector<QWidget*> seen;
     for (int i = 0; i < 120; ++i) {
         QWidget* at = QApplication::focusWidget();
         if (!at) break;
-        seen.insert(at);
+        seen.push_back(at);
         QTest::keyClick(at, Qt::Key_Tab);
     }
     return seen;
+}
+
+std::set<QWidget*> tabStops(KeyRun& r) {
+    const std::vector<QWidget*> round = tabRound(r);
+    return {round.begin(), round.end()};
 }
 
 }  // namespace
@@ -409,6 +416,16 @@ TEST(Keyboard, TabVisitsOnlyTheControlsShown) {
     EXPECT_TRUE(stops.count(c.ui.Command2[1]));
     EXPECT_TRUE(stops.count(c.ui.Command4));
     for (QListWidget* l : c.ui.List2) EXPECT_FALSE(stops.count(l));
+    // The keypad as it reads, then its "リセット".
+    const std::vector<QWidget*> round = tabRound(r);
+    const auto seven = std::find(round.begin(), round.end(), c.ui.CommandButton1[7]);
+    ASSERT_LE(seven + 13, round.end());
+    const std::vector<QWidget*> keypad(seven, seven + 13);
+    std::vector<QWidget*> reading;
+    for (size_t i : {7, 8, 9, 4, 5, 6, 1, 2, 3, 0, 10, 11})
+        reading.push_back(c.ui.CommandButton1[i]);
+    reading.push_back(c.ui.Command1[1]);
+    EXPECT_EQ(keypad, reading);
     EXPECT_FALSE(stops.count(c.ui.Command1[0]));
     // The folded preview lies outside the window.
     EXPECT_FALSE(stops.count(c.ui.Combo1));
