@@ -3,6 +3,7 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "operations/ApplyOptions.h"
 #include "operations/Backlight.h"
+#include "operations/KeyboardDriving.h"
 #include "operations/PluginSelection.h"
 #include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
@@ -53,6 +54,7 @@ Zarumina::Zarumina(const Services& s, const QString& programPath, const QString&
         std::make_unique<PluginSelection>(options, console, *s.companion, *s.messages);
     startUp_ = std::make_unique<StartUp>(panel, console, options, *applyOptions_, *tape_,
                                          *settings_, modelName());
+    keyboard_ = std::make_unique<KeyboardDriving>(panel, console);
     wire();
 }
 
@@ -125,6 +127,10 @@ void Zarumina::wire() {
         console->setSpeechGroupEnabled(usable);
         if (usable) console->enableSpeechButtons();
     });
+
+    // The keys on the panel and the console press the console's buttons: the same
+    // signals as the clicks above.
+    keyboard_->install();
 }
 
 void Zarumina::start() { startUp_->Form_Load(); }

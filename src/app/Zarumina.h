@@ -33,6 +33,7 @@ class ISleeper;
 class ISoundPlayer;
 class ISpeech;
 class ISpeechSettingsUi;
+class KeyboardDriving;
 class PanelCommands;
 class PluginSelection;
 class RouteEntry;
@@ -87,6 +88,7 @@ public:
     ConsoleCommands& consoleCommands() { return *consoleCommands_; }
     PanelCommands& panelCommands() { return *panelCommands_; }
     PluginSelection& pluginSelection() { return *pluginSelection_; }
+    KeyboardDriving& keyboard() { return *keyboard_; }
 
     // The program file's base name: the model name of the title and the version box.
     QString modelName() const;
@@ -114,6 +116,7 @@ private:
     std::unique_ptr<PanelCommands> panelCommands_;
     std::unique_ptr<PluginSelection> pluginSelection_;
     std::unique_ptr<StartUp> startUp_;
+    std::unique_ptr<KeyboardDriving> keyboard_;
 };
 
 }  // namespace zarumina
