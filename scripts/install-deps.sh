@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab mecab-ipadic-utf8
-  libtomlplusplus-dev libzint-dev libzbar-dev zbar-tools
+  libtomlplusplus-dev libzip-dev libzint-dev libzbar-dev zbar-tools
   # fonts
   fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dseg
 )
