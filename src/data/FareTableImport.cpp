@@ -161,6 +161,13 @@ std::optional<FareImport> importFareTable(QStringView text, FareImportError* err
         const QString name = row.fields.value(0).trimmed();
         if (name.isEmpty())
             return fail(row.line, cellName(0, row.line), QStringLiteral("no stop name"));
+        if (qsizetype bad = 0; !cp932::encode(name, &bad))
+            return fail(row.line, cellName(0, row.line),
+                        QStringLiteral("\"%1\": character U+%2 cannot be written in Shift-JIS, "
+                                       "the fare file's code")
+                            .arg(name)
+                            .arg(static_cast<uint>(QStringView(name).mid(bad).toUcs4().value(0)), 4,
+                                 16, QLatin1Char('0')));
         if (static_cast<int>(i) < named) {
             const QString atTop = top[first + static_cast<int>(i)].trimmed();
             if (atTop != name)

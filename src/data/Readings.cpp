@@ -44,9 +44,9 @@ ReadingsFile parseReadings(QByteArrayView bytes) {
     QHash<QString, int> lineOf;
     bool first = true;
     while (auto rec = splitter.next()) {
+        if (rec->fields.value(0).trimmed().startsWith(u'#')) continue;
         const bool isFirst = std::exchange(first, false);
         const QString line = QStringLiteral("%1行目: ").arg(rec->line);
-        if (rec->fields.value(0).trimmed().startsWith(u'#')) continue;
         if (rec->fields.size() != 2) {
             file.problems.append(line + QStringLiteral("「表記,読み」の2項目ではありません"));
             continue;
