@@ -40,13 +40,26 @@ ReadingsFile parseReadings(QByteArrayView bytes) {
         return file;
     }
     const DecodedText decoded = decodeUtf8OrCp932(bytes);
-    CsvSplitter splitter(decoded.text);
+    // Line by line, so that a line the CSV rules refuse (a stray quote) is named and the
+    // lines after it are still used.
+    QString text = decoded.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QStringList lines = text.split(u'\n');
     QHash<QString, int> lineOf;
     bool first = true;
-    while (auto rec = splitter.next()) {
-        if (rec->fields.value(0).trimmed().startsWith(u'#')) continue;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const int lineNo = static_cast<int>(n) + 1;
+        const QString& raw = lines[n];
+        if (raw.trimmed().isEmpty() || raw.trimmed().startsWith(u'#')) continue;
         const bool isFirst = std::exchange(first, false);
-        const QString line = QStringLiteral("%1行目: ").arg(rec->line);
+        const QString line = QStringLiteral("%1行目: ").arg(lineNo);
+        CsvSplitter splitter(raw);
+        const auto rec = splitter.next();
+        if (!rec) {
+            file.problems.append(line + (splitter.error() ? splitter.error()->message
+                                                          : QStringLiteral("読めません")));
+            continue;
+        }
         if (rec->fields.size() != 2) {
             file.problems.append(line + QStringLiteral("「表記,読み」の2項目ではありません"));
             continue;
@@ -77,11 +90,9 @@ ReadingsFile parseReadings(QByteArrayView bytes) {
                                  QStringLiteral("%1件を超える読みは使いません").arg(kMaxReadings));
             break;
         }
-        lineOf.insert(surface, rec->line);
+        lineOf.insert(surface, lineNo);
         file.entries.push_back({surface, toKatakana(kana)});
     }
-    if (const auto& e = splitter.error())
-        file.problems.append(QStringLiteral("%1行目: %2").arg(e->line).arg(e->message));
     return file;
 }
 
