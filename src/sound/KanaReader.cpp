@@ -41,7 +41,9 @@ KanaReader::~KanaReader() {
 QString KanaReader::reading(const QString& text) const {
     QString folded = text.normalized(QString::NormalizationForm_KC);
     folded.remove(QChar::ReplacementCharacter);
-    if (readings_.empty()) return dictionaryReading(folded);
+    if (readings_.empty()) return dictionaryReading(folded).trimmed();
+    // The pieces are joined as read, so that the pause after a particle before a name of
+    // the file stays.
     QString out;
     for (const ReadingPiece& piece : applyReadings(folded, readings_))
         out += piece.reading ? piece.text : dictionaryReading(piece.text);
@@ -62,7 +64,7 @@ QString KanaReader::dictionaryReading(const QString& folded) const {
         out += nodeReading(node);
         if (pos == u"助詞") out += u' ';
     }
-    return out.trimmed();
+    return out;
 }
 
 }  // namespace zarumina

@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         DemoReadingCase{"BoundForTheHotSpring", "このバスは、奥沢温泉行きです。",
                         "コノバスワ、オクサワオンセンユキデス。"},
         DemoReadingCase{"YamadaKami", "次は、山田上です。", "ツギワ、ヤマダカミデス。"},
+        // The pause after a particle before a name of the file stays.
+        DemoReadingCase{"ParticleBeforeAName", "次は山田上です", "ツギワ ヤマダカミデス"},
         DemoReadingCase{"YamadaStaysAsItWas", "次は、山田です。", "ツギワ、ヤマダデス。"},
         DemoReadingCase{"ThousandYen", "両替は、1,000円札のみとなります。",
                         "リョーガエワ、センエンサツノミ ト ナリマス。"}),

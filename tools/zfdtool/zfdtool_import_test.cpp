@@ -179,6 +179,17 @@ TEST_F(ZfdtoolImport, FromGtfsRefusals) {
     EXPECT_FALSE(QFile::exists(path("7.zfd")));
     EXPECT_EQ(zfdtool({"from-gtfs", feed, path("7.zfd")}).exitCode, 2);  // no --route
     EXPECT_EQ(zfdtool({"check", path("7.zfd"), "--route", "R"}).exitCode, 2);
+    EXPECT_EQ(zfdtool({"from-gtfs", feed, path("7.zfd"), "--route"}).exitCode, 2);  // no value
+}
+
+// The common command line: --version names the tool, an unknown option is named.
+TEST_F(ZfdtoolImport, CommandLine) {
+    const ToolRun version = zfdtool({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("zfdtool "))) << version.out.toStdString();
+    const ToolRun unknown = zfdtool({"dump", "x.zfd", "--frob"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("frob"))) << unknown.err.toStdString();
 }
 
 }  // namespace
