@@ -466,6 +466,13 @@ TEST_F(TapeReadings, GoToTheEngineWithEachRouteSetting) {
     EXPECT_EQ(speech.readingsSet, 2);
     EXPECT_TRUE(speech.readings.path.isEmpty());
     EXPECT_TRUE(speech.readings.entries.empty());
+
+    // A FIFO in its place is not opened (no wait for a writer): no readings.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(casts.filePath(u"readings.csv"_qs)).constData(), 0600), 0);
+    setRoute();
+    EXPECT_EQ(speech.readingsSet, 3);
+    EXPECT_TRUE(speech.readings.path.isEmpty());
+    EXPECT_EQ(tape().BroadcastCount(), 1);
 }
 
 }  // namespace
