@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <zip.h>
 
@@ -438,6 +439,27 @@ std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
     route.fares = std::move(*records);
     route.fares.warnings = warnings + missingLines + route.fares.warnings;
     return route;
+}
+
+QStringList feedRoutes(FeedFiles& feed, int max) {
+    QStringList out;
+    if (!feed.has(QStringLiteral("routes.txt"))) return out;
+    GtfsError ignored;
+    FeedTable routes(feed, QStringLiteral("routes.txt"), &ignored);
+    const int cId = routes.require(QStringLiteral("route_id"));
+    const int cShort = routes.optional(QStringLiteral("route_short_name"));
+    const int cLong = routes.optional(QStringLiteral("route_long_name"));
+    while (auto r = routes.next()) {
+        if (out.size() == max) {
+            out.append(QStringLiteral("..."));
+            break;
+        }
+        const QString name = QStringList{field(*r, cShort), field(*r, cLong)}
+                                 .filter(QRegularExpression(QStringLiteral(".")))
+                                 .join(u' ');
+        out.append(QStringLiteral("%1  %2").arg(field(*r, cId), name).trimmed());
+    }
+    return out;
 }
 
 std::vector<BroadcastRecord> stopAnnouncements(const QStringList& stopNames) {

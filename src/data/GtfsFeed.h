@@ -64,6 +64,10 @@ struct GtfsRoute {
 std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
                                        const QString& tripId, GtfsError* error);
 
+// The feed's routes as "route_id  name" lines from routes.txt (its short and long names),
+// at most max of them, for a user who must pick one; empty without routes.txt.
+QStringList feedRoutes(FeedFiles& feed, int max);
+
 // The announcements of a route's stops for the speech group: "次は、<stop>です。" for
 // every stop after the first, the last one "次は、終点、<stop>です。", each stepping the
 // stop data (step flag 1), with the pre-broadcast sound 2, the terminus 3.

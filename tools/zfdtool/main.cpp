@@ -69,7 +69,8 @@ QString description() {
                "the route's first trip in trips.txt unless --trip names one, its stops in\n"
                "stop_sequence order, ticket numbers by fare zone (zone_id), fares by\n"
                "fare_rules.txt and fare_attributes.txt. A zone pair without a rule is\n"
-               "written as -1 and listed as a warning. --broadcast also writes the\n"
+               "written as -1 and listed as a warning; a route the feed does not run is\n"
+               "refused with the list of its routes. --broadcast also writes the\n"
                "route's broadcast file: \"次は、<stop>です。\" for each stop after the first,\n"
                "the last announced as the terminus.\n"
                "\n"
@@ -260,6 +261,13 @@ int fromGtfs(const QString& feedPath, const QString& outPath, const QString& rou
     const auto r = readGtfsRoute(*feed, route, trip, &error);
     if (!r) {
         err(QStringLiteral("%1: %2").arg(feedPath, error.text()));
+        // A route the feed does not run: the ones it does, to choose from.
+        if (error.message.startsWith(QStringLiteral("no trip of route"))) {
+            const QStringList routes = feedRoutes(*feed, 30);
+            if (!routes.isEmpty())
+                err(QStringLiteral("routes of the feed (routes.txt):\n  ") +
+                    routes.join(QStringLiteral("\n  ")));
+        }
         return 1;
     }
     for (const QString& w : r->fares.warnings)

@@ -178,6 +178,14 @@ TEST_F(ZfdtoolImport, FromGtfsRefusals) {
                                     "need\n"));
     EXPECT_FALSE(QFile::exists(path("7.zfd")));
     EXPECT_EQ(zfdtool({"from-gtfs", feed, path("7.zfd")}).exitCode, 2);  // no --route
+    // A route the feed does not run: its routes are listed to choose from.
+    write("feed/fare_rules.txt", "fare_id,origin_id,destination_id\n");
+    write("feed/routes.txt", "route_id,route_short_name,route_long_name\nR,1,駅前線\nS,,港線\n");
+    const ToolRun unknown = zfdtool({"from-gtfs", feed, path("7.zfd"), "--route", "X"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(unknown.err, feed + QStringLiteral(": trips.txt: no trip of route X\n"
+                                                 "routes of the feed (routes.txt):\n"
+                                                 "  R  1 駅前線\n  S  港線\n"));
     EXPECT_EQ(zfdtool({"check", path("7.zfd"), "--route", "R"}).exitCode, 2);
     EXPECT_EQ(zfdtool({"from-gtfs", feed, path("7.zfd"), "--route"}).exitCode, 2);  // no value
 }
