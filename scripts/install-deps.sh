@@ -14,7 +14,7 @@ packages=(
   qt6-base-dev libgl-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab mecab-ipadic-utf8
-  libtomlplusplus-dev libzint-dev
+  libtomlplusplus-dev libzip-dev libzint-dev
   # Qt's own buttons and dialogs in Japanese
   qt6-translations-l10n
   # fonts
