@@ -111,6 +111,25 @@ INSTANTIATE_TEST_SUITE_P(
                     Shown::Unchanged, &kBadPlace}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// "個別に設定する" with a user picture for ON1 alone: the console's OFF and ON2 show the
+// built-in picture, ON1 the user's, whichever way the switch goes.
+TEST(Backlight, AUserPictureForOn1OnlyShowsInOn1Only) {
+    RunFixture f;
+    QTemporaryDir dir;
+    f.opt().ui.Option3[1]->setChecked(true);
+    f.opt().ui.Option3[2]->setChecked(true);  // ON1 "ユーザーパネル"
+    f.opt().ui.txtSelectPanel[1]->setText(redPicture(dir.path()));
+    const QImage builtIn = f.panel().builtInPicture(0);
+    for (int state : {1, 0, 1, 2, 1}) {
+        f.ctl().ui.Option4[static_cast<size_t>(state)]->click();
+        if (state == 1)
+            EXPECT_EQ(f.panel().picture().pixelColor(10, 10), QColor(Qt::red)) << state;
+        else
+            EXPECT_EQ(f.panel().picture(), builtIn) << state;
+    }
+    EXPECT_TRUE(f.messages.shown.empty());
+}
+
 // Each state gives the ticket-number labels its own colour.
 TEST(Backlight, EachStateColoursTheLabels) {
     RunFixture f;
