@@ -88,32 +88,22 @@ TEST_P(EveryFace, GlyphsReadBackSegmentBySegment) {
 TEST_P(EveryFace, EachProbeLiesOnItsOwnSegment) {
     const SegmentFace f = face();
     const double w = f.advance(), h = f.cellHeight();
+    // The part of the cell each segment's middle lies in, in fractions of its width and
+    // height: left, right, top, bottom.
     struct Place {
         char segment;
-        bool (*inside)(double x, double y, double w, double h);
+        double left, right, top, bottom;
     };
     static const Place places[] = {
-        {'a', [](double x, double y, double w,
-                 double h) { return y < h / 5 && x > w / 4 && x < 3 * w / 4; }},
-        {'b', [](double x, double y, double w,
-                 double h) { return x > w / 2 && y > h / 8 && y < h / 2; }},
-        {'c', [](double x, double y, double w,
-                 double h) { return x > w / 2 && y > h / 2 && y < 7 * h / 8; }},
-        {'d', [](double x, double y, double w,
-                 double h) { return y > 4 * h / 5 && x > w / 4 && x < 3 * w / 4; }},
-        {'e', [](double x, double y, double w,
-                 double h) { return x < w / 2 && y > h / 2 && y < 7 * h / 8; }},
-        {'f', [](double x, double y, double w,
-                 double h) { return x < w / 2 && y > h / 8 && y < h / 2; }},
-        {'g',
-         [](double x, double y, double w, double h) {
-             return y > 2 * h / 5 && y < 3 * h / 5 && x > w / 4 && x < 3 * w / 4;
-         }},
+        {'a', 0.25, 0.75, 0.0, 0.2}, {'b', 0.5, 1.0, 0.125, 0.5}, {'c', 0.5, 1.0, 0.5, 0.875},
+        {'d', 0.25, 0.75, 0.8, 1.0}, {'e', 0.0, 0.5, 0.5, 0.875}, {'f', 0.0, 0.5, 0.125, 0.5},
+        {'g', 0.25, 0.75, 0.4, 0.6},
     };
     for (const Place& pl : places) {
         const int s = pl.segment - 'a';
         const QPoint p = f.probe(s);
-        EXPECT_TRUE(pl.inside(p.x() + 0.5, p.y() + 0.5, w, h))
+        const double x = (p.x() + 0.5) / w, y = (p.y() + 0.5) / h;
+        EXPECT_TRUE(x > pl.left && x < pl.right && y > pl.top && y < pl.bottom)
             << "probe of " << pl.segment << " at " << p.x() << "," << p.y();
         QImage image(f.advance(), f.cellHeight(), QImage::Format_RGB32);
         image.fill(Qt::black);
