@@ -130,6 +130,35 @@ TEST(Backlight, AUserPictureForOn1OnlyShowsInOn1Only) {
     EXPECT_TRUE(f.messages.shown.empty());
 }
 
+// The options' OK with a damaged user picture for the state the console shows (ON2): the
+// labels take ON2's colour before the picture is tried, so they already show it while the
+// error box is up, and the panel keeps the picture it had.
+TEST(Backlight, ADamagedPictureOnOkIsReportedWithTheLabelsAlreadyRecoloured) {
+    RunFixture f;
+    QTemporaryDir dir;
+    QFile bad(dir.path() + QStringLiteral("/on2.gif"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("GIF89a, but nothing after it");
+    bad.close();
+    f.ctl().ui.Option4[2]->click();
+    const QImage before = f.panel().picture();
+    const Bgr colours[3] = {0x0000FF, 0x00FF00, 0xFF0000};
+    for (size_t i = 0; i < 3; ++i) f.opt().ui.Command5[i]->setBackColor(colours[i]);
+    f.opt().ui.Option3[1]->setChecked(true);
+    f.opt().ui.Option3[5]->setChecked(true);  // ON2 "ユーザーパネル"
+    f.opt().ui.txtSelectPanel[2]->setText(bad.fileName());
+    QColor duringTheBox;
+    f.messages.onShow = [&](const test::ShownMessage&) {
+        duringTheBox = f.panel().ticketLabel(9).palette().color(QPalette::WindowText);
+    };
+    f.opt().show();
+    f.opt().ui.Command4->click();  // "OK"
+    ASSERT_EQ(f.messages.texts(), QStringList{kNoContent});
+    EXPECT_EQ(duringTheBox, toQColor(colours[2]));
+    EXPECT_EQ(f.panel().ticketLabel(9).palette().color(QPalette::WindowText), toQColor(colours[2]));
+    EXPECT_EQ(f.panel().picture(), before);
+}
+
 // Each state gives the ticket-number labels its own colour.
 TEST(Backlight, EachStateColoursTheLabels) {
     RunFixture f;
