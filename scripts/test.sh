@@ -13,10 +13,13 @@ trap 'rm -rf "$logs"' EXIT
 status=0
 passed=0
 failed=0
+skipped=0
 
 # Adds the counts of ctest's summary line ("NN% tests passed, F tests failed out of T").
+# ctest counts a skipped test among the passed ones and lists it as "N - name (Skipped)"
+# under "The following tests did not run:"; those are counted as skipped, not passed.
 count_ctest() {
-    local line t f
+    local line t f s
     line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1 || true)
     if [[ -z "$line" ]]; then
         failed=$((failed + 1))
@@ -24,8 +27,10 @@ count_ctest() {
     fi
     f=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
     t=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$line")
-    passed=$((passed + t - f))
+    s=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$1" || true)
+    passed=$((passed + t - f - s))
     failed=$((failed + f))
+    skipped=$((skipped + s))
 }
 
 echo "== format"
@@ -80,5 +85,5 @@ if [[ -x "$root/tests/e2e/run.sh" ]]; then
     fi
 fi
 
-echo "all stages: $passed passed, $failed failed"
+echo "all stages: $passed passed, $failed failed, $skipped skipped"
 exit "$status"

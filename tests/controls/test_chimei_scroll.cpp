@@ -85,6 +85,20 @@ TEST_F(ChimeiScroll, ALongNameLeavesTheLineThenWaitsBeforeReEnteringFromTheRight
     EXPECT_TRUE(ctl.isScrolling());
 }
 
+// The strip counts as gone once its left edge is at minus its width or less: at exactly
+// -540 it goes back to the right edge on that very step. At speed 100 a step moves 0 + 0.5
+// pixels, so the left edge after n steps is 432 - 0.5 (n - 1): -539.5 after 1944 steps,
+// exactly -540 after 1945.
+TEST_F(ChimeiScroll, TheStripWrapsOnTheStepItsLeftEdgeReachesMinusItsWidth) {
+    ctl.setSpeed(100);
+    ctl.setScrollStartWait(1500);
+    show(kLong10);
+    ctl.advanceScroll(1944);
+    EXPECT_EQ(ctl.stripLeft(), -539.5f);
+    ctl.advanceScroll(1);
+    EXPECT_EQ(ctl.stripLeft(), 432.0f);
+}
+
 TEST_F(ChimeiScroll, NoWaitReEntersAtOnce) {
     ctl.setSpeed(200);
     ctl.setScrollStartWait(0);

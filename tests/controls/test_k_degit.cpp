@@ -16,6 +16,7 @@
 #include "controls/SegmentFace.h"
 #include "support/ControlFakes.h"
 #include "support/RowNames.h"
+#include "support/SevenSegments.h"
 
 namespace zarumina {
 namespace {
@@ -26,19 +27,11 @@ using test::FakeDigitDialog;
 
 constexpr Bgr kBack = 0x808080, kUnlit = 0x969696, kLit = 0x72D2F8;
 
-// The character a set of lit segments reads as; '?' for a pattern no glyph has.
-char decode(uint8_t segments) {
-    if (segments == 0) return ' ';
-    for (char c : std::string("0123456789-AbCcdEFGHhIJLnoPqrtUuy_=")) {
-        if (SegmentFace::segmentsOf(QChar(c)) == segments) return c;
-    }
-    return '?';
-}
-
-// What text reads as once drawn: "abc" -> "Abc", unknown characters -> ' '.
+// What text reads as once drawn, by the usual seven-segment shapes: "abc" -> "ABc",
+// characters without a shape -> ' '.
 std::string canonical(const std::string& text) {
     std::string out;
-    for (char c : text) out += decode(SegmentFace::segmentsOf(QChar(c)));
+    for (char c : text) out += test::readSevenSegments(test::sevenSegmentsOf(c));
     return out;
 }
 
@@ -62,7 +55,7 @@ std::string readFace(const QImage& image, const K_Degit& d) {
             else if (c != unlit)
                 stray = true;
         }
-        out += stray ? '!' : decode(segments);
+        out += stray ? '!' : test::readSevenSegments(segments);
     }
     return out;
 }

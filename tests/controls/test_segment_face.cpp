@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "support/RowNames.h"
+#include "support/SevenSegments.h"
 
 #include <QImage>
 #include <QPainter>
-#include <set>
 #include <string>
 
 #include "controls/K_Degit.h"
@@ -19,24 +19,17 @@ using test::PrintTo;
 
 const QString kEveryGlyph = QStringLiteral("0123456789-_=AaBbCcDdEeFfGgHhIiJjLlNnOoPpQqRrSsTtUuYy");
 
-TEST(SegmentTable, EightCoversEveryGlyph) {
-    EXPECT_EQ(SegmentFace::segmentsOf(u'8'), SegmentFace::AllSegments);
-    for (QChar c : kEveryGlyph) {
-        const uint8_t s = SegmentFace::segmentsOf(c);
-        EXPECT_NE(s, 0) << "no glyph for " << c.toLatin1();
-        EXPECT_EQ(s & ~SegmentFace::segmentsOf(u'8'), 0) << c.toLatin1();
-    }
+// One row per character: the face lights exactly the segments of its usual shape.
+TEST(SegmentTable, EveryCharacterHasItsSevenSegmentShape) {
+    for (const test::SevenSegmentRow& r : test::kSevenSegments)
+        EXPECT_EQ(SegmentFace::segmentsOf(QChar(r.ch)), test::segmentBits(r.lit))
+            << r.ch << " should light " << r.lit;
+    EXPECT_EQ(SegmentFace::AllSegments, test::segmentBits("abcdefg"));
 }
 
 TEST(SegmentTable, BlankAndUnknownLightNothing) {
     for (QChar c : QStringLiteral(" ?.xXkKmMwWvVzZ#あ８"))
         EXPECT_EQ(SegmentFace::segmentsOf(c), 0) << static_cast<int>(c.unicode());
-}
-
-TEST(SegmentTable, DigitsAreDistinct) {
-    std::set<uint8_t> seen;
-    for (QChar c : QStringLiteral("0123456789-")) seen.insert(SegmentFace::segmentsOf(c));
-    EXPECT_EQ(seen.size(), 11u);
 }
 
 TEST(SegmentFaceStyle, FollowsDegitStyle) {
@@ -83,7 +76,44 @@ TEST_P(EveryFace, GlyphsReadBackSegmentBySegment) {
             ASSERT_TRUE(c == lit.rgb() || c == unlit.rgb()) << "segment " << s << " missing";
             if (c == lit.rgb()) read |= static_cast<uint8_t>(1u << s);
         }
-        EXPECT_EQ(read, SegmentFace::segmentsOf(kEveryGlyph[i])) << kEveryGlyph[i].toLatin1();
+        const char c = kEveryGlyph[i].toLatin1();
+        EXPECT_EQ(read, test::sevenSegmentsOf(c))
+            << c << " reads as " << test::readSevenSegments(read);
+    }
+}
+
+// Where each segment's probe lies in the cell, by the shape of a seven-segment digit, and
+// that drawing one segment alone lights its own probe and no other: the read-back above
+// then tells the segments apart by their places, not by the face's own naming.
+TEST_P(EveryFace, EachProbeLiesOnItsOwnSegment) {
+    const SegmentFace f = face();
+    const double w = f.advance(), h = f.cellHeight();
+    // The part of the cell each segment's middle lies in, in fractions of its width and
+    // height: left, right, top, bottom.
+    struct Place {
+        char segment;
+        double left, right, top, bottom;
+    };
+    static const Place places[] = {
+        {'a', 0.25, 0.75, 0.0, 0.2}, {'b', 0.5, 1.0, 0.125, 0.5}, {'c', 0.5, 1.0, 0.5, 0.875},
+        {'d', 0.25, 0.75, 0.8, 1.0}, {'e', 0.0, 0.5, 0.5, 0.875}, {'f', 0.0, 0.5, 0.125, 0.5},
+        {'g', 0.25, 0.75, 0.4, 0.6},
+    };
+    for (const Place& pl : places) {
+        const int s = pl.segment - 'a';
+        const QPoint p = f.probe(s);
+        const double x = (p.x() + 0.5) / w, y = (p.y() + 0.5) / h;
+        EXPECT_TRUE(x > pl.left && x < pl.right && y > pl.top && y < pl.bottom)
+            << "probe of " << pl.segment << " at " << p.x() << "," << p.y();
+        QImage image(f.advance(), f.cellHeight(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            f.drawCell(painter, {0, 0}, test::segmentBits(std::string(1, pl.segment)), Qt::white);
+        }
+        for (int other = 0; other < SegmentFace::kSegmentCount; ++other)
+            EXPECT_EQ(image.pixel(f.probe(other)) == qRgb(255, 255, 255), other == s)
+                << pl.segment << " drawn alone, probe of " << char('a' + other);
     }
 }
 

@@ -20,9 +20,19 @@
       pixels wide outlined darker than the dialog's background at 2,2) and prints the centre of each, left to right, one
       "x y" line per button in screen coordinates.
 
+  pixels.py fares SHOT X Y CSV ROW
+      Reads the 18 fare cells of the panel at (X, Y) on SHOT by their lit segments and
+      compares them with what the cells must show for stop ROW (1-based) of the fare
+      data CSV (name, ticket number, then the fares of the columns): cell k shows column
+      k's fare right-aligned in its four digit cells, 0 as dark cells. Prints both and
+      exits 0 when they agree.
+  pixels.py same SHOT_A SHOT_B X Y W H
+      Exit 0 when the rectangle is the same on both shots; prints how many pixels differ.
+
 Images are read through ImageMagick's convert as raw 8-bit RGBA.
 """
 
+import csv
 import subprocess
 import sys
 
@@ -153,6 +163,73 @@ def buttons(shot, x, y, w, h):
     return 0 if found else 1
 
 
+# The seven-segment shapes of the characters a fare cell can show, as the common
+# seven-segment alphabet draws them (segments a top, b upper right, c lower right,
+# d bottom, e lower left, f upper left, g middle). Written here, not taken from the
+# program, so that a digit drawn with the wrong segments reads as something else.
+SEVEN_SEGMENTS = {
+    "0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg",
+    "5": "acdfg", "6": "acdefg", "7": "abc", "8": "abcdefg", "9": "abcdfg", "-": "g",
+}
+SHAPES = {frozenset(v): k for k, v in SEVEN_SEGMENTS.items()}
+
+# The fare cells as the panel places them: lefts and tops of the three rows of six,
+# four digit cells of 19 x 29 pixels each. A point near the middle of each segment of a
+# digit cell of the fare display's leaning face, relative to the digit cell.
+CELL_LEFTS = (59, 143, 228, 312, 396, 479)
+CELL_TOPS = (128, 182, 235)
+DIGIT_W = 19
+SEGMENT_POINTS = {"a": (10, 3), "b": (15, 8), "c": (13, 20), "d": (8, 25),
+                  "e": (3, 20), "f": (5, 8), "g": (9, 14)}
+# The colours of lit and unlit segments before any option changes them.
+LIT = (0xF8, 0xD2, 0x72)
+UNLIT = (0x96, 0x96, 0x96)
+
+
+def read_cells(shot, x, y):
+    """The 18 cells as the screen shows them, each four characters: ' ' for a dark
+    digit cell, '!' where a segment is neither lit nor unlit, '?' for an unknown shape."""
+    w, h, px = load(shot, (x, y, 582, 292))
+    cells = []
+    for k in range(18):
+        left, top = CELL_LEFTS[k % 6], CELL_TOPS[k // 6]
+        text = ""
+        for d in range(4):
+            lit, stray = set(), False
+            for seg, (sx, sy) in SEGMENT_POINTS.items():
+                o = ((top + sy) * w + left + d * DIGIT_W + sx) * 4
+                rgb = tuple(px[o : o + 3])
+                if rgb == LIT:
+                    lit.add(seg)
+                elif rgb != UNLIT:
+                    stray = True
+            text += "!" if stray else (SHAPES.get(frozenset(lit), "?") if lit else " ")
+        cells.append(text)
+    return cells
+
+
+def fares(shot, x, y, csv_path, row):
+    with open(csv_path, newline="", encoding="utf-8-sig") as f:
+        records = [r for r in csv.reader(f) if r]
+    record = records[row - 1]
+    want = []
+    for k in range(18):
+        v = int(record[2 + k])
+        want.append(("" if v == 0 else str(v))[-4:].rjust(4))
+    have = read_cells(shot, x, y)
+    print(f"stop {row} ({record[0]}): the cells show [{'|'.join(have)}], the data says "
+          f"[{'|'.join(want)}]")
+    return 0 if have == want else 1
+
+
+def same(shot_a, shot_b, x, y, w, h):
+    _, _, a = load(shot_a, (x, y, w, h))
+    _, _, b = load(shot_b, (x, y, w, h))
+    n = sum(1 for o in range(0, len(a), 4) if a[o : o + 3] != b[o : o + 3])
+    print(f"{n} pixels differ")
+    return 0 if n == 0 else 1
+
+
 def main(argv):
     cmd, args = argv[1], argv[2:]
     if cmd == "panel":
@@ -165,6 +242,10 @@ def main(argv):
         return dark(args[0], *map(int, args[1:5]))
     if cmd == "buttons":
         return buttons(args[0], *map(int, args[1:5]))
+    if cmd == "fares":
+        return fares(args[0], int(args[1]), int(args[2]), args[3], int(args[4]))
+    if cmd == "same":
+        return same(args[0], args[1], *map(int, args[2:6]))
     raise SystemExit(f"unknown command {cmd}")
 
 

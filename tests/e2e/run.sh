@@ -15,6 +15,11 @@
 # its confirmation, and starts the program again to see the panel, the console and the
 # keypad where they were left. Every wait is a bounded poll on a condition.
 #
+# Besides the match with panel-snapshot, which runs the program's own code, the test
+# checks facts of its own: after each step the fare cells, read off the screen by their
+# lit segments, show the demo route's fares for that stop (from demo/fares/1.csv), each
+# step changes the panel, and a close answered No leaves the panel exactly as it was.
+#
 # Prints "PASS", or "FAIL: step N ..." with the folder that keeps the screenshots and
 # logs; the last line is "1 passed, 0 failed" or "0 passed, 1 failed".
 set -uo pipefail
@@ -243,6 +248,36 @@ snapshot() { # NAME ARGS...: the panel as panel-snapshot renders it, into $work/
     fail "panel-snapshot $* failed"
 }
 
+# --- facts of the test's own ----------------------------------------------------------
+# Besides matching panel-snapshot (which runs the same code as the program), the panel
+# must show what the demo data says, read from the screen by the segments that are lit,
+# each stepping must change it, and a close answered No must leave it as it was.
+
+readonly demo_fares_csv="$root/demo/fares/1.csv"
+
+# Succeeds when the panel (at panel_x, panel_y) is the same on screenshots $1 and $2.
+panel_same() {
+  python3 "$pixels" same "$shots/$1.png" "$shots/$2.png" "$panel_x" "$panel_y" 582 292
+}
+
+# check_stop_shown SHOT STOP [PREVIOUS]: fails the step unless the fare cells on screenshot
+# SHOT show the fares of stop STOP of the demo route, and, given PREVIOUS, unless the
+# panel on SHOT differs from the panel on screenshot PREVIOUS.
+check_stop_shown() {
+  python3 "$pixels" fares "$shots/$1.png" "$panel_x" "$panel_y" "$demo_fares_csv" "$2" \
+    >"$work/poll.out" 2>&1 || fail "the fare cells do not show stop $2: $(cat "$work/poll.out")"
+  if [[ $# -ge 3 ]] && panel_same "$3" "$1" >/dev/null; then
+    fail "the panel on $1.png is the same as on $3.png: the step changed nothing"
+  fi
+  echo "  the fare cells read the demo route's fares of stop $2${3:+, and the panel changed}"
+}
+
+# Succeeds when the panel now is exactly as on screenshot $1 (the new one is named $2).
+panel_as_before() {
+  screenshot "$2" || return 1
+  panel_same "$1" "$2"
+}
+
 # The centre of the close button in the title bar of the console's frame: the rightmost
 # small square window of the frame's title band.
 close_button() {
@@ -430,17 +465,21 @@ python3 "$pixels" corners "$work/start.png" >"$work/poll.out" ||
   fail "the panel's outline is not rounded: $(cat "$work/poll.out")"
 wait_for "the panel shows the start stop of route 1 (diff in $shots/start-diff.png)" 20 \
   panel_shows "$work/start.png" start
+check_stop_shown start 1
 
 begin 6 "step with データ送り, データ送り, データ戻し and drag the panel"
 click_control 2730 495 690 750 # "データ送り"
 wait_for "the panel shows one stop on (diff in $shots/forward1-diff.png)" 10 \
   panel_shows "$work/forward1.png" forward1
+check_stop_shown forward1 2 start
 click_control 2730 495 690 750
 wait_for "the panel shows two stops on (diff in $shots/forward2-diff.png)" 10 \
   panel_shows "$work/forward2.png" forward2
+check_stop_shown forward2 3 forward1
 click_control 2070 495 645 750 # "データ戻し"
 wait_for "the panel shows one stop back (diff in $shots/back1-diff.png)" 10 \
   panel_shows "$work/back1.png" back1
+check_stop_shown back1 2 forward2
 # A press on the panel's own surface (left of the stop-name line, above the labels).
 grab_x=30 grab_y=90
 # The right button does not drag: the left drag below then ends 100 px from the start.
@@ -477,6 +516,7 @@ xdotool windowactivate --sync "$panel" 2>>"$work/xdotool.log" ||
 xdotool key alt+F4
 answer_confirmation 1 "the confirmation '$confirm_title' opens for the panel" # No
 wait_for "the confirmation closes after No" 10 no_window_titled "$confirm_title"
+wait_for "the panel is exactly as before the close request" 10 panel_as_before moved after-no
 is_running "$app_pid" || fail "the program ended after No"
 wait_for "the panel is still shown at its place" 10 client_is "$panel" 100 100 582 292
 is_viewable "$panel" || fail "the panel is no longer shown after No"
@@ -517,8 +557,11 @@ wait_for "the console widens to 600 px with its preview" 10 client_is "$console"
 
 begin 10 "close the console: No keeps the program, Yes ends it with status 0 and saves"
 read -r bx by < <(close_button) || fail "no close button found in the console's title bar"
+screenshot before-close
 close_and_answer 1 "the confirmation '$confirm_title' opens" # No
 wait_for "the confirmation closes after No" 10 no_window_titled "$confirm_title"
+wait_for "the panel is exactly as before the console's close request" 10 \
+  panel_as_before before-close after-console-no
 is_running "$app_pid" || fail "the program ended after No"
 window_titled "$console_title" >/dev/null || fail "the console is gone after No"
 close_and_answer 0 "the confirmation opens again" # Yes

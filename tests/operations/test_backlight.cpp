@@ -111,6 +111,54 @@ INSTANTIATE_TEST_SUITE_P(
                     Shown::Unchanged, &kBadPlace}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// "個別に設定する" with a user picture for ON1 alone: the console's OFF and ON2 show the
+// built-in picture, ON1 the user's, whichever way the switch goes.
+TEST(Backlight, AUserPictureForOn1OnlyShowsInOn1Only) {
+    RunFixture f;
+    QTemporaryDir dir;
+    f.opt().ui.Option3[1]->setChecked(true);
+    f.opt().ui.Option3[2]->setChecked(true);  // ON1 "ユーザーパネル"
+    f.opt().ui.txtSelectPanel[1]->setText(redPicture(dir.path()));
+    const QImage builtIn = f.panel().builtInPicture(0);
+    for (int state : {1, 0, 1, 2, 1}) {
+        f.ctl().ui.Option4[static_cast<size_t>(state)]->click();
+        if (state == 1)
+            EXPECT_EQ(f.panel().picture().pixelColor(10, 10), QColor(Qt::red)) << state;
+        else
+            EXPECT_EQ(f.panel().picture(), builtIn) << state;
+    }
+    EXPECT_TRUE(f.messages.shown.empty());
+}
+
+// The options' OK with a damaged user picture for the state the console shows (ON2): the
+// labels take ON2's colour before the picture is tried, so they already show it while the
+// error box is up, and the panel keeps the picture it had.
+TEST(Backlight, ADamagedPictureOnOkIsReportedWithTheLabelsAlreadyRecoloured) {
+    RunFixture f;
+    QTemporaryDir dir;
+    QFile bad(dir.path() + QStringLiteral("/on2.gif"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("GIF89a, but nothing after it");
+    bad.close();
+    f.ctl().ui.Option4[2]->click();
+    const QImage before = f.panel().picture();
+    const Bgr colours[3] = {0x0000FF, 0x00FF00, 0xFF0000};
+    for (size_t i = 0; i < 3; ++i) f.opt().ui.Command5[i]->setBackColor(colours[i]);
+    f.opt().ui.Option3[1]->setChecked(true);
+    f.opt().ui.Option3[5]->setChecked(true);  // ON2 "ユーザーパネル"
+    f.opt().ui.txtSelectPanel[2]->setText(bad.fileName());
+    QColor duringTheBox;
+    f.messages.onShow = [&](const test::ShownMessage&) {
+        duringTheBox = f.panel().ticketLabel(9).palette().color(QPalette::WindowText);
+    };
+    f.opt().show();
+    f.opt().ui.Command4->click();  // "OK"
+    ASSERT_EQ(f.messages.texts(), QStringList{kNoContent});
+    EXPECT_EQ(duringTheBox, toQColor(colours[2]));
+    EXPECT_EQ(f.panel().ticketLabel(9).palette().color(QPalette::WindowText), toQColor(colours[2]));
+    EXPECT_EQ(f.panel().picture(), before);
+}
+
 // Each state gives the ticket-number labels its own colour.
 TEST(Backlight, EachStateColoursTheLabels) {
     RunFixture f;

@@ -4,8 +4,11 @@
 #include "support/FareFixture.h"
 #include "support/RowNames.h"
 #include "support/RunFixture.h"
+#include "support/Unprivileged.h"
 
 #include "controls/ChimeiCtl_DX.h"
+
+#include <algorithm>
 #include "controls/K_Degit.h"
 
 #include <gtest/gtest.h>
@@ -61,12 +64,30 @@ TEST_F(RouteSettingTest, LoadsTheRouteAndShowsTheStartStop) {
 TEST_F(RouteSettingTest, LampTestLightsEveryCellForThreeSecondsWithoutPrefix) {
     f.opt().ui.Combo6->setCurrentIndex(1);
     f.panel().ui.ChimeiCtl->setTsugiwaMode(1);
+    const Bgr kName = 0x00FF00, kPrefix = 0xFF00FF;
+    f.panel().ui.ChimeiCtl->setForeColor(kName);
+    f.panel().ui.ChimeiCtl->setTsugiwaColor(kPrefix);
     f.writeRoute(QStringLiteral("1"), numberedRoute(3));
     bool checked = false;
     f.sleeper.onSleep = [&](int ms) {
         ASSERT_EQ(ms, 3000);
         for (int k = 1; k <= 18; ++k) EXPECT_EQ(f.cell(k), QStringLiteral("8888")) << k;
-        EXPECT_EQ(f.panel().ui.ChimeiCtl->text(), QStringLiteral("系統選別中"));
+        const ChimeiCtl_DX& line = *f.panel().ui.ChimeiCtl;
+        EXPECT_EQ(line.text(), QStringLiteral("系統選別中"));
+        // What the line draws: no dot in the colour of "次は", and the five characters
+        // centred in the 432-pixel line, the first from x = 27 on, as without the prefix
+        // (with it they would start in the prefix's two 54-pixel cells).
+        const QImage& strip = line.stripImage();
+        int prefixDots = 0, leftmost = strip.width();
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = 0; x < strip.width(); ++x) {
+                const QRgb c = strip.pixel(x, y) | 0xFF000000u;
+                if (c == toQColor(kPrefix).rgb()) ++prefixDots;
+                if (c == toQColor(kName).rgb()) leftmost = std::min(leftmost, x);
+            }
+        EXPECT_EQ(prefixDots, 0);
+        EXPECT_GE(leftmost, 27);
+        EXPECT_LT(leftmost, 54);
         checked = true;
     };
     f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
@@ -318,7 +339,7 @@ TEST(RouteSettingFailures, ALinkToAFareFileLoadsIt) {
 }
 
 TEST(RouteSettingFailures, AnUnreadableFileIsReported) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    if (test::ranUnprivileged()) return;
     RunFixture f;
     f.writeRoute(QStringLiteral("9"), numberedRoute(3));
     QFile::setPermissions(f.fareDir() + QStringLiteral("/9.zfd"), QFileDevice::WriteOwner);

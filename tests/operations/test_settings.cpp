@@ -3,6 +3,7 @@
 // damaged, saves that fail, and where the file lives.
 #include "support/RowNames.h"
 #include "support/RunFixture.h"
+#include "support/Unprivileged.h"
 
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
@@ -676,11 +677,13 @@ struct FailedSaveCase {
     std::function<bool(RunFixture&, const QString& dir)> prepare;
     const char* message;  // the start of the text
     std::function<void(const QString& dir)> undo = [](const QString&) {};
+    bool asUser = false;  // run as an unprivileged user even when the tests run as root
 };
 
 class FailedSave : public ::testing::TestWithParam<FailedSaveCase> {};
 
 TEST_P(FailedSave, KeepsThePreviousFile) {
+    if (GetParam().asUser && test::ranUnprivileged()) return;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zarumina.in4"));
     const QByteArray old = encoded(acceptable());
@@ -716,7 +719,8 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const QString& dir) {
                            QFile::setPermissions(
                                dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                       }},
+                       },
+                       true},
         // Files may grow to 200 bytes only: the write fails as on a full disk.
         FailedSaveCase{"FullDisk",
                        [](RunFixture&, const QString&) {

@@ -153,6 +153,18 @@ TEST_F(StopDisplayTest, CallsTheTicketPluginWithTheStop) {
     EXPECT_EQ(d.company, 1);
 }
 
+// What the plugin leaves in the stop-name buffer becomes the stop's name: kept in the
+// record and shown on the line.
+TEST_F(StopDisplayTest, TheNameThePluginHandsBackIsTakenIntoTheRecord) {
+    f.opt().ui.chkUseSeiriPrev->setChecked(true);
+    f.companion.rewriteBuffers = [](QString& name, QString&) { name += QStringLiteral("前"); };
+    set("1");
+    f.stepping().Command2_Click(1);
+    EXPECT_EQ(f.state().Table.row(2).StopName, QStringLiteral("停2前"));
+    EXPECT_EQ(f.panel().ui.ChimeiCtl->text(), QStringLiteral("停2前"));
+    EXPECT_EQ(f.state().Table.row(3).StopName, QStringLiteral("停3"));
+}
+
 TEST_F(StopDisplayTest, WithThePreviewOffThePictureIsStillCleared) {
     set("1");
     f.ctl().ui.picSeirikenPrev->image().fill(Qt::red);

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -131,11 +132,14 @@ public:
                           int16_t ticketNumber, int16_t row, int16_t companyIndex) override {
         draws.push_back({pluginFile, stopName, dateText, timeText, routeNumber, ticketNumber, row,
                          companyIndex});
+        if (rewriteBuffers) rewriteBuffers(stopName, dateText);
         if (realPlugins)
             realPlugins->Zrv_DrawSeiriken(pluginFile, target, stopName, dateText, timeText,
                                           routeNumber, ticketNumber, row, companyIndex);
     }
 
+    // A plugin may change the texts it is given, as a real one can.
+    std::function<void(QString& stopName, QString& dateText)> rewriteBuffers;
     QStringList versionTexts;
     std::vector<DateAsk> dateAsks;
     int32_t dateResult = 0;

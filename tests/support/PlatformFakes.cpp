@@ -7,6 +7,7 @@ namespace zarumina::test {
 MsgResult FakeMessageBox::show(QWidget*, const QString& text, const QString& title,
                                MsgButtons buttons, MsgIcon icon) {
     shown.push_back({text, title, buttons, icon});
+    if (onShow) onShow(shown.back());
     if (!answers.empty()) {
         MsgResult r = answers.front();
         answers.erase(answers.begin());

@@ -27,6 +27,8 @@ public:
                    MsgIcon icon) override;
     std::vector<ShownMessage> shown;
     std::vector<MsgResult> answers;  // consumed from the front
+    // Runs while the box is up: what the user sees behind a modal box.
+    std::function<void(const ShownMessage&)> onShow;
     QStringList texts() const;
 };
 

@@ -25,10 +25,14 @@ public:
         played.push_back({fileName, channel, synchronous, pauseMs});
         if (onPlay) onPlay(played.back());
     }
-    void CloseAllSounds() override { ++closes; }
+    void CloseAllSounds() override {
+        ++closes;
+        if (onCloseAll) onCloseAll();
+    }
     std::vector<PlayedSound> played;
     int closes = 0;
     std::function<void(const PlayedSound&)> onPlay;
+    std::function<void()> onCloseAll;  // lets a test see what else has happened by then
 };
 
 // Records what is asked of the engine; "speak <text>" and "stop" also go to log, when
@@ -42,6 +46,7 @@ public:
     void release() override {
         ++releases;
         created_ = false;
+        if (onRelease) onRelease();
     }
     bool created() const override { return created_; }
     void speak(const QString& text) override {
@@ -67,6 +72,7 @@ public:
     ReadingsFile readings;  // the last readings handed over
     int readingsSet = 0;
     QStringList* log = nullptr;
+    std::function<void()> onRelease;  // lets a test see what else has happened by then
 
 private:
     bool created_ = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Zarumina.h"
+#include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "support/Fakes.h"
 #include "support/RowNames.h"
@@ -685,24 +686,94 @@ TEST(CheckBoxValue, RoundTripsOffOnAndGreyed) {
 
 // ---- "OK" ----
 
-TEST(OptionsOk, AppliesTheOptionsAndHidesKeepingThePage) {
+// Every option that reaches the panel, with a colour of its own in every colour button
+// and a value other than the start-up one in every list, so that a colour or a list that
+// lands in the wrong place, or not at all, shows. The check boxes are also greyed (2):
+// greyed shows the ticket-number labels but makes no font bold.
+struct OkCase {
+    const char* name;
+    int labelsBox, boldBox, tsugiwaBoldBox;
+    int backlight;  // the console's state: 0 OFF, 1 ON1, 2 ON2
+    bool labelsShown, bold, tsugiwaBold;
+};
+void PrintTo(const OkCase& c, std::ostream* os) { *os << c.name; }
+
+class OptionsOk : public ::testing::TestWithParam<OkCase> {};
+
+TEST_P(OptionsOk, AppliesEveryOptionToThePanelAndHidesKeepingThePage) {
+    const OkCase& c = GetParam();
     test::RunFixture f;
     frmOption& o = f.opt();
+    Form1& panel = f.panel();
+    // The console's state first: its own click recolours the labels with the colours of
+    // before, so the colours below reach the labels only through "OK".
+    f.ctl().ui.Option4[static_cast<size_t>(c.backlight)]->click();
     o.show();
     o.ui.Option1[3]->click();
-    frmOption::setValue(o.ui.Check1, 0);
-    ASSERT_FALSE(f.panel().ui.lblSeiriNum[1]->isHidden());
+    const Bgr labelColours[3] = {0x0000A1, 0x00B200, 0xC30000};
+    const Bgr back = 0x101011, unlit = 0x202021, lit = 0x303031;
+    const Bgr nameBack = 0x404041, nameDots = 0x505051, tsugiwa = 0x606061;
+    const Bgr digitColours[3] = {back, unlit, lit}, nameColours[3] = {nameBack, nameDots, tsugiwa};
+    for (size_t i = 0; i < 3; ++i) {
+        o.ui.Command5[i]->setBackColor(labelColours[i]);
+        o.ui.Command8[i]->setBackColor(digitColours[i]);
+        o.ui.Command9[i]->setBackColor(nameColours[i]);
+    }
+    frmOption::setValue(o.ui.Check1, c.labelsBox);
+    o.ui.Combo2->setCurrentIndex(5);  // "「無券」、2,3..."
+    frmOption::setValue(o.ui.Check2, 1);
+    o.ui.Combo3->setCurrentIndex(3);
+    frmOption::setValue(o.ui.Check4, c.boldBox);
+    o.ui.Combo6->setCurrentIndex(1);
+    o.ui.Combo5->setCurrentIndex(2);
+    frmOption::setValue(o.ui.Check5, c.tsugiwaBoldBox);
+
     o.ui.Command4->click();
+
     EXPECT_FALSE(o.isVisible());
-    for (size_t i = 1; i <= 18; ++i) EXPECT_TRUE(f.panel().ui.lblSeiriNum[i]->isHidden()) << i;
+    for (size_t i = 1; i <= 18; ++i) {
+        QLabel* label = panel.ui.lblSeiriNum[i];
+        EXPECT_EQ(label->isVisibleTo(&panel), c.labelsShown) << i;
+        EXPECT_EQ(toBgr(label->palette().color(QPalette::WindowText)), labelColours[c.backlight])
+            << i;
+        const K_Degit* cell = panel.ui.Degit[i];
+        EXPECT_EQ(cell->BackColor(), back) << i;
+        EXPECT_EQ(cell->BaseForeColor(), unlit) << i;
+        EXPECT_EQ(cell->DegitForeColor(), lit) << i;
+    }
+    EXPECT_EQ(panel.ui.lblSeiriNum[1]->text(), QStringLiteral("無 券"));
+    EXPECT_EQ(panel.ui.lblSeiriNum[2]->text(), QStringLiteral("０２"));
+    for (const K_Degit* clock : panel.ui.TimeDegit) {
+        EXPECT_EQ(clock->BackColor(), back);
+        EXPECT_EQ(clock->BaseForeColor(), unlit);
+        EXPECT_EQ(clock->DegitForeColor(), lit);
+    }
+    const ChimeiCtl_DX& line = panel.stopNameLine();
+    EXPECT_EQ(line.BackColor(), nameBack);
+    EXPECT_EQ(line.ForeColor(), nameDots);
+    EXPECT_EQ(line.TsugiwaColor(), tsugiwa);
+    EXPECT_EQ(line.FontMode(), 3);
+    EXPECT_EQ(line.FontBold(), c.bold);
+    EXPECT_EQ(line.TsugiwaMode(), 1);
+    EXPECT_EQ(line.TsugiwaFontMode(), 2);
+    EXPECT_EQ(line.TsugiwaBold(), c.tsugiwaBold);
+    EXPECT_EQ(panel.picture(), panel.builtInPicture(c.backlight));
+
     o.show();
     EXPECT_TRUE(o.ui.Option1[3]->isChecked());
     EXPECT_FALSE(o.ui.Frame1[3]->isHidden());
-    EXPECT_EQ(frmOption::value(o.ui.Check1), 0);
+    EXPECT_EQ(frmOption::value(o.ui.Check1), c.labelsBox);
     o.hide();
 }
 
-TEST(OptionsOk, EnterInATextBoxMeansOk) {
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, OptionsOk,
+    ::testing::Values(OkCase{"LabelsGreyedBacklightOn2", 2, 2, 1, 2, true, false, true},
+                      OkCase{"LabelsOffBacklightOn1", 0, 1, 2, 1, false, true, false},
+                      OkCase{"AllOnBacklightOff", 1, 1, 1, 0, true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OptionsOkKey, EnterInATextBoxMeansOk) {
     test::RunFixture f;
     frmOption& o = f.opt();
     o.show();

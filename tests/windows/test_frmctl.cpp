@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -44,6 +45,11 @@ TEST(Console, HasItsCaptionAndControlsAtStart) {
 
 TEST(Console, CloseAskedNoKeepsRunning) {
     RunFixture f;
+    f.writeRoute(QStringLiteral("1"), numberedRoute(3));
+    f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+    const QString name = f.panel().ui.ChimeiCtl->text();
+    ASSERT_FALSE(name.isEmpty());
+    const QImage before = f.panel().grab().toImage();
     f.messages.answers = {MsgResult::No};
     EXPECT_FALSE(f.ctl().close());
     ASSERT_EQ(f.messages.shown.size(), 1u);
@@ -53,18 +59,42 @@ TEST(Console, CloseAskedNoKeepsRunning) {
     EXPECT_EQ(f.messages.shown[0].icon, MsgIcon::Question);
     EXPECT_FALSE(f.ended);
     EXPECT_EQ(f.sound.closes, 0);
+    EXPECT_EQ(f.speech.releases, 0);
+    EXPECT_FALSE(QFile::exists(f.settingsPath()));
     EXPECT_TRUE(f.ctl().isVisible());
+    // Everything goes on as before: the stop name is still there, the panel unchanged.
+    EXPECT_EQ(f.panel().ui.ChimeiCtl->text(), name);
+    EXPECT_EQ(f.panel().grab().toImage(), before);
 }
 
+// The shut-down after Yes, as the order in which its steps are seen: the stop name is
+// cleared before the sounds close, the speech engine goes after the sounds, and the
+// settings are saved last, just before the program ends.
 TEST(Console, CloseAnsweredYesShutsDownInOrder) {
     RunFixture f;
     f.writeRoute(QStringLiteral("1"), numberedRoute(3));
     f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+    QStringList seen;
+    const auto state = [&f] {
+        return QStringLiteral("(stop name \"%1\", settings %2)")
+            .arg(f.panel().ui.ChimeiCtl->text(), QFile::exists(f.settingsPath())
+                                                     ? QStringLiteral("saved")
+                                                     : QStringLiteral("not saved"));
+    };
+    f.sound.onCloseAll = [&] { seen << QStringLiteral("sounds closed ") + state(); };
+    f.speech.onRelease = [&] { seen << QStringLiteral("speech released ") + state(); };
+    f.run().endProgram = [&] {
+        seen << QStringLiteral("end ") + state();
+        f.ended = true;
+    };
     EXPECT_TRUE(f.ctl().close());
+    EXPECT_EQ(f.messages.texts(), QStringList{QStringLiteral("ザルミナを終了しますか？")});
+    EXPECT_EQ(seen, (QStringList{
+                        QStringLiteral("sounds closed (stop name \"\", settings not saved)"),
+                        QStringLiteral("speech released (stop name \"\", settings not saved)"),
+                        QStringLiteral("end (stop name \"\", settings saved)"),
+                    }));
     EXPECT_TRUE(f.ended);
-    EXPECT_EQ(f.panel().ui.ChimeiCtl->text(), QString());
-    EXPECT_EQ(f.sound.closes, 1);
-    EXPECT_EQ(f.speech.releases, 1);
 }
 
 // Building the console sets its bars but moves no handler: the line keeps its own
