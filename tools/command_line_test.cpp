@@ -154,13 +154,24 @@ INSTANTIATE_TEST_SUITE_P(
         ConventionCase{"PanelSnapshotUnknownOption", PANEL_SNAPSHOT_PATH, kUnknown, 2, Stream::Err,
                        "no-such-option"},
         ConventionCase{
-            "PanelSnapshotMissingOption", PANEL_SNAPSHOT_PATH, {}, 2, Stream::Err, "--route"}
-        // zfdtool joins these rows once it parses its line as the others do:
-        // ConventionCase{"ZfdtoolVersion", ZFDTOOL_PATH, {"--version"}, 0, Stream::Out,
-        //                "zfdtool 4.0.0\n"},
-        // ConventionCase{"ZfdtoolUnknownOption", ZFDTOOL_PATH, kUnknown, 2, Stream::Err,
-        //                "no-such-option"},
-        ),
+            "PanelSnapshotMissingOption", PANEL_SNAPSHOT_PATH, {}, 2, Stream::Err, "--route"},
+        ConventionCase{
+            "ZfdtoolVersion", ZFDTOOL_PATH, {"--version"}, 0, Stream::Out, "zfdtool 4.0.0\n"},
+        ConventionCase{"ZfdtoolHelp", ZFDTOOL_PATH, {"--help"}, 0, Stream::Out, "from-gtfs"},
+        ConventionCase{"ZfdtoolUnknownOption", ZFDTOOL_PATH, kUnknown, 2, Stream::Err,
+                       "no-such-option"},
+        ConventionCase{"ZfdtoolMissingOption",
+                       ZFDTOOL_PATH,
+                       {"from-gtfs", "feed", "out.zfd"},
+                       2,
+                       Stream::Err,
+                       "--route"},
+        ConventionCase{
+            "TptoolVersion", TPTOOL_PATH, {"--version"}, 0, Stream::Out, "tptool 4.0.0\n"},
+        ConventionCase{"TptoolHelp", TPTOOL_PATH, {"--help"}, 0, Stream::Out, "tptool build"},
+        ConventionCase{"TptoolUnknownOption", TPTOOL_PATH, kUnknown, 2, Stream::Err,
+                       "no-such-option"},
+        ConventionCase{"TptoolMissingArgument", TPTOOL_PATH, {"dump"}, 2, Stream::Err, "dump"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
