@@ -29,11 +29,13 @@ class IClock;
 class ICompanion;
 class IFolderOpener;
 class IMessageBox;
+class ISaveFileDialog;
 class ISleeper;
 class ISoundPlayer;
 class ISpeech;
 class ISpeechSettingsUi;
 class PanelCommands;
+class PanelView;
 class PluginSelection;
 class RouteEntry;
 class RouteSetting;
@@ -53,6 +55,7 @@ struct Services {
     ISpeechSettingsUi* speechSettings = nullptr;
     ICompanion* companion = nullptr;
     IFolderOpener* folders = nullptr;  // the file manager that shows a folder
+    ISaveFileDialog* saveFiles = nullptr;  // where to save a picture (null: never asked)
 };
 
 class Zarumina {
@@ -86,6 +89,7 @@ public:
     mdlIniIoEx& settings() { return *settings_; }
     ConsoleCommands& consoleCommands() { return *consoleCommands_; }
     PanelCommands& panelCommands() { return *panelCommands_; }
+    PanelView& panelView() { return *panelView_; }
     PluginSelection& pluginSelection() { return *pluginSelection_; }
 
     // The program file's base name: the model name of the title and the version box.
@@ -112,6 +116,7 @@ private:
     std::unique_ptr<mdlIniIoEx> settings_;
     std::unique_ptr<ConsoleCommands> consoleCommands_;
     std::unique_ptr<PanelCommands> panelCommands_;
+    std::unique_ptr<PanelView> panelView_;
     std::unique_ptr<PluginSelection> pluginSelection_;
     std::unique_ptr<StartUp> startUp_;
 };
