@@ -54,7 +54,7 @@ struct Services {
     ISpeech* speech = nullptr;
     ISpeechSettingsUi* speechSettings = nullptr;
     ICompanion* companion = nullptr;
-    IFolderOpener* folders = nullptr;  // the file manager that shows a folder
+    IFolderOpener* folders = nullptr;      // the file manager that shows a folder
     ISaveFileDialog* saveFiles = nullptr;  // where to save a picture (null: never asked)
 };
 

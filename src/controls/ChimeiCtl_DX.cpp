@@ -329,9 +329,9 @@ const QImage& ChimeiCtl_DX::displayStrip() const {
     if (scale == 1) return d->strip;
     if (d->displayStale || d->display.devicePixelRatio() != ratio ||
         d->display.width() != static_cast<int>(std::ceil(d->strip.width() * scale))) {
-        d->display = QImage(static_cast<int>(std::ceil(d->strip.width() * scale)),
-                            static_cast<int>(std::ceil(d->strip.height() * scale)),
-                            QImage::Format_RGB32);
+        d->display =
+            QImage(static_cast<int>(std::ceil(d->strip.width() * scale)),
+                   static_cast<int>(std::ceil(d->strip.height() * scale)), QImage::Format_RGB32);
         d->display.fill(toQColor(d->backColor));
         for (const Impl::DrawnCell& c : d->drawn)
             drawRoundDots(d->display, scale, c.x, c.y, c.dots, c.color);

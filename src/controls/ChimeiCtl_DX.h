@@ -87,7 +87,7 @@ public:
     const QImage& displayStrip() const;
     // The strip's left edge in device pixels of the line, as painted.
     int paintedLeft() const;
-    float stripLeft() const;           // the strip's left edge in pixels of the line
+    float stripLeft() const;  // the strip's left edge in pixels of the line
     bool isScrolling() const;
 
     // The scroll runs on a frame timer (about 60 ticks a second); each tick advances

@@ -156,9 +156,12 @@ const QImage& Form1::pictureAtScale() {
     if (drawn_ == 1 && devicePixelRatioF() == 1) return picture_;
     // The built-in picture (in whichever backlight state it was chosen) is drawn anew at
     // this size; a picture from a file has only its pixels, which grow by whole factors.
-    const bool builtIn = std::any_of(ui.imgRes.begin(), ui.imgRes.end(), [&](const QImage& i) {
-        return !picture_.isNull() && i.cacheKey() == picture_.cacheKey();
-    }) && picture_.size() == QSize(kWidth, kHeight - 1);
+    const bool builtIn =
+        std::any_of(ui.imgRes.begin(), ui.imgRes.end(),
+                    [&](const QImage& i) {
+                        return !picture_.isNull() && i.cacheKey() == picture_.cacheKey();
+                    }) &&
+        picture_.size() == QSize(kWidth, kHeight - 1);
     if (scaled_.isNull() || scaledFrom_ != picture_.cacheKey() ||
         scaled_.devicePixelRatio() != devicePixelRatioF() ||
         scaled_.deviceIndependentSize() != QSizeF(picture_.size() * drawn_)) {
@@ -260,8 +263,8 @@ QImage Form1::snapshot() {
     const qreal ratio = img.devicePixelRatio();
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (!outline.contains(
-                    QPoint(static_cast<int>(x / ratio), static_cast<int>(y / ratio)) + origin_))
+            if (!outline.contains(QPoint(static_cast<int>(x / ratio), static_cast<int>(y / ratio)) +
+                                  origin_))
                 img.setPixel(x, y, qRgba(0, 0, 0, 0));
     return img;
 }
@@ -287,8 +290,8 @@ void Form1::createActions() {
         return act;
     };
     a.zoomIn = action(QStringLiteral("拡大"), {QKeySequence(Qt::CTRL | Qt::Key_Plus),
-                                              QKeySequence(Qt::CTRL | Qt::Key_Equal),
-                                              QKeySequence(Qt::CTRL | Qt::Key_Semicolon)});
+                                               QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                                               QKeySequence(Qt::CTRL | Qt::Key_Semicolon)});
     connect(a.zoomIn, &QAction::triggered, this, [this] {
         if (zoom_ < kMaxUserZoom) emit zoomRequested(zoom_ + 1);
     });
@@ -312,7 +315,8 @@ void Form1::createActions() {
             emit fullScreenRequested(nullptr);
     });
     a.leaveFullScreen = action(QStringLiteral("全画面表示を終了"), {QKeySequence(Qt::Key_Escape)});
-    connect(a.leaveFullScreen, &QAction::triggered, this, [this] { emit fullScreenLeaveRequested(); });
+    connect(a.leaveFullScreen, &QAction::triggered, this,
+            [this] { emit fullScreenLeaveRequested(); });
     a.copyPicture = action(QStringLiteral("画像をコピー"));
     connect(a.copyPicture, &QAction::triggered, this, [this] { emit copyPictureRequested(); });
     a.savePicture = action(QStringLiteral("画像を保存..."));

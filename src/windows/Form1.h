@@ -146,9 +146,9 @@ private:
 
     IClock& clock_;
     QImage picture_;
-    int zoom_ = 1;     // the user's zoom
-    int drawn_ = 1;    // the zoom the panel is laid out at (larger when full screen)
-    QPoint origin_;    // the panel's top-left corner in the window
+    int zoom_ = 1;   // the user's zoom
+    int drawn_ = 1;  // the zoom the panel is laid out at (larger when full screen)
+    QPoint origin_;  // the panel's top-left corner in the window
     bool fullScreen_ = false;
     bool shaped_ = false;  // the rounded outline is set
     QPoint normalPlace_;   // where the panel stood before full screen

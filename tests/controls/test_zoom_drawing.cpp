@@ -144,7 +144,8 @@ TEST(ZoomedDots, AreRoundLampsOnKTimesTheirPlaces) {
 class PaintCounter : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) widths.push_back(static_cast<QPaintEvent*>(e)->rect().width());
+        if (e->type() == QEvent::Paint)
+            widths.push_back(static_cast<QPaintEvent*>(e)->rect().width());
         return false;
     }
     std::vector<int> widths;

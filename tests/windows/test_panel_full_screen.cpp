@@ -48,9 +48,9 @@ QScreen* screenNamed(const QString& name) {
 
 struct FullScreenCase {
     const char* screen;
-    QRect area;   // the screen
-    int zoom;     // the largest whole zoom that fits
-    QPoint panel; // the panel's top-left corner in the window
+    QRect area;    // the screen
+    int zoom;      // the largest whole zoom that fits
+    QPoint panel;  // the panel's top-left corner in the window
 };
 
 const FullScreenCase kCases[] = {

@@ -58,14 +58,16 @@ using namespace zarumina;
 // Makes out (a GIF or a video, by its name) from the frames in folder with ffmpeg.
 int encodeFrames(const QString& ffmpeg, const QString& folder, double fps, const QString& out,
                  bool gif) {
-    QStringList args{QStringLiteral("-y"),        QStringLiteral("-nostdin"),
-                     QStringLiteral("-loglevel"), QStringLiteral("error"),
-                     QStringLiteral("-framerate"), QString::number(fps),
-                     QStringLiteral("-i"),        QDir(folder).filePath(QStringLiteral("frame-%05d.png"))};
+    QStringList args{
+        QStringLiteral("-y"),         QStringLiteral("-nostdin"),
+        QStringLiteral("-loglevel"),  QStringLiteral("error"),
+        QStringLiteral("-framerate"), QString::number(fps),
+        QStringLiteral("-i"),         QDir(folder).filePath(QStringLiteral("frame-%05d.png"))};
     if (gif) {
         // One palette made from the frames themselves: the panel's few colours stay exact.
         args << QStringLiteral("-vf")
-             << QStringLiteral("split[a][b];[a]palettegen=reserve_transparent=0[p];[b][p]paletteuse");
+             << QStringLiteral(
+                    "split[a][b];[a]palettegen=reserve_transparent=0[p];[b][p]paletteuse");
     } else {
         args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
     }
@@ -274,7 +276,8 @@ int main(int argc, char** argv) {
     }
     if (cli.isSet(gif) && encodeFrames(ffmpeg, frameFolder, frameRate, cli.value(gif), true) != 0)
         return 1;
-    if (cli.isSet(video) && encodeFrames(ffmpeg, frameFolder, frameRate, cli.value(video), false) != 0)
+    if (cli.isSet(video) &&
+        encodeFrames(ffmpeg, frameFolder, frameRate, cli.value(video), false) != 0)
         return 1;
     return 0;
 }
