@@ -11,6 +11,7 @@
 #include "platform/WindowOps.h"
 #include "windows/ZoomLabel.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -181,10 +182,24 @@ const QImage& Form1::pictureAtScale() {
 }
 
 void Form1::mousePressEvent(QMouseEvent* e) {
+    // A right-button press does nothing by itself: the menu comes with its release, when
+    // the mouse has not moved away in between (a right drag opens nothing).
+    if (e->button() == Qt::RightButton) {
+        rightPress_ = e->position().toPoint();
+        return;
+    }
     // Presses on the cells, labels and the stop-name line reach here when those controls
     // pass them on; only the panel's own surface drags the window (not a full screen).
     if (childAt(e->position().toPoint())) return;
     if (e->button() == Qt::LeftButton && !fullScreen_) startWindowDrag(this);
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::RightButton || !rightPress_) return;
+    const QPoint moved = e->position().toPoint() - *rightPress_;
+    rightPress_.reset();
+    if (moved.manhattanLength() < QApplication::startDragDistance())
+        contextMenu().popup(e->globalPosition().toPoint());
 }
 
 // ---- Size and full screen
@@ -373,9 +388,11 @@ QMenu& Form1::contextMenu() {
 }
 
 void Form1::contextMenuEvent(QContextMenuEvent* e) {
-    // A right-button press moves nothing and opens nothing; the menu comes with the
-    // context-menu request (the button's release, or the menu key), without waiting.
-    contextMenu().popup(e->globalPos());
+    // The mouse's request (which some window systems send with the press) is the right
+    // click's, answered on release above; the menu key opens the menu at once. Neither
+    // waits for the menu.
+    e->accept();
+    if (e->reason() != QContextMenuEvent::Mouse) contextMenu().popup(e->globalPos());
 }
 
 }  // namespace zarumina

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 namespace zarumina {
 
@@ -136,6 +137,7 @@ protected:
     void closeEvent(QCloseEvent* e) override { emit closeRequested(e); }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
     void contextMenuEvent(QContextMenuEvent*) override;
 
 private:
@@ -150,8 +152,9 @@ private:
     int drawn_ = 1;  // the zoom the panel is laid out at (larger when full screen)
     QPoint origin_;  // the panel's top-left corner in the window
     bool fullScreen_ = false;
-    bool shaped_ = false;  // the rounded outline is set
-    QPoint normalPlace_;   // where the panel stood before full screen
+    bool shaped_ = false;               // the rounded outline is set
+    QPoint normalPlace_;                // where the panel stood before full screen
+    std::optional<QPoint> rightPress_;  // where the right button went down
     // The picture drawn at the layout's zoom and device pixel ratio, from what it was
     // made of (the built-in picture is drawn anew, a picture from a file scaled up).
     QImage scaled_;

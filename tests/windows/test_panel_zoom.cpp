@@ -162,22 +162,40 @@ TEST(PanelMenu, ItsZoomEntriesAndKeysZoomThePanel) {
     }
 }
 
-TEST(PanelMenu, ARightClickOpensTheMenuWithoutMovingThePanel) {
+TEST(PanelMenu, ARightClickOpensTheMenuARightDragNothing) {
     RunFixture f;
     Form1& panel = f.panel();
     const QPoint place = panel.pos();
-    const QPoint inside(300, 90);  // the panel's own surface, between line and labels
-    QTest::mousePress(&panel, Qt::RightButton, {}, inside);
-    QTest::mouseRelease(&panel, Qt::RightButton, {}, inside);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, panel.mapToGlobal(inside));
-    QCoreApplication::sendEvent(&panel, &event);
-    EXPECT_TRUE(panel.contextMenu().isVisible());
-    EXPECT_EQ(panel.pos(), place);
-    panel.contextMenu().close();
-    // A right click on a fare cell reaches the panel's menu too.
-    QContextMenuEvent onCell(QContextMenuEvent::Mouse, QPoint(5, 5),
-                             panel.fareCell(1).mapToGlobal(QPoint(5, 5)));
-    QCoreApplication::sendEvent(&panel.fareCell(1), &onCell);
+    const QPoint inside(30, 90);  // the panel's own surface, left of the labels
+    struct Case {
+        const char* what;
+        QWidget* target;
+        QPoint press, release;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"click on the surface", &panel, inside, inside, true},
+        {"drag on the surface", &panel, inside, inside + QPoint(100, 100), false},
+        {"click on a fare cell", &panel.fareCell(1), {5, 5}, {5, 5}, true},
+        {"click on a label", &panel.ticketLabel(3), {5, 5}, {6, 5}, true},
+        {"click on the stop-name line", &panel.stopNameLine(), {50, 20}, {50, 20}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The press alone, and the window system's context request with it, open nothing.
+        QTest::mousePress(c.target, Qt::RightButton, {}, c.press);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, c.press,
+                                  c.target->mapToGlobal(c.press));
+        QCoreApplication::sendEvent(c.target, &request);
+        EXPECT_FALSE(panel.contextMenu().isVisible());
+        QTest::mouseRelease(c.target, Qt::RightButton, {}, c.release);
+        EXPECT_EQ(panel.contextMenu().isVisible(), c.opens);
+        EXPECT_EQ(panel.pos(), place);
+        panel.contextMenu().close();
+    }
+    // The menu key opens it at once.
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, inside, panel.mapToGlobal(inside));
+    QCoreApplication::sendEvent(&panel, &key);
     EXPECT_TRUE(panel.contextMenu().isVisible());
     panel.contextMenu().close();
 }
