@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
@@ -381,7 +382,10 @@ QMenu& Form1::contextMenu() {
         const QRect g = s->geometry();
         QAction* act = screens->addAction(
             QStringLiteral("%1 (%2×%3)").arg(s->name()).arg(g.width()).arg(g.height()));
-        connect(act, &QAction::triggered, this, [this, s] { emit fullScreenRequested(s); });
+        // The screen may go away while the menu is open.
+        connect(act, &QAction::triggered, this, [this, screen = QPointer<QScreen>(s)] {
+            if (screen) emit fullScreenRequested(screen);
+        });
     }
     refreshMenu();
     return menu_;
