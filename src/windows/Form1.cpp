@@ -272,16 +272,19 @@ void Form1::leaveFullScreen() {
 }
 
 QImage Form1::snapshot() {
-    QImage img = grab(panelRect()).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = grab(panelRect()).toImage().convertToFormat(QImage::Format_ARGB32);
     const QRegion outline = mask();
-    if (outline.isEmpty()) return img;
-    // The mask is in the window's pixels, the picture in device pixels of the panel.
-    const qreal ratio = img.devicePixelRatio();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (!outline.contains(QPoint(static_cast<int>(x / ratio), static_cast<int>(y / ratio)) +
-                                  origin_))
-                img.setPixel(x, y, qRgba(0, 0, 0, 0));
+    if (outline.isEmpty()) return shown;
+    // The panel's pixels inside its outline, transparent ones outside (the outline is in
+    // the window's logical pixels, the picture has the device's).
+    QImage img(shown.size(), QImage::Format_ARGB32);
+    img.setDevicePixelRatio(shown.devicePixelRatio());
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setClipRegion(outline.translated(-origin_));
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, shown);
+    p.end();
     return img;
 }
 
