@@ -1,22 +1,37 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running zarumina need.
 # Only what is missing is installed; sudo is used when not running as root.
-#   scripts/install-deps.sh            build + run + unit tests
+#   scripts/install-deps.sh --run      building and running the program and its tools
+#   scripts/install-deps.sh            also the tests, benchmarks and the install check
 #   scripts/install-deps.sh --e2e      also what the desktop end-to-end test needs
 set -euo pipefail
 
+# Building and running.
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config python3 clang clang-format libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config python3
   # libraries
-  qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libgl-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab mecab-ipadic-utf8
-  libtomlplusplus-dev libzint-dev libzbar-dev zbar-tools
+  libtomlplusplus-dev libzip-dev libzint-dev
+  # Qt's own buttons and dialogs in Japanese
+  qt6-translations-l10n
   # fonts
-  fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dseg
+  fontconfig fonts-ipafont-gothic fonts-ipafont-mincho
 )
-if [[ "${1:-}" == "--e2e" ]]; then
+mode=${1:-}
+if [[ "$mode" != "--run" ]]; then
+  packages+=(
+    # formatting, fuzzing (clang's libFuzzer and sanitizer runtimes)
+    clang clang-format libclang-rt-14-dev
+    # test and benchmark libraries; bar codes read back by a real decoder
+    libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev zbar-tools
+    # the install check: menu entry, AppStream description, manual pages
+    desktop-file-utils appstream man-db
+  )
+fi
+if [[ "$mode" == "--e2e" ]]; then
   packages+=(xvfb openbox xdotool imagemagick x11-utils)
 fi
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the unit tests (plain and with
-# AddressSanitizer + UndefinedBehaviorSanitizer), short fuzzing runs, and the desktop
-# end-to-end test. Every stage runs even when an earlier one failed; the last line counts
-# the test cases of all stages.
+# AddressSanitizer + UndefinedBehaviorSanitizer), short fuzzing runs, a check of the
+# installed program, and the desktop end-to-end test. Every stage runs even when an
+# earlier one failed; the last line counts the test cases of all stages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -56,6 +56,15 @@ count_ctest "$logs/asan.log"
 
 echo "== fuzzing"
 if "$root/scripts/fuzz.sh" "${ZARUMINA_FUZZ_SECONDS:-20}"; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+    status=1
+fi
+
+echo "== install"
+# The default build installed into a temporary prefix and checked as the desktop reads it.
+if "$root/scripts/check-install.sh" "$root/build/default"; then
     passed=$((passed + 1))
 else
     failed=$((failed + 1))

@@ -3,6 +3,7 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "operations/ApplyOptions.h"
 #include "operations/Backlight.h"
+#include "operations/KeyboardDriving.h"
 #include "operations/PanelView.h"
 #include "operations/PluginSelection.h"
 #include "operations/RouteEntry.h"
@@ -57,6 +58,7 @@ Zarumina::Zarumina(const Services& s, const QString& programPath, const QString&
         std::make_unique<PluginSelection>(options, console, *s.companion, *s.messages);
     startUp_ = std::make_unique<StartUp>(panel, console, options, *applyOptions_, *tape_,
                                          *settings_, modelName());
+    keyboard_ = std::make_unique<KeyboardDriving>(panel, console);
     wire();
 }
 
@@ -138,6 +140,10 @@ void Zarumina::wire() {
         console->setSpeechGroupEnabled(usable);
         if (usable) console->enableSpeechButtons();
     });
+
+    // The keys on the panel and the console press the console's buttons: the same
+    // signals as the clicks above.
+    keyboard_->install();
 }
 
 void Zarumina::start() {

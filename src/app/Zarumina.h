@@ -34,6 +34,7 @@ class ISleeper;
 class ISoundPlayer;
 class ISpeech;
 class ISpeechSettingsUi;
+class KeyboardDriving;
 class PanelCommands;
 class PanelView;
 class PluginSelection;
@@ -91,6 +92,7 @@ public:
     PanelCommands& panelCommands() { return *panelCommands_; }
     PanelView& panelView() { return *panelView_; }
     PluginSelection& pluginSelection() { return *pluginSelection_; }
+    KeyboardDriving& keyboard() { return *keyboard_; }
 
     // The program file's base name: the model name of the title and the version box.
     QString modelName() const;
@@ -119,6 +121,7 @@ private:
     std::unique_ptr<PanelView> panelView_;
     std::unique_ptr<PluginSelection> pluginSelection_;
     std::unique_ptr<StartUp> startUp_;
+    std::unique_ptr<KeyboardDriving> keyboard_;
 };
 
 }  // namespace zarumina

@@ -4,7 +4,9 @@
 //
 // FILE: the settings file read at start and written at the end (a FILE that does not
 // exist yet loads nothing). Without it, "<program>.in4" beside the program when one lies
-// there, else ~/.config/zarumina/<program>.in4.
+// there, else ~/.config/zarumina/<program>.in4; when that does not exist yet either, an
+// installed program makes it from its demo settings first.
+#include "app/FirstStart.h"
 #include "app/Zarumina.h"
 #include "platform/CommandLine.h"
 #include "platform/FolderOpener.h"
@@ -12,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SaveFileDialog.h"
 #include "platform/Timing.h"
+#include "platform/Translations.h"
 #include "sound/AudioMixer.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlSndAPI.h"
@@ -21,33 +24,79 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QTranslator>
+
+#include <optional>
+
+namespace {
+
+// The program's command line. Built twice: once before the desktop is reached, so that
+// --help and --version answer without a display, and once for the run.
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption settingsFile{
+        QStringLiteral("settings"),
+        QStringLiteral("The settings file, read at start and written at the end."),
+        QStringLiteral("FILE")};
+
+    CommandLine() {
+        parser.setApplicationDescription(
+            QStringLiteral("The fare display of a route bus, its console and its options."));
+        parser.addOption(settingsFile);
+    }
+};
+
+// Answers --help and --version before the desktop is reached: a user asking either on a
+// terminal without a display gets the answer, not a failure to connect. Empty when the
+// line asks neither (Qt's own options, such as -platform, are then left to the
+// application to take out before the line is read for the run).
+std::optional<int> answerWithoutDisplay(int& argc, char** argv) {
+    QCoreApplication probe(argc, argv);
+    zarumina::setProgramIdentity(QStringLiteral("zarumina"));
+    QCommandLineParser look;
+    const QCommandLineOption help = look.addHelpOption();
+    const QCommandLineOption version = look.addVersionOption();
+    look.parse(QCoreApplication::arguments());
+    if (!look.isSet(help) && !look.isSet(version)) return std::nullopt;
+    CommandLine cli;
+    return zarumina::processCommandLine(cli.parser, QCoreApplication::arguments());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = answerWithoutDisplay(argc, argv)) return *status;
+
     QApplication app(argc, argv);
     zarumina::setProgramIdentity(QStringLiteral("zarumina"));
+    zarumina::setDesktopIdentity();
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The program ends through the console's confirmed close, never because a window
     // went away.
     QApplication::setQuitOnLastWindowClosed(false);
     zarumina::installFontSubstitutions();
 
-    QCommandLineParser cli;
-    cli.setApplicationDescription(
-        QStringLiteral("The fare display of a route bus, its console and its options."));
-    const QCommandLineOption settingsFile(
-        QStringLiteral("settings"),
-        QStringLiteral("The settings file, read at start and written at the end."),
-        QStringLiteral("FILE"));
-    cli.addOption(settingsFile);
-    if (const auto status = zarumina::processCommandLine(cli, QCoreApplication::arguments()))
+    CommandLine cli;
+    if (const auto status = zarumina::processCommandLine(cli.parser, QCoreApplication::arguments()))
         return *status;
-    if (!cli.positionalArguments().isEmpty())
-        return zarumina::commandLineError(
-            QStringLiteral("unexpected argument '%1'").arg(cli.positionalArguments().constFirst()));
-    const QString settingsPath =
-        cli.isSet(settingsFile)
-            ? QFileInfo(cli.value(settingsFile)).absoluteFilePath()
-            : zarumina::mdlIniIoEx::defaultLocation(QCoreApplication::applicationFilePath());
+    if (!cli.parser.positionalArguments().isEmpty())
+        return zarumina::commandLineError(QStringLiteral("unexpected argument '%1'")
+                                              .arg(cli.parser.positionalArguments().constFirst()));
+    // Qt's own buttons and dialogs in Japanese (はい/いいえ, OK/キャンセル); without the
+    // translation installed they stay in English. After the command line, whose
+    // messages stay in the English of every tool's.
+    QTranslator qtJapanese;
+    zarumina::installQtJapanese(qtJapanese);
+
+    QString settingsPath;
+    if (cli.parser.isSet(cli.settingsFile)) {
+        settingsPath = QFileInfo(cli.parser.value(cli.settingsFile)).absoluteFilePath();
+    } else {
+        settingsPath =
+            zarumina::mdlIniIoEx::defaultLocation(QCoreApplication::applicationFilePath());
+        zarumina::startFromDemoSettings(
+            settingsPath, zarumina::installedDemoFolder(QCoreApplication::applicationFilePath()));
+    }
 
     zarumina::QtMessageBox messages;
     zarumina::RealSleeper sleeper;

@@ -25,8 +25,9 @@ void StartUp::Form_Load() {
     console_.raise();
     waitForFrame(console_);
 
-    // Panel at the top-left corner, console at the bottom-right corner of the screen.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Panel at the top-left corner, console at the bottom-right corner of the screen's
+    // area that the desktop's panels and docks leave free, so neither starts under them.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     panel_.move(screen.topLeft());
     console_.move(screen.right() + 1 - console_.frameGeometry().width(),
                   screen.bottom() + 1 - console_.frameGeometry().height());

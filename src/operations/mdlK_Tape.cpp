@@ -29,6 +29,9 @@ void mdlK_Tape::ReleaseSpeechEngine() {
 }
 
 void mdlK_Tape::LoadBroadcastData(const QString& folder, const QString& baseName) {
+    // The user's readings of the folder go to the engine whatever becomes of the file:
+    // they change how names sound, never what is loaded.
+    speech_.setReadings(loadReadings(folder));
     // Only a regular file is read; a missing one or anything else is silence.
     QFile file;
     BroadcastParse parse;

@@ -1,5 +1,8 @@
 #include "platform/Widgets.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTextOption>
@@ -32,6 +35,21 @@ void pressIfChecked(QStyleOptionButton& opt, bool checked) {
     opt.palette.setColor(QPalette::Button, opt.palette.color(QPalette::Button).darker(135));
 }
 
+// The focus frame of our own drawn buttons: a dotted rectangle in the caption's colour
+// just inside the face, drawn as the style shows focus, once the keyboard has moved it
+// in the window. (The styles' own frame is faint or missing on a coloured face.)
+void drawFocusFrame(QStylePainter& p, const QAbstractButton* button, const QStyleOptionButton& opt,
+                    const QColor& colour) {
+    if (!(opt.state & QStyle::State_HasFocus) || !(opt.state & QStyle::State_KeyboardFocusChange))
+        return;
+    const QRect r = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+    p.save();
+    p.setPen(QPen(colour, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(1, 1, -2, -2));
+    p.restore();
+}
+
 }  // namespace
 
 GraphicalCheckBox::GraphicalCheckBox(const QString& text, QWidget* parent)
@@ -45,6 +63,7 @@ void GraphicalCheckBox::paintEvent(QPaintEvent*) {
     initStyleOption(&opt);
     pressIfChecked(opt, isChecked());
     p.drawControl(QStyle::CE_PushButton, opt);
+    drawFocusFrame(p, this, opt, opt.palette.color(QPalette::ButtonText));
 }
 
 QPoint fromTwips(int32_t left, int32_t top) {
@@ -100,6 +119,30 @@ void ColorButton::paintEvent(QPaintEvent*) {
                          : palette().color(QPalette::Disabled, QPalette::ButtonText));
     p.setFont(font());
     p.drawText(QRectF(r), caption, to);
+    drawFocusFrame(p, this, opt, toQColor(fore_));
+}
+
+FocusFrameStyle::FocusFrameStyle(QObject* owner)
+    : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
+    setParent(owner);
+}
+
+void FocusFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                    QPainter* painter, const QWidget* widget) const {
+    if (element != PE_FrameFocusRect)
+        return QProxyStyle::drawPrimitive(element, option, painter, widget);
+    // As the style does: shown once the keyboard has moved the focus in the window.
+    if (!(option->state & State_KeyboardFocusChange)) return;
+    const QPalette::ColorRole role = !qobject_cast<const QAbstractItemView*>(widget)
+                                         ? QPalette::WindowText
+                                     : option->state & State_Selected ? QPalette::HighlightedText
+                                                                      : QPalette::Text;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(option->palette.color(role), 1, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
 }
 
 void ColorSwatchButton::paintEvent(QPaintEvent*) {

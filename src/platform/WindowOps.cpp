@@ -49,6 +49,44 @@ bool reachableOnAScreen(const QRect& frame) {
                        [&](const QScreen* s) { return s->geometry().intersects(frame); });
 }
 
+QRect availableAreaFor(const QRect& frame) {
+    const QScreen* best = nullptr;
+    qint64 bestArea = 0;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect common = s->geometry().intersected(frame);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            best = s;
+            bestArea = area;
+        }
+    }
+    if (!best) best = QGuiApplication::primaryScreen();
+    return best ? best->availableGeometry() : QRect();
+}
+
+QPoint keptInside(const QRect& frame, const QRect& area) {
+    if (area.isEmpty()) return frame.topLeft();
+    // Right and bottom first, then left and top, so that a frame larger than the area
+    // keeps its title bar and left edge reachable.
+    int x = std::min(frame.left(), area.right() + 1 - frame.width());
+    int y = std::min(frame.top(), area.bottom() + 1 - frame.height());
+    x = std::max(x, area.left());
+    y = std::max(y, area.top());
+    return {x, y};
+}
+
+void moveToSavedPlace(QWidget& w, QPoint place) {
+    const QRect frame(place, w.frameGeometry().size());
+    if (!reachableOnAScreen(frame)) return;
+    w.move(keptInside(frame, availableAreaFor(frame)));
+}
+
+void keepInsideAvailableArea(QWidget& w) {
+    const QRect frame = w.frameGeometry();
+    const QPoint place = keptInside(frame, availableAreaFor(frame));
+    if (place != frame.topLeft()) w.move(place);
+}
+
 void waitForFrame(QWidget& w) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     QElapsedTimer t;

@@ -1,6 +1,8 @@
 #pragma once
 // Window shape and dragging.
 
+#include <QPoint>
+#include <QRect>
 #include <QRegion>
 
 class QWidget;
@@ -18,6 +20,25 @@ bool startWindowDrag(QWidget* w);
 // Whether any part of a window with the outer rectangle frame (pixels, desktop
 // coordinates) lies on one of the screens, so that the user can still reach it.
 bool reachableOnAScreen(const QRect& frame);
+
+// The screen area a window may use: the screen's geometry less the desktop's panels and
+// docks. Of the screen that frame overlaps most, or the primary screen when it overlaps
+// none.
+QRect availableAreaFor(const QRect& frame);
+
+// Where the outer top-left corner of a window with the outer rectangle frame goes so
+// that the whole frame lies inside area: frame's own place when it already does,
+// otherwise moved by no more than what falls outside. A frame larger than area keeps
+// its top-left corner inside it.
+QPoint keptInside(const QRect& frame, const QRect& area);
+
+// Moves the window w so that its outer top-left corner is at the saved place, brought
+// inside the available area where part of it would fall outside. A place on no screen at
+// all (a monitor since unplugged) leaves w where it is.
+void moveToSavedPlace(QWidget& w, QPoint place);
+
+// Moves the window w by what of it falls outside its screen's available area.
+void keepInsideAvailableArea(QWidget& w);
 
 // A window manager adds a window's frame only after the window is mapped; waits (at most
 // a second, handling events) until the frame around w is known, so that its outer corner

@@ -41,6 +41,16 @@ KanaReader::~KanaReader() {
 QString KanaReader::reading(const QString& text) const {
     QString folded = text.normalized(QString::NormalizationForm_KC);
     folded.remove(QChar::ReplacementCharacter);
+    if (readings_.empty()) return dictionaryReading(folded).trimmed();
+    // The pieces are joined as read, so that the pause after a particle before a name of
+    // the file stays.
+    QString out;
+    for (const ReadingPiece& piece : applyReadings(folded, readings_))
+        out += piece.reading ? piece.text : dictionaryReading(piece.text);
+    return out.trimmed();
+}
+
+QString KanaReader::dictionaryReading(const QString& folded) const {
     if (mecab_ == nullptr || folded.isEmpty()) return folded;
     const QByteArray utf8 = folded.toUtf8();
     const mecab_node_t* node = mecab_sparse_tonode2(mecab_, utf8.constData(), utf8.size());
@@ -54,7 +64,7 @@ QString KanaReader::reading(const QString& text) const {
         out += nodeReading(node);
         if (pos == u"助詞") out += u' ';
     }
-    return out.trimmed();
+    return out;
 }
 
 }  // namespace zarumina

@@ -5,8 +5,15 @@
 //   次は市役所前です  ->  ツギワ シヤクショマエデス
 // Words the dictionary does not know, numbers and Latin letters stay as written (the
 // engine reads those itself). Full-width digits and letters are folded to ASCII first.
+//
+// The user's readings (data/Readings) come before the dictionary: a name they list is
+// spoken as its reading, and only the text between such names goes to MeCab.
+
+#include "data/Readings.h"
 
 #include <QString>
+
+#include <vector>
 
 struct mecab_t;
 
@@ -24,8 +31,13 @@ public:
     bool valid() const { return mecab_ != nullptr; }
     QString reading(const QString& text) const;
 
+    // The readings applied before the dictionary; empty for none.
+    void setReadings(std::vector<Reading> readings) { readings_ = std::move(readings); }
+
 private:
+    QString dictionaryReading(const QString& folded) const;
     mecab_t* mecab_ = nullptr;
+    std::vector<Reading> readings_;
 };
 
 }  // namespace zarumina

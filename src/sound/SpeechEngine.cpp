@@ -126,6 +126,11 @@ std::vector<SpeechVoice> SpeechEngine::voices() const {
     return out;
 }
 
+void SpeechEngine::setReadings(const ReadingsFile& readings) {
+    readings_ = readings;
+    reader_.setReadings(readings.entries);
+}
+
 QString SpeechEngine::reading(const QString& text) const {
     return reader_.reading(text.left(kMaxSpokenChars));
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "data/Readings.h"
 #include "sound/AudioMixer.h"
 #include "sound/KanaReader.h"
 
@@ -31,6 +32,9 @@ public:
     // 0 silent, 1 speaking, -1 the last speak request could not be synthesised. Never -1
     // while an announcement is to be heard.
     virtual int32_t state() const = 0;
+    // The user's readings of the route's broadcast folder (an empty file for none); an
+    // engine that reads no kana ignores them.
+    virtual void setReadings(const ReadingsFile& readings) { (void)readings; }
 };
 
 struct SpeechSettings {
@@ -63,6 +67,9 @@ public:
     void speak(const QString& text) override;
     void stop() override;
     int32_t state() const override;
+    void setReadings(const ReadingsFile& readings) override;
+    // The readings file in use (path empty when none) and its problems.
+    const ReadingsFile& readings() const { return readings_; }
 
     // "<configuration folder>/speech.ini".
     static QString defaultSettingsFile();
@@ -86,6 +93,7 @@ private:
     QString settingsFile_;
     SpeechSettings settings_;
     KanaReader reader_;
+    ReadingsFile readings_;
     bool created_ = false;
     int sampleRate_ = 0;
     bool lastFailed_ = false;

@@ -130,7 +130,7 @@ void Form1::GetFormInfo(PanelPosition& p) const {
 
 void Form1::SetFormInfo(const PanelPosition& p) {
     const QPoint place = fromTwips(p.Left, p.Top);
-    if (reachableOnAScreen(QRect(place, frameGeometry().size()))) move(place);
+    moveToSavedPlace(*this, place);
 }
 
 void Form1::shapeOutline() {

@@ -64,7 +64,8 @@ public:
 
     // The panel's place for the settings file, in twips (while full screen, the place it
     // returns to). SetFormInfo keeps the panel where it is when the stored place would
-    // leave it on no screen.
+    // leave it on no screen, and brings it inside the screen's available area when part
+    // of it would fall outside.
     void GetFormInfo(PanelPosition& p) const;
     void SetFormInfo(const PanelPosition& p);
 

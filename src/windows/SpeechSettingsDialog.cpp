@@ -20,7 +20,8 @@ QSlider* makeSlider(int min, int max, int value, QWidget* parent) {
 
 SpeechSettingsDialog::SpeechSettingsDialog(QWidget* owner, const QString& title,
                                            const std::vector<SpeechVoice>& voices,
-                                           const SpeechSettings& current)
+                                           const SpeechSettings& current,
+                                           const ReadingsFile& readings)
     : QDialog(owner) {
     setWindowTitle(title);
     setModal(true);
@@ -39,6 +40,25 @@ SpeechSettingsDialog::SpeechSettingsDialog(QWidget* owner, const QString& title,
     form->addRow(QStringLiteral("速さ："), rateSlider);
     form->addRow(QStringLiteral("高さ："), pitchSlider);
     form->addRow(QStringLiteral("音量："), volumeSlider);
+
+    readingsLabel = new QLabel(this);
+    readingsLabel->setWordWrap(true);
+    readingsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (readings.path.isEmpty())
+        readingsLabel->setText(QStringLiteral("なし（放送用データのフォルダーに %1 を置くと、"
+                                              "地名の読みを指定できます）")
+                                   .arg(kReadingsFileName));
+    else
+        readingsLabel->setText(
+            QStringLiteral("%1（%2件）").arg(readings.path).arg(readings.entries.size()));
+    form->addRow(QStringLiteral("読みの指定："), readingsLabel);
+    readingsProblems = new QPlainTextEdit(this);
+    readingsProblems->setReadOnly(true);
+    readingsProblems->setPlainText(readings.problems.join(u'\n'));
+    readingsProblems->setMaximumHeight(90);
+    readingsProblems->setVisible(!readings.problems.isEmpty());
+    if (!readings.problems.isEmpty())
+        form->addRow(QStringLiteral("使えない行："), readingsProblems);
 
     previewButton = new QPushButton(QStringLiteral("試聴"), this);
     okButton = new QPushButton(QStringLiteral("OK"), this);
@@ -71,7 +91,8 @@ SpeechSettings SpeechSettingsDialog::values() const {
 }
 
 void SpeechSettingsUi::showSpeechSettings(QWidget* owner, const QString& title) {
-    SpeechSettingsDialog dialog(owner, title, engine_.voices(), engine_.settings());
+    SpeechSettingsDialog dialog(owner, title, engine_.voices(), engine_.settings(),
+                                engine_.readings());
     QObject::connect(&dialog, &SpeechSettingsDialog::previewRequested, &dialog,
                      [this](const SpeechSettings& s) { engine_.speakSample(s); });
     if (dialog.exec() == QDialog::Accepted) engine_.setSettings(dialog.values());

@@ -1,9 +1,13 @@
 #pragma once
 // The speech engine's settings dialog ("音声の調節"): voice, rate, pitch and volume, and
-// a button that speaks a sample with the values on screen.
+// a button that speaks a sample with the values on screen. Below them, the readings
+// file of the broadcast folder in use and the lines of it that could not be used: the
+// speech says nothing of a bad file while it runs, so this is where the user finds it.
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <vector>
@@ -35,7 +39,8 @@ class SpeechSettingsDialog : public QDialog {
     Q_OBJECT
 public:
     SpeechSettingsDialog(QWidget* owner, const QString& title,
-                         const std::vector<SpeechVoice>& voices, const SpeechSettings& current);
+                         const std::vector<SpeechVoice>& voices, const SpeechSettings& current,
+                         const ReadingsFile& readings = {});
 
     // The values on screen.
     SpeechSettings values() const;
@@ -44,6 +49,8 @@ public:
     QSlider* rateSlider = nullptr;
     QSlider* pitchSlider = nullptr;
     QSlider* volumeSlider = nullptr;
+    QLabel* readingsLabel = nullptr;             // the file in use, or that there is none
+    QPlainTextEdit* readingsProblems = nullptr;  // hidden when every line was used
     QPushButton* previewButton = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;

@@ -60,7 +60,8 @@ void DblClickFrame::mouseDoubleClickEvent(QMouseEvent* e) {
 frmCtl::frmCtl()
     : QWidget(nullptr,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      narrowScrollStyle_(new NarrowScrollStyle(this)) {
+      narrowScrollStyle_(new NarrowScrollStyle(this)),
+      focusFrameStyle_(new FocusFrameStyle(this)) {
     setWindowTitle(QStringLiteral("集中操作盤"));
     setColors(this, 0x000000, 0xFFFFFF);
     setFixedSize(tw(kNarrowTw), tw(kHeightTw));
@@ -96,6 +97,7 @@ void frmCtl::setupEntryFrames() {
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         l->setCurrentRow(-1);
         l->clearSelection();
+        l->setStyle(focusFrameStyle_);
         return l;
     };
     constexpr int routeLefts[] = {90, 285, 480, 675, 870};
@@ -158,11 +160,19 @@ void frmCtl::setupEntryFrames() {
     }
     ui.Command1[1] = new QPushButton(QStringLiteral("リセット"), kf);
     placeTw(ui.Command1[1], 330, 2250, 1380, 315);
+    // Tab goes over the keypad as it reads: 7 8 9, 4 5 6, 1 2 3, 0 "系統" "区間", "リセット".
+    QWidget* previous = nullptr;
+    for (size_t i : {7, 8, 9, 4, 5, 6, 1, 2, 3, 0, 10, 11}) {
+        if (previous) setTabOrder(previous, ui.CommandButton1[i]);
+        previous = ui.CommandButton1[i];
+    }
+    setTabOrder(previous, ui.Command1[1]);
     for (int i = 0; i < 2; ++i)
         connect(ui.Command1[static_cast<size_t>(i)], &QPushButton::clicked, this,
                 [this, i] { emit resetClicked(i); });
     // The list frame is in front at the very first start.
     ui.Frame1[1]->stackUnder(ui.Frame1[0]);
+    ui.Frame1[1]->hide();
 }
 
 void frmCtl::setupUi() {
@@ -260,6 +270,7 @@ void frmCtl::setupUi() {
     ui.Check2 = new QCheckBox(QStringLiteral("深夜料金"), ui.Frame6);
     placeTw(ui.Check2, 105, 1125, 1515, 270);
     setColors(ui.Check2, 0x800000, 0xC0FFFF);
+    ui.Check2->setStyle(focusFrameStyle_);
 
     ui.Command4 = new QPushButton(QStringLiteral("設定..."), this);
     placeTw(ui.Command4, 3450, 2250, 840, 300);
@@ -283,6 +294,7 @@ void frmCtl::setupUi() {
     ui.MnuHide = new QMenu(QStringLiteral("MnuHide"), this);
     ui.MnuHideCopy = ui.MnuHide->addAction(QStringLiteral("コピー(&C)"));
     connect(ui.MnuHideCopy, &QAction::triggered, this, &frmCtl::MnuHideCopy_Click);
+    showPreviewArea(false);
 }
 
 void frmCtl::Form_Load() {
@@ -319,7 +331,62 @@ QString frmCtl::sectionReadout() const { return ui.Label2[2]->text(); }
 void frmCtl::setSectionReadout(const QString& text) { ui.Label2[2]->setText(text); }
 
 void frmCtl::sendEntryFrameBehind(int index) {
-    ui.Frame1[static_cast<size_t>(index)]->stackUnder(ui.Frame1[static_cast<size_t>(1 - index)]);
+    QFrame* behind = ui.Frame1[static_cast<size_t>(index)];
+    QFrame* front = ui.Frame1[static_cast<size_t>(1 - index)];
+    behind->stackUnder(front);
+    // The frame in front covers the other one whole: hiding it changes no pixel.
+    front->show();
+    behind->hide();
+}
+
+QAbstractButton* frmCtl::operatorButton(OperatorButton b) const {
+    switch (b) {
+        case OperatorButton::Reset:
+            return ui.Frame1[0]->isHidden() ? ui.Command1[1] : ui.Command1[0];
+        case OperatorButton::StepForward:
+            return ui.Command2[1];
+        case OperatorButton::StepBack:
+            return ui.Command2[0];
+        case OperatorButton::DisplayClear:
+            return ui.Check1;
+        case OperatorButton::LateNight:
+            return ui.Check2;
+        case OperatorButton::TapeNext:
+            return ui.cmdTapeNext;
+        case OperatorButton::TapeBack:
+            return ui.cmdTapeBack;
+        case OperatorButton::TapeStop:
+            return ui.cmdTapeStop;
+        case OperatorButton::NextBacklight:
+            return ui.Option4[static_cast<size_t>((backlightState() + 1) % 3)];
+        default:
+            break;
+    }
+    const int key = static_cast<int>(b);
+    if (key >= 0 && key < static_cast<int>(ui.CommandButton1.size()))
+        return ui.CommandButton1[static_cast<size_t>(key)];
+    return nullptr;
+}
+
+bool frmCtl::press(OperatorButton b) {
+    QAbstractButton* button = operatorButton(b);
+    // Hidden: in the entry frame behind. Not enabled: also when its frame or group is not.
+    if (!button || !button->isVisibleTo(this) || !button->isEnabled()) return false;
+    button->click();
+    return true;
+}
+
+void frmCtl::setButtonKeys(OperatorButton b, const QString& keys) {
+    const auto hint = [&keys](QAbstractButton* button) {
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text(), keys));
+    };
+    if (b == OperatorButton::Reset) {
+        for (QPushButton* reset : ui.Command1) hint(reset);
+    } else if (b == OperatorButton::NextBacklight) {
+        for (ColorButton* light : ui.Option4) hint(light);
+    } else if (QAbstractButton* button = operatorButton(b)) {
+        hint(button);
+    }
 }
 
 void frmCtl::setSteppingEnabled(bool enabled) {
@@ -372,7 +439,7 @@ void frmCtl::GetCtrlDataInfo(ConsoleSettings& c) const {
 
 void frmCtl::SetCtrlDataInfo(const ConsoleSettings& c) {
     const QPoint place = fromTwips(c.Left, c.Top);
-    if (reachableOnAScreen(QRect(place, frameGeometry().size()))) move(place);
+    moveToSavedPlace(*this, place);
     ui.HScroll1[0]->setValue(c.ScrollSpeed);
     ui.HScroll1[1]->setValue(c.ScrollStartWait);
     EntryMode = c.EntryMode;
@@ -393,9 +460,20 @@ void frmCtl::setPreviewSize(int width, int height) {
 
 void frmCtl::clearCompanies() { ui.Combo1->clear(); }
 
+void frmCtl::showPreviewArea(bool shown) {
+    // Folded, the area lies outside the window: hidden, so that Tab passes it by.
+    for (QWidget* w : {static_cast<QWidget*>(ui.Label4), static_cast<QWidget*>(ui.picSeirikenPrev),
+                       static_cast<QWidget*>(ui.Combo1)})
+        w->setVisible(shown);
+}
+
 void frmCtl::Check4_Click() {
+    showPreviewArea(ui.Check4->isChecked());
     if (ui.Check4->isChecked()) {
         setFixedSize(tw(kWideTw), tw(kHeightTw));
+        // Unfolded to the right: moved left by what would now fall past the screen's
+        // edge, so the preview and the fold button stay reachable.
+        keepInsideAvailableArea(*this);
         ui.Check4->setText(QStringLiteral("<<"));
         ui.Check4->setToolTip(QStringLiteral("整理券プレビューを隠します"));
     } else {

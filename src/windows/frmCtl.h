@@ -29,6 +29,26 @@ namespace zarumina {
 class PreviewPicture;
 struct ConsoleSettings;
 
+// The buttons an operator presses, by what they do: the keypad's digits 0..9 (their value),
+// its "系統" and "区間", the "リセット" of the entry frame in front, stepping, display
+// clear, late-night fares, the speech group's "送り", "戻し" and "■", and the backlight
+// switch after the one that is on (OFF, ON1, ON2, OFF...).
+enum class OperatorButton {
+    Key0 = 0,
+    Key9 = 9,
+    RouteKey = 10,
+    SectionKey = 11,
+    Reset,
+    StepForward,
+    StepBack,
+    DisplayClear,
+    LateNight,
+    TapeNext,
+    TapeBack,
+    TapeStop,
+    NextBacklight,
+};
+
 // A frame that reports double-clicks (the route-entry frames switch on them).
 class DblClickFrame : public QFrame {
     Q_OBJECT
@@ -69,8 +89,19 @@ public:
     void setRouteReadout(const QString& text);
     QString sectionReadout() const;
     void setSectionReadout(const QString& text);
-    // Sends entry frame index (0 lists, 1 keypad) behind the other one.
+    // Sends entry frame index (0 lists, 1 keypad) behind the other one. The frame behind
+    // is hidden as well, so that Tab and the keys never reach its controls.
     void sendEntryFrameBehind(int index);
+    // The keypad frame: shown while it is in front, enabled unless display clear locks it.
+    QWidget* keypadFrame() const { return ui.Frame1[1]; }
+
+    // ---- Pressing from the keyboard
+    // Presses b as a click does (the same signal, so the same handler and sound) when it
+    // can be clicked now: shown, in the entry frame in front, and enabled. Returns
+    // whether it was pressed.
+    bool press(OperatorButton b);
+    // Names the keys that press b in its tool tip: "データ送り (→, PageDown)".
+    void setButtonKeys(OperatorButton b, const QString& keys);
 
     // ---- Stepping and display clear
     // "データ送り", "データ戻し" and "表示消去" usable.
@@ -104,14 +135,15 @@ public:
     // scroll bars, EntryMode, the preview fold and "深夜料金".
     void GetCtrlDataInfo(ConsoleSettings& c) const;
     // Sets them in this order: the place (kept as it is when the stored one would leave
-    // the console on no screen), the scroll bars, EntryMode, the preview fold, "深夜料金";
+    // the console on no screen, brought inside the screen's available area when part of
+    // it would fall outside), the scroll bars, EntryMode, the preview fold, "深夜料金";
     // then reports entryFrameDoubleClicked(EntryMode), so that the route-entry frames are
     // arranged as that double-click arranges them. A bar or fold that changes runs its
     // handler. The values must be ones the controls take (refusedSettings() empty).
     void SetCtrlDataInfo(const ConsoleSettings& c);
 
     // Console-only handlers.
-    void Check4_Click();  // preview fold
+    void Check4_Click();  // preview fold; unfolding keeps the console inside the screen
     void HScroll1_Change(int index);
     void MnuHideCopy_Click();
 
@@ -194,9 +226,13 @@ protected:
     void closeEvent(QCloseEvent*) override;
 
 private:
+    // The button that b stands for now (the "リセット" of the frame in front).
+    QAbstractButton* operatorButton(OperatorButton b) const;
+    void showPreviewArea(bool shown);
     void setupUi();
     void setupEntryFrames();
     NarrowScrollStyle* narrowScrollStyle_;
+    FocusFrameStyle* focusFrameStyle_;
 };
 
 }  // namespace zarumina

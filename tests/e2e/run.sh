@@ -8,7 +8,8 @@
 # file goes to the test's own configuration folder, so a user's settings are never read
 # or written), and with xdotool: enters route 1, section 1 on the keypad, presses
 # "リセット", compares the panel on the screen with what panel-snapshot renders offscreen
-# for the same stop, steps with "データ送り" and "データ戻し", drags the panel, closes
+# for the same stop, steps with "データ送り" and "データ戻し", drags the panel, steps
+# with the keys → on the console and ← on the panel, closes
 # the panel with Alt+F4 and answers No, chooses a sound in the options window through
 # its file dialog, drags the console and unfolds its preview, closes the console through
 # its confirmation, and starts the program again to see the panel, the console and the
@@ -457,6 +458,18 @@ wait_for "the panel moves by 100,100 with a left-button drag" 10 client_is "$pan
 panel_x=100 panel_y=100
 wait_for "the moved panel shows the same stop (diff in $shots/moved-diff.png)" 10 \
   panel_shows "$work/back1.png" moved
+
+begin 6b "step with the keys: → on the console, ← on the panel"
+xdotool windowactivate --sync "$console" 2>>"$work/xdotool.log" ||
+  fail "the window manager does not activate the console"
+xdotool key Right
+wait_for "the panel shows two stops on after → (diff in $shots/key-forward-diff.png)" 10 \
+  panel_shows "$work/forward2.png" key-forward
+xdotool windowactivate --sync "$panel" 2>>"$work/xdotool.log" ||
+  fail "the window manager does not activate the panel"
+xdotool key Left
+wait_for "the panel shows one stop back after ← (diff in $shots/key-back-diff.png)" 10 \
+  panel_shows "$work/back1.png" key-back
 
 begin 7 "Alt+F4 on the panel asks as the console's close does; No keeps both windows"
 xdotool windowactivate --sync "$panel" 2>>"$work/xdotool.log" ||

@@ -438,3 +438,42 @@ TEST(TapeWithRealEngine, NextPlaysTheChimeSpeaksAndSteps) {
 
 }  // namespace
 }  // namespace zarumina
+
+namespace zarumina {
+namespace {
+
+// The readings file of the broadcast folder goes to the engine on every route setting,
+// problems and all; the texts handed to the engine stay the file's, and without the file
+// the engine gets none.
+class TapeReadings : public Tape {};
+
+TEST_F(TapeReadings, GoToTheEngineWithEachRouteSetting) {
+    start();
+    writeBroadcast({{0, 0}});
+    test::writeFile(casts.path(), u"readings.csv"_qs, QByteArray("放送,ほうそう\nbad line\n"));
+    setRoute();
+    EXPECT_EQ(speech.readingsSet, 1);
+    EXPECT_EQ(speech.readings.path, casts.path() + u"/readings.csv"_qs);
+    ASSERT_EQ(speech.readings.entries.size(), 1u);
+    EXPECT_EQ(speech.readings.entries[0].kana, u"ホウソウ"_qs);
+    ASSERT_EQ(speech.readings.problems.size(), 1);
+    EXPECT_TRUE(speech.readings.problems[0].startsWith(u"2行目"_qs));
+    tape().cmdTapeNext_Click();
+    EXPECT_EQ(speech.spoken, QStringList{u"放送1"_qs});
+
+    QFile::remove(casts.filePath(u"readings.csv"_qs));
+    setRoute();
+    EXPECT_EQ(speech.readingsSet, 2);
+    EXPECT_TRUE(speech.readings.path.isEmpty());
+    EXPECT_TRUE(speech.readings.entries.empty());
+
+    // A FIFO in its place is not opened (no wait for a writer): no readings.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(casts.filePath(u"readings.csv"_qs)).constData(), 0600), 0);
+    setRoute();
+    EXPECT_EQ(speech.readingsSet, 3);
+    EXPECT_TRUE(speech.readings.path.isEmpty());
+    EXPECT_EQ(tape().BroadcastCount(), 1);
+}
+
+}  // namespace
+}  // namespace zarumina

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "data/Readings.h"
 #include "sound/SpeechEngine.h"
 
 namespace zarumina {
@@ -46,6 +47,51 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"FullWidthDigits", "１２３番", "123バン"},
         ReadingCase{"ReplacementCharacterDropped", "a\xEF\xBF\xBD", "a"},
         ReadingCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The demo's readings file corrects the names the dictionary reads otherwise (灯台下 as
+// トーダイカ, 山田上 as ヤマダノボル, 行き as イキ), in the demo's own announcements.
+struct DemoReadingCase {
+    const char* name;
+    const char* text;
+    const char* reading;
+};
+
+class DemoReadings : public ::testing::TestWithParam<DemoReadingCase> {
+protected:
+    static inline KanaReader* reader = nullptr;
+    static void SetUpTestSuite() {
+        reader = new KanaReader;
+        const ReadingsFile file =
+            loadReadings(QStringLiteral(ZARUMINA_SOURCE_DIR "/demo/broadcast/"));
+        EXPECT_TRUE(file.problems.isEmpty()) << file.problems.join(u'\n').toStdString();
+        reader->setReadings(file.entries);
+    }
+    static void TearDownTestSuite() { delete reader; }
+};
+
+TEST_P(DemoReadings, AreSpokenAsWritten) {
+    ASSERT_TRUE(reader->valid()) << "MeCab with the IPA dictionary must be installed";
+    EXPECT_EQ(reader->reading(QString::fromUtf8(GetParam().text)).toStdString(),
+              std::string(GetParam().reading));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Announcements, DemoReadings,
+    ::testing::Values(
+        DemoReadingCase{
+            "BoundForTheLighthouse", "毎度ご乗車ありがとうございます。このバスは、灯台下行きです。",
+            "マイドゴジョーシャアリガトーゴザイマス。コノバスワ、トウダイシタユキデス。"},
+        DemoReadingCase{"LighthouseTerminus", "次は、終点、灯台下です。",
+                        "ツギワ、シューテン、トウダイシタデス。"},
+        DemoReadingCase{"BoundForTheHotSpring", "このバスは、奥沢温泉行きです。",
+                        "コノバスワ、オクサワオンセンユキデス。"},
+        DemoReadingCase{"YamadaKami", "次は、山田上です。", "ツギワ、ヤマダカミデス。"},
+        // The pause after a particle before a name of the file stays.
+        DemoReadingCase{"ParticleBeforeAName", "次は山田上です", "ツギワ ヤマダカミデス"},
+        DemoReadingCase{"YamadaStaysAsItWas", "次は、山田です。", "ツギワ、ヤマダデス。"},
+        DemoReadingCase{"ThousandYen", "両替は、1,000円札のみとなります。",
+                        "リョーガエワ、センエンサツノミ ト ナリマス。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using Speech = test::SpeechFixture;

@@ -53,6 +53,10 @@ public:
         if (log) *log << QStringLiteral("stop");
     }
     int32_t state() const override { return stateValue; }
+    void setReadings(const ReadingsFile& r) override {
+        readings = r;
+        ++readingsSet;
+    }
 
     bool canCreate = false;  // no engine unless a test gives one
     int32_t stateValue = 1;
@@ -60,6 +64,8 @@ public:
     int creates = 0;
     int releases = 0;
     int stops = 0;
+    ReadingsFile readings;  // the last readings handed over
+    int readingsSet = 0;
     QStringList* log = nullptr;
 
 private:

@@ -53,5 +53,41 @@ TEST_F(Speech, SettingsDialogCancelKeepsTheValues) {
     EXPECT_FALSE(QFile::exists(settingsFile()));
 }
 
+// The dialog tells which readings file the speech uses and which of its lines it could
+// not use; the speech itself says nothing of them.
+TEST_F(Speech, SettingsDialogShowsTheReadingsFileInUse) {
+    SpeechEngine engine(mixer, settingsFile());
+    ASSERT_TRUE(engine.create());
+    ReadingsFile file = parseReadings("灯台下,とうだいした\n山田上\n");
+    file.path = u"/routes/readings.csv"_qs;
+    engine.setReadings(file);
+    QString label, problems;
+    bool problemsShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<SpeechSettingsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        label = dialog->readingsLabel->text();
+        problems = dialog->readingsProblems->toPlainText();
+        problemsShown = !dialog->readingsProblems->isHidden();
+        dialog->cancelButton->click();
+    });
+    SpeechSettingsUi(engine).showSpeechSettings(nullptr, u"音声の調節"_qs);
+    EXPECT_EQ(label, u"/routes/readings.csv（1件）"_qs);
+    EXPECT_TRUE(problemsShown);
+    EXPECT_TRUE(problems.startsWith(u"2行目"_qs)) << problems.toStdString();
+
+    engine.setReadings({});
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<SpeechSettingsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        label = dialog->readingsLabel->text();
+        problemsShown = !dialog->readingsProblems->isHidden();
+        dialog->cancelButton->click();
+    });
+    SpeechSettingsUi(engine).showSpeechSettings(nullptr, u"音声の調節"_qs);
+    EXPECT_TRUE(label.startsWith(u"なし"_qs)) << label.toStdString();
+    EXPECT_FALSE(problemsShown);
+}
+
 }  // namespace
 }  // namespace zarumina

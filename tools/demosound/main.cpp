@@ -4,9 +4,12 @@
 //   demosound sounds DIR            writes the demo .wav and .mid files into DIR
 //   demosound broadcast IN OUT      UTF-8 text lines (any line ends) to Shift-JIS, CR LF
 //   demosound --help                this, with the limits of a broadcast file
+//   demosound --version
 //
 // The sounds are synthesised: bell chimes from a few decaying partials, a click from a
 // short filtered noise burst, beeps from sines.
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -20,9 +23,13 @@
 
 #include "data/BroadcastData.h"
 #include "data/SoundFiles.h"
+#include "platform/CommandLine.h"
 #include "platform/Cp932.h"
 
+#include "common/Subcommands.h"
+
 using namespace zarumina;
+using namespace zarumina::tools;
 
 namespace {
 
@@ -197,34 +204,41 @@ int broadcast(const QString& in, const QString& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (mode == u"sounds" && argc == 3) return sounds(QString::fromLocal8Bit(argv[2]));
-    if (mode == u"broadcast" && argc == 4) {
-        // Reading is bounded: memory runs out only when the system is short of it, and then
-        // the tool says so instead of aborting.
-        try {
-            return broadcast(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-        } catch (const std::bad_alloc&) {
-            std::fputs("demosound: out of memory\n", stderr);
-            return 1;
-        }
+    QCoreApplication app(argc, argv);
+    setProgramIdentity(QStringLiteral("demosound"));
+    const std::vector<Subcommand> commands = {
+        {QStringLiteral("sounds"), {QStringLiteral("DIR")}},
+        {QStringLiteral("broadcast"), {QStringLiteral("IN.txt"), QStringLiteral("OUT.csv")}},
+    };
+    QCommandLineParser cli;
+    cli.setApplicationDescription(
+        QStringLiteral("The demo sounds and broadcast files, made here rather than taken from "
+                       "anywhere.\n\n") +
+        subcommandUsage(QStringLiteral("demosound"), commands) +
+        QStringLiteral(
+            "\n\n"
+            "sounds writes the demo .wav and .mid files into DIR.\n"
+            "broadcast converts UTF-8 lines (empty ones skipped) to a broadcast file in\n"
+            "Shift-JIS with CR LF line ends; OUT is written only when every line is good.\n"
+            "A broadcast file holds at most %1 bytes (%2 MiB), a line at most %3 bytes\n"
+            "(%4 KiB) of Shift-JIS; a line of IN is read up to %5 bytes.")
+            .arg(kMaxBroadcastFileBytes)
+            .arg(kMaxBroadcastFileBytes / (1024 * 1024))
+            .arg(kMaxBroadcastLineBytes)
+            .arg(kMaxBroadcastLineBytes / 1024)
+            .arg(kMaxTextLineBytes));
+    addSubcommandArguments(cli, commands);
+    if (const auto status = processCommandLine(cli, QCoreApplication::arguments())) return *status;
+    const auto chosen = chooseSubcommand(cli, QStringLiteral("demosound"), commands);
+    if (const int* status = std::get_if<int>(&chosen)) return *status;
+    const auto& [command, args] = std::get<ChosenCommand>(chosen);
+    if (command == u"sounds") return sounds(args[0]);
+    // Reading is bounded: memory runs out only when the system is short of it, and then
+    // the tool says so instead of aborting.
+    try {
+        return broadcast(args[0], args[1]);
+    } catch (const std::bad_alloc&) {
+        std::fputs("demosound: out of memory\n", stderr);
+        return 1;
     }
-    const bool help = argc == 2 && (mode == u"--help" || mode == u"-h");
-    std::fprintf(help ? stdout : stderr,
-                 "usage: demosound sounds DIR\n"
-                 "       demosound broadcast IN.txt OUT.csv\n"
-                 "       demosound --help\n");
-    if (!help) return 2;
-    std::printf(
-        "\n"
-        "broadcast converts UTF-8 lines (empty ones skipped) to a broadcast file in\n"
-        "Shift-JIS with CR LF line ends; OUT is written only when every line is good.\n"
-        "A broadcast file holds at most %lld bytes (%lld MiB), a line at most %lld bytes\n"
-        "(%lld KiB) of Shift-JIS; a line of IN is read up to %lld bytes.\n",
-        static_cast<long long>(kMaxBroadcastFileBytes),
-        static_cast<long long>(kMaxBroadcastFileBytes / (1024 * 1024)),
-        static_cast<long long>(kMaxBroadcastLineBytes),
-        static_cast<long long>(kMaxBroadcastLineBytes / 1024),
-        static_cast<long long>(kMaxTextLineBytes));
-    return 0;
 }

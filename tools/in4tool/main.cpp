@@ -7,6 +7,7 @@
 //
 // Exit status: 0 done, 1 refused or unusable input, 2 wrong command line.
 #include "data/SettingsText.h"
+#include "platform/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include "common/Subcommands.h"
 #include "common/ToolOutput.h"
 
 #include <cstdio>
@@ -23,14 +25,6 @@ namespace {
 
 using namespace zarumina;
 using namespace zarumina::tools;
-
-int usage() {
-    err(
-        QStringLiteral("usage: in4tool dump FILE.in4\n"
-                       "       in4tool build TEXT OUT.in4\n"
-                       "       in4tool check FILE.in4"));
-    return 2;
-}
 
 // Reads a settings file as the program does: only a regular file, at most what the
 // layout can hold.
@@ -149,9 +143,29 @@ int check(const QString& path) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() == 2 && args[0] == u"dump") return dump(args[1]);
-    if (args.size() == 3 && args[0] == u"build") return build(args[1], args[2]);
-    if (args.size() == 2 && args[0] == u"check") return check(args[1]);
-    return usage();
+    setProgramIdentity(QStringLiteral("in4tool"));
+    const std::vector<Subcommand> commands = {
+        {QStringLiteral("dump"), {QStringLiteral("FILE.in4")}},
+        {QStringLiteral("build"), {QStringLiteral("TEXT"), QStringLiteral("OUT.in4")}},
+        {QStringLiteral("check"), {QStringLiteral("FILE.in4")}},
+    };
+    QCommandLineParser cli;
+    cli.setApplicationDescription(
+        QStringLiteral("Settings files (*.in4) to readable text and back, and a check of a file "
+                       "against what the program's start-up accepts.\n\n") +
+        subcommandUsage(QStringLiteral("in4tool"), commands) +
+        QStringLiteral("\n\n"
+                       "dump   the fields as text (UTF-8), one a line: number,name,value\n"
+                       "build  OUT from that text; OUT is left untouched on any error\n"
+                       "check  what the program would refuse and why (exit 1 if it would)\n\n"
+                       "Exit status: 0 done, 1 refused or unusable input, 2 wrong command "
+                       "line."));
+    addSubcommandArguments(cli, commands);
+    if (const auto status = processCommandLine(cli, QCoreApplication::arguments())) return *status;
+    const auto chosen = chooseSubcommand(cli, QStringLiteral("in4tool"), commands);
+    if (const int* status = std::get_if<int>(&chosen)) return *status;
+    const auto& [command, args] = std::get<ChosenCommand>(chosen);
+    if (command == u"dump") return dump(args[0]);
+    if (command == u"build") return build(args[0], args[1]);
+    return check(args[0]);
 }

@@ -6,9 +6,12 @@
 //                        [--date YYYY/MM/DD] [--time HH:MM] [--company I]
 #include "controls/TicketDrawing.h"
 #include "data/TicketPlugin.h"
+#include "platform/CommandLine.h"
 
+#include "common/Subcommands.h"
 #include "common/ToolOutput.h"
 
+#include <QCommandLineParser>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,14 +23,6 @@ using namespace zarumina;
 using namespace zarumina::tools;
 
 namespace {
-
-int usage() {
-    err(
-        QStringLiteral("usage: sptool check FILE | info FILE | render FILE --png OUT [--stop NAME] "
-                       "[--ticket N] [--route R] [--row K] [--date YYYY/MM/DD] [--time HH:MM] "
-                       "[--company I]"));
-    return 2;
-}
 
 std::optional<TicketPlugin> load(const QString& file) {
     TicketPluginRead r = loadTicketPlugin(file);
@@ -46,16 +41,34 @@ bool number(const QString& text, int lo, int hi, int& value) {
     return true;
 }
 
-int render(const TicketPlugin& plugin, const QStringList& args) {
-    std::map<QString, QString> opt;
-    for (int i = 0; i < args.size(); i += 2) {
-        if (!args[i].startsWith(QStringLiteral("--")) || i + 1 >= args.size()) return usage();
-        opt[args[i].mid(2)] = args[i + 1];
+// The options of render, each a value.
+struct RenderOptions {
+    QCommandLineOption png{QStringLiteral("png"), QStringLiteral("Write the ticket as PNG."),
+                           QStringLiteral("OUT")};
+    QCommandLineOption stop{QStringLiteral("stop"), QStringLiteral("Stop name (駅前)."),
+                            QStringLiteral("NAME")};
+    QCommandLineOption ticket{QStringLiteral("ticket"), QStringLiteral("Ticket number (1)."),
+                              QStringLiteral("N")};
+    QCommandLineOption route{QStringLiteral("route"), QStringLiteral("Route number (1)."),
+                             QStringLiteral("R")};
+    QCommandLineOption row{QStringLiteral("row"),
+                           QStringLiteral("Stop's row in the fare data (1)."), QStringLiteral("K")};
+    QCommandLineOption date{QStringLiteral("date"), QStringLiteral("Print date (today)."),
+                            QStringLiteral("YYYY/MM/DD")};
+    QCommandLineOption time{QStringLiteral("time"), QStringLiteral("Print time (now)."),
+                            QStringLiteral("HH:MM")};
+    QCommandLineOption company{QStringLiteral("company"),
+                               QStringLiteral("Company name's index (-1: none chosen)."),
+                               QStringLiteral("I")};
+    QList<QCommandLineOption> all() const {
+        return {png, stop, ticket, route, row, date, time, company};
     }
-    const QStringList known = {"png", "stop", "ticket", "route", "row", "date", "time", "company"};
-    for (const auto& [key, value] : opt)
-        if (!known.contains(key)) return usage();
-    if (!opt.count(QStringLiteral("png"))) return usage();
+};
+
+int render(const TicketPlugin& plugin, const QCommandLineParser& cli, const RenderOptions& o) {
+    std::map<QString, QString> opt;
+    for (const QCommandLineOption& option : o.all())
+        if (cli.isSet(option)) opt[option.names().constFirst()] = cli.value(option);
 
     const QDateTime now = QDateTime::currentDateTime();
     TicketValues v;
@@ -66,20 +79,27 @@ int render(const TicketPlugin& plugin, const QStringList& args) {
     v.time = opt.count(QStringLiteral("time")) ? opt[QStringLiteral("time")] + QStringLiteral(":00")
                                                : now.time().toString(QStringLiteral("HH:mm:ss"));
     int route = 1, ticket = 1, row = 1, company = -1;
-    const bool ok = (!opt.count("route") || number(opt["route"], 0, 99999, route)) &&
-                    (!opt.count("ticket") || number(opt["ticket"], -32768, 32767, ticket)) &&
-                    (!opt.count("row") || number(opt["row"], -32768, 32767, row)) &&
-                    (!opt.count("company") || number(opt["company"], -1, 32767, company));
-    if (!ok) {
-        err(QStringLiteral("sptool: a number is out of range"));
-        return 2;
+    struct Range {
+        const char* name;
+        int low, high;
+        int& value;
+    };
+    for (const Range& r :
+         {Range{"route", 0, 99999, route}, Range{"ticket", -32768, 32767, ticket},
+          Range{"row", -32768, 32767, row}, Range{"company", -1, 32767, company}}) {
+        const QString name = QString::fromLatin1(r.name);
+        if (opt.count(name) && !number(opt[name], r.low, r.high, r.value))
+            return commandLineError(QStringLiteral("--%1: '%2' is not a number from %3 to %4")
+                                        .arg(name, opt[name])
+                                        .arg(r.low)
+                                        .arg(r.high));
     }
     v.route = route;
     v.ticket = static_cast<int16_t>(ticket);
     v.row = static_cast<int16_t>(row);
     v.company = static_cast<int16_t>(company);
     if (!renderTicket(plugin, v).save(opt["png"], "PNG")) {
-        err(QStringLiteral("sptool: cannot write ") + opt["png"]);
+        err(QStringLiteral("sptool: cannot write ") + opt[QStringLiteral("png")]);
         return 1;
     }
     return 0;
@@ -91,10 +111,36 @@ int main(int argc, char** argv) {
     // Drawing needs fonts but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() < 2) return usage();
-    const QString& command = args[0];
-    const QString& file = args[1];
+    setProgramIdentity(QStringLiteral("sptool"));
+    const std::vector<Subcommand> commands = {
+        {QStringLiteral("check"), {QStringLiteral("FILE")}},
+        {QStringLiteral("info"), {QStringLiteral("FILE")}},
+        {QStringLiteral("render"), {QStringLiteral("FILE")}},
+    };
+    QCommandLineParser cli;
+    cli.setApplicationDescription(
+        QStringLiteral("Ticket plugins from the command line, for whoever designs one in a text "
+                       "editor.\n\n") +
+        subcommandUsage(QStringLiteral("sptool"), commands) +
+        QStringLiteral(" --png OUT [options]\n\n"
+                       "check   what is wrong with FILE, and where (exit 1), or that it is valid\n"
+                       "info    the ability lines as the options window lists them, the comment,\n"
+                       "        the company names\n"
+                       "render  the ticket FILE draws, as PNG; the options below choose what it "
+                       "shows"));
+    addSubcommandArguments(cli, commands);
+    const RenderOptions renderOptions;
+    cli.addOptions(renderOptions.all());
+    if (const auto status = processCommandLine(cli, QCoreApplication::arguments())) return *status;
+    const auto chosen = chooseSubcommand(cli, QStringLiteral("sptool"), commands);
+    if (const int* status = std::get_if<int>(&chosen)) return *status;
+    const auto& [command, args] = std::get<ChosenCommand>(chosen);
+    const QString& file = args[0];
+    if (command != u"render")
+        for (const QCommandLineOption& o : renderOptions.all())
+            if (cli.isSet(o))
+                return commandLineError(
+                    QStringLiteral("--%1 applies to render only").arg(o.names().constFirst()));
     if (command == u"check") {
         if (!load(file)) return 1;
         out(file + QStringLiteral(": a valid ticket plugin"));
@@ -110,10 +156,9 @@ int main(int argc, char** argv) {
         for (const QString& name : plugin->companies) out(name);
         return 0;
     }
-    if (command == u"render") {
-        const auto plugin = load(file);
-        if (!plugin) return 1;
-        return render(*plugin, args.mid(2));
-    }
-    return usage();
+    if (!cli.isSet(renderOptions.png))
+        return commandLineError(QStringLiteral("render: --png is required"));
+    const auto plugin = load(file);
+    if (!plugin) return 1;
+    return render(*plugin, cli, renderOptions);
 }

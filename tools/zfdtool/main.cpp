@@ -1,15 +1,24 @@
-// zfdtool: fare data files (*.zfd) to readable CSV and back, and a check of a file
-// against what route setting accepts.
+// zfdtool: fare data files (*.zfd) to readable CSV and back, a check of a file against
+// what route setting accepts, and a route's fare file made from a published fare table
+// or timetable feed.
 //
 //   zfdtool dump FILE.zfd          CSV (UTF-8) on stdout, one line per record
 //   zfdtool build IN.csv OUT.zfd   OUT from CSV; OUT is left untouched on any error
 //   zfdtool check FILE.zfd         record count and problems; exit 1 if unusable
+//   zfdtool from-table IN.csv OUT.zfd              from a triangular fare table
+//   zfdtool from-gtfs FEED OUT.zfd --route ROUTE_ID [--trip TRIP_ID] [--broadcast OUT.csv]
 //   zfdtool --help                 this, with the limits of what is read
 //
 // Exit status: 0 done, 1 refused or unusable input, 2 wrong command line.
+#include "data/BroadcastData.h"
+#include "data/CsvTable.h"
 #include "data/FareCsv.h"
+#include "data/FareTableImport.h"
+#include "data/GtfsFeed.h"
+#include "platform/CommandLine.h"
 #include "platform/Files.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
@@ -31,35 +40,67 @@ const char kUsage[] =
     "usage: zfdtool dump FILE.zfd\n"
     "       zfdtool build IN.csv OUT.zfd\n"
     "       zfdtool check FILE.zfd\n"
+    "       zfdtool from-table IN.csv OUT.zfd\n"
+    "       zfdtool from-gtfs FEED OUT.zfd --route ROUTE_ID [--trip TRIP_ID]\n"
+    "                         [--broadcast OUT.csv]\n"
     "       zfdtool --help";
 
-int usage() {
-    err(QString::fromUtf8(kUsage));
-    return 2;
+int usage(const QString& problem) {
+    return commandLineError(problem + u'\n' + QString::fromUtf8(kUsage));
 }
 
-int help() {
-    out(QString::fromUtf8(kUsage));
-    out(QStringLiteral(
-            "\n"
-            "dump writes a fare file's records as CSV (UTF-8), one line each; build writes\n"
-            "the fare file of such a CSV (OUT only once it is complete, never over IN);\n"
-            "check tells what route setting would make of a fare file.\n"
-            "\n"
-            "What is read, and where reading stops:\n"
-            "  Every input is a regular file (also through a symbolic link). A FIFO, socket\n"
-            "  or device is refused before it is opened.\n"
-            "  A fare file is read up to its %1st record: the fare table holds %1 stops, so\n"
-            "  dump and check say that the records after it are not read.\n"
-            "  A CSV file takes at most %2 bytes (%3 MiB), a CSV line at most %4 bytes\n"
-            "  (%5 KiB; a record whose quoted name holds line breaks counts as one line),\n"
-            "  and build takes at most %1 records.")
-            .arg(kTableRows)
-            .arg(kMaxFareCsvFileBytes)
-            .arg(kMaxFareCsvFileBytes / (1024 * 1024))
-            .arg(kMaxFareCsvLineBytes)
-            .arg(kMaxFareCsvLineBytes / 1024));
-    return 0;
+QString description() {
+    return QString::fromUtf8(kUsage) +
+           QStringLiteral(
+               "\n\n"
+               "dump writes a fare file's records as CSV (UTF-8), one line each; build writes\n"
+               "the fare file of such a CSV (OUT only once it is complete, never over IN);\n"
+               "check tells what route setting would make of a fare file, and warns of\n"
+               "ticket numbers above %6, whose fares the panel's %6 cells never show.\n"
+               "\n"
+               "from-table reads a triangular fare table saved as CSV (UTF-8 or Shift-JIS):\n"
+               "line 1 a corner cell and the stops along the top, then a line per stop with\n"
+               "its name and the fares from the stops along the top (row i, column j: the\n"
+               "fare from stop j to stop i; blank or \"-\" where there is none). An optional\n"
+               "second column headed \"整理券\" gives each stop's ticket number; without it\n"
+               "stop k issues ticket k. Errors name the line and the cell.\n"
+               "\n"
+               "from-gtfs reads one trip of a route from a GTFS-JP feed (a folder or a zip):\n"
+               "the route's first trip in trips.txt unless --trip names one, its stops in\n"
+               "stop_sequence order, ticket numbers by fare zone (zone_id), fares by\n"
+               "fare_rules.txt and fare_attributes.txt. A zone pair without a rule is\n"
+               "written as -1 and listed as a warning; a route the feed does not run is\n"
+               "refused with the list of its routes. --broadcast also writes the\n"
+               "route's broadcast file: \"次は、<stop>です。\" for each stop after the first,\n"
+               "the last announced as the terminus.\n"
+               "\n"
+               "Both write each stop's fares per ticket number: the fare from where the\n"
+               "ticket was issued, 0 for a ticket not yet issued, -1 in the columns beyond\n"
+               "both the route's tickets and the %6 cells.\n"
+               "\n"
+               "What is read, and where reading stops:\n"
+               "  Every input is a regular file (also through a symbolic link). A FIFO, socket\n"
+               "  or device is refused before it is opened.\n"
+               "  A fare file is read up to its %1st record: the fare table holds %1 stops, so\n"
+               "  dump and check say that the records after it are not read.\n"
+               "  A CSV file takes at most %2 bytes (%3 MiB), a CSV line at most %4 bytes\n"
+               "  (%5 KiB; a record whose quoted name holds line breaks counts as one line),\n"
+               "  and build takes at most %1 records. A fare table takes at most %2 bytes\n"
+               "  and %1 stops.\n"
+               "  A feed file is read as a stream, at most %7 bytes (%8 MiB) of it and\n"
+               "  %9 bytes a record; a trip takes at most %1 stops and %10 fare zones. A zip\n"
+               "  with an entry outside its folder (an absolute name or \"..\") or that\n"
+               "  declares a needed file larger than that is refused.")
+               .arg(kTableRows)
+               .arg(kMaxFareCsvFileBytes)
+               .arg(kMaxFareCsvFileBytes / (1024 * 1024))
+               .arg(kMaxFareCsvLineBytes)
+               .arg(kMaxFareCsvLineBytes / 1024)
+               .arg(kPanelCells)
+               .arg(kMaxFeedFileBytes)
+               .arg(kMaxFeedFileBytes / (1024 * 1024))
+               .arg(kMaxFeedRecordBytes)
+               .arg(kMaxFeedZones);
 }
 
 // Opens an input only when it is a regular file, without waiting on a FIFO.
@@ -151,27 +192,167 @@ int check(const QString& path) {
     const FareFileCheck c = checkFareFile(
         file, [](int16_t n) { out(QStringLiteral("records: %1").arg(n)); },
         [](const QString& problem) { out(problem); });
+    // Legal data that the panel cannot show: ticket numbers above its cells.
+    if (c.recordsRead > 0 && file.seek(0)) {
+        FareFileReader reader(file);
+        Failure failure;
+        std::vector<RawFareRecord> recs;
+        if (reader.readCount(&failure))
+            for (int r = 1; r <= c.recordsRead; ++r) {
+                auto rec = reader.readRecord(r, &failure);
+                if (!rec) break;
+                recs.push_back(std::move(*rec));
+            }
+        for (const QString& w : ticketsBeyondPanel(recs)) out(QStringLiteral("warning: ") + w);
+    }
     if (c.problemCount == 0) out(QStringLiteral("ok"));
     if (!flushed()) return 1;
     return c.usable ? 0 : 1;
 }
 
-int run(const QStringList& args) {
-    if (args.size() == 1 && (args[0] == u"--help" || args[0] == u"-h")) return help();
-    if (args.size() == 2 && args[0] == u"dump") return dump(args[1]);
-    if (args.size() == 3 && args[0] == u"build") return build(args[1], args[2]);
-    if (args.size() == 2 && args[0] == u"check") return check(args[1]);
-    return usage();
+// Writes records as OUT (only when complete) and warns of what the panel cannot show.
+int writeRecords(const QString& outPath, const std::vector<RawFareRecord>& records) {
+    QSaveFile dst(outPath);
+    const QByteArray bytes = encodeFareFile(static_cast<int16_t>(records.size()), records);
+    if (!dst.open(QIODevice::WriteOnly) || dst.write(bytes) != bytes.size() || !dst.commit()) {
+        err(QStringLiteral("%1: %2").arg(outPath, dst.errorString()));
+        return 1;
+    }
+    for (const QString& w : ticketsBeyondPanel(records))
+        err(QStringLiteral("%1: warning: %2").arg(outPath, w));
+    return 0;
+}
+
+int fromTable(const QString& in, const QString& outPath) {
+    QFile src;
+    if (!openForReading(src, in)) return 1;
+    if (isSameFile(src, outPath)) {
+        err(QStringLiteral("%1: the output is the input %2; nothing is written").arg(outPath, in));
+        return 1;
+    }
+    QString why;
+    const auto bytes = readAtMost(src, kMaxFareCsvFileBytes, &why);
+    if (!bytes) {
+        err(QStringLiteral("%1: %2: nothing is built from it").arg(in, why));
+        return 1;
+    }
+    FareImportError error;
+    const auto table = importFareTable(decodeUtf8OrCp932(*bytes).text, &error);
+    if (!table) {
+        QString where = in;
+        if (error.line > 0) where += QStringLiteral(":%1").arg(error.line);
+        if (!error.cell.isEmpty()) where += QStringLiteral(": cell ") + error.cell;
+        err(QStringLiteral("%1: %2").arg(where, error.message));
+        return 1;
+    }
+    for (const QString& w : table->warnings) err(QStringLiteral("%1: warning: %2").arg(in, w));
+    return writeRecords(outPath, table->records);
+}
+
+int fromGtfs(const QString& feedPath, const QString& outPath, const QString& route,
+             const QString& trip, const QString& broadcastPath) {
+    QString why;
+    const auto feed = FeedFiles::open(feedPath, &why);
+    if (!feed) {
+        err(QStringLiteral("%1: %2").arg(feedPath, why));
+        return 1;
+    }
+    GtfsError error;
+    const auto r = readGtfsRoute(*feed, route, trip, &error);
+    if (!r) {
+        err(QStringLiteral("%1: %2").arg(feedPath, error.text()));
+        // A route the feed does not run: the ones it does, to choose from.
+        if (error.message.startsWith(QStringLiteral("no trip of route"))) {
+            const QStringList routes = feedRoutes(*feed, 30);
+            if (!routes.isEmpty())
+                err(QStringLiteral("routes of the feed (routes.txt):\n  ") +
+                    routes.join(QStringLiteral("\n  ")));
+        }
+        return 1;
+    }
+    for (const QString& w : r->fares.warnings)
+        err(QStringLiteral("%1: warning: %2").arg(feedPath, w));
+    QByteArray broadcast;
+    if (!broadcastPath.isEmpty()) {
+        QStringList names;
+        for (const RouteStop& s : r->stops) names.append(s.name);
+        int line = 0;
+        for (const BroadcastRecord& rec : stopAnnouncements(names)) {
+            ++line;
+            const QByteArray bytes = encodeBroadcastLine(rec);
+            if (const QString problem = parseBroadcastLine(bytes, nullptr); !problem.isEmpty()) {
+                err(QStringLiteral("%1:%2: %3").arg(broadcastPath).arg(line).arg(problem));
+                return 1;
+            }
+            broadcast += bytes + "\r\n";
+        }
+    }
+    if (const int status = writeRecords(outPath, r->fares.records); status != 0) return status;
+    if (!broadcastPath.isEmpty()) {
+        QSaveFile dst(broadcastPath);
+        if (!dst.open(QIODevice::WriteOnly) || dst.write(broadcast) != broadcast.size() ||
+            !dst.commit()) {
+            err(QStringLiteral("%1: %2").arg(broadcastPath, dst.errorString()));
+            return 1;
+        }
+    }
+    int highest = 0;
+    for (const RouteStop& s : r->stops) highest = std::max(highest, s.ticket);
+    out(QStringLiteral("trip %1: %2 stops, ticket numbers 1..%3")
+            .arg(r->tripId)
+            .arg(r->stops.size())
+            .arg(highest));
+    return flushed() ? 0 : 1;
+}
+
+int run(const QStringList& arguments) {
+    QCommandLineParser cli;
+    cli.setApplicationDescription(description());
+    cli.addPositionalArgument(QStringLiteral("command"),
+                              QStringLiteral("dump, build, check, from-table or from-gtfs."));
+    cli.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Its files."),
+                              QStringLiteral("FILE..."));
+    const QCommandLineOption route(QStringLiteral("route"),
+                                   QStringLiteral("from-gtfs: the route_id to read."),
+                                   QStringLiteral("ROUTE_ID"));
+    const QCommandLineOption trip(QStringLiteral("trip"),
+                                  QStringLiteral("from-gtfs: the trip_id (default: the route's "
+                                                 "first trip)."),
+                                  QStringLiteral("TRIP_ID"));
+    const QCommandLineOption broadcast(QStringLiteral("broadcast"),
+                                       QStringLiteral("from-gtfs: also write the route's "
+                                                      "broadcast file."),
+                                       QStringLiteral("OUT.csv"));
+    cli.addOptions({route, trip, broadcast});
+    if (const auto status = processCommandLine(cli, arguments)) return *status;
+    const QStringList args = cli.positionalArguments();
+    const QString command = args.value(0);
+    const bool gtfs = command == u"from-gtfs";
+    if (!gtfs)
+        for (const QCommandLineOption* o : {&route, &trip, &broadcast})
+            if (cli.isSet(*o))
+                return usage(QStringLiteral("--%1 belongs to from-gtfs").arg(o->names().first()));
+    if (args.size() == 2 && command == u"dump") return dump(args[1]);
+    if (args.size() == 3 && command == u"build") return build(args[1], args[2]);
+    if (args.size() == 2 && command == u"check") return check(args[1]);
+    if (args.size() == 3 && command == u"from-table") return fromTable(args[1], args[2]);
+    if (args.size() == 3 && gtfs) {
+        if (!cli.isSet(route)) return usage(QStringLiteral("from-gtfs needs --route ROUTE_ID"));
+        return fromGtfs(args[1], args[2], cli.value(route), cli.value(trip), cli.value(broadcast));
+    }
+    if (command.isEmpty()) return usage(QStringLiteral("no command"));
+    return usage(QStringLiteral("wrong arguments for '%1'").arg(command));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    setProgramIdentity(QStringLiteral("zfdtool"));
     // Every read is bounded, so memory runs out only when the system itself is short of it:
     // then the tool says so and fails instead of aborting.
     try {
-        return run(QCoreApplication::arguments().mid(1));
+        return run(QCoreApplication::arguments());
     } catch (const std::bad_alloc&) {
         std::fputs("zfdtool: out of memory\n", stderr);
         return 1;

@@ -1,0 +1,73 @@
+#pragma once
+// A route's fare data made from the forms in which fares are published: the stops in
+// travel order with the ticket number each issues, and the fare between any two of them.
+//
+// At stop i the record holds, for each ticket number k (Fares(k), the cell under ticket
+// label k):
+//   - the fare from the first earlier stop that issues ticket k to stop i, when ticket k
+//     has been issued before stop i (also when stop i issues the same number itself);
+//   - 0 when ticket k has not been issued yet (the cell shows nothing);
+//   - -1 in every column beyond both the route's highest ticket number and the panel's
+//     18 cells (no such ticket at all).
+// The demo routes are written this way.
+//
+// The triangular fare table (運賃表) as a spreadsheet saves it (CSV, UTF-8 or Shift-JIS):
+//
+//   ,みなと駅前,本町,市役所前           line 1: a corner cell, then the stops along the top
+//   みなと駅前                          then one line per stop: its name down the side,
+//   本町,170                            then the fares from the stops along the top:
+//   市役所前,170,170                    row i column j is the fare from stop j to stop i
+//
+// A second column headed "整理券" gives each stop's ticket number (numbers shared by
+// neighbouring stops, rising along the route); without it stop k issues ticket k. A
+// blank cell or "-" is no fare. Cells on and above the diagonal are not read (a square
+// table of both directions converts too). Lines whose cells are all blank are skipped.
+
+#include "data/FareFile.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace zarumina {
+
+// The panel's fare cells: ticket numbers above this are legal data but never shown.
+inline constexpr int kPanelCells = 18;
+
+struct RouteStop {
+    QString name;
+    int ticket = 0;  // 1..150
+};
+
+struct FareImportError {
+    int line = 0;  // 1-based line of the input, 0 for the whole input
+    QString cell;  // "C4" when one cell is at fault
+    QString message;
+};
+
+struct FareImport {
+    std::vector<RawFareRecord> records;
+    QStringList warnings;
+};
+
+// The records of stops whose fares fare(j, i) gives (0-based stops, j < i; nothing when
+// there is no fare, written as 0). warnings gets one line for every ticket number whose
+// stops would show different fares at a later stop (the first stop's fare is written).
+// Fails (error set) on a name Shift-JIS cannot hold or a ticket number outside 1..150.
+std::optional<FareImport> recordsFromFares(
+    const std::vector<RouteStop>& stops,
+    const std::function<std::optional<int16_t>(size_t from, size_t to)>& fare,
+    FareImportError* error);
+
+// Parses a triangular fare table (see above); errors name the line and cell.
+std::optional<FareImport> importFareTable(QStringView text, FareImportError* error);
+
+// What zfdtool says of tickets the panel cannot show: one line per ticket number above
+// 18 with the stops that issue it; empty when every number fits.
+QStringList ticketsBeyondPanel(const std::vector<RawFareRecord>& records);
+
+}  // namespace zarumina

@@ -1,0 +1,172 @@
+// Every executable answers its command line alike: --help on standard output with 0,
+// --version as "<name> 4.0.0" with 0, and a wrong line (an unknown option, a missing
+// argument or option value) named on standard error with 2. The program answers --help
+// and --version also without a display.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include "support/ToolProcess.h"
+
+namespace {
+
+enum class Stream { Out, Err };
+
+struct ConventionCase {
+    const char* name;
+    const char* program;  // a path the build passes in
+    QStringList args;
+    int exitCode;
+    Stream stream;         // where the answer goes; the other stream stays empty
+    const char* contains;  // a part of the answer
+    bool withoutDisplay = false;
+};
+
+// No display at all (no X, no Wayland, no platform chosen) or the offscreen one.
+QProcessEnvironment environment(bool withoutDisplay, const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    if (!withoutDisplay) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Nothing a user keeps is read or written.
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    return env;
+}
+
+class CommandLine : public ::testing::TestWithParam<ConventionCase> {};
+
+TEST_P(CommandLine, AnswersAsEveryExecutableDoes) {
+    const ConventionCase& c = GetParam();
+    QTemporaryDir home;
+    QProcess p;
+    p.setProcessEnvironment(environment(c.withoutDisplay, home.path()));
+    p.setWorkingDirectory(home.path());
+    p.start(QString::fromUtf8(c.program), c.args);
+    // A hang guard, not a measure of speed.
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        FAIL() << "did not end";
+    }
+    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), c.exitCode) << err.toStdString();
+    const QString& answer = c.stream == Stream::Out ? out : err;
+    const QString& other = c.stream == Stream::Out ? err : out;
+    EXPECT_TRUE(answer.contains(QString::fromUtf8(c.contains))) << answer.toStdString();
+    // Qt may warn on standard error about its environment; the answer never goes there.
+    if (c.stream == Stream::Err)
+        EXPECT_EQ(other, QString()) << other.toStdString();
+    else
+        EXPECT_FALSE(other.contains(QString::fromUtf8(c.contains))) << other.toStdString();
+}
+
+const QStringList kUnknown = {QStringLiteral("--no-such-option")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Executables, CommandLine,
+    ::testing::Values(
+        // The program, with no display for what needs none.
+        ConventionCase{
+            "ZaruminaHelp", ZARUMINA_PATH, {"--help"}, 0, Stream::Out, "--settings", true},
+        ConventionCase{"ZaruminaVersion",
+                       ZARUMINA_PATH,
+                       {"--version"},
+                       0,
+                       Stream::Out,
+                       "zarumina 4.0.0\n",
+                       true},
+        ConventionCase{"ZaruminaUnknownOption", ZARUMINA_PATH, kUnknown, 2, Stream::Err,
+                       "no-such-option"},
+        ConventionCase{
+            "ZaruminaMissingValue", ZARUMINA_PATH, {"--settings"}, 2, Stream::Err, "--settings"},
+        ConventionCase{
+            "ZaruminaUnexpectedArgument", ZARUMINA_PATH, {"extra"}, 2, Stream::Err, "'extra'"},
+        // The tools.
+        ConventionCase{
+            "In4toolHelp", IN4TOOL_PATH, {"--help"}, 0, Stream::Out, "in4tool dump FILE.in4"},
+        ConventionCase{
+            "In4toolVersion", IN4TOOL_PATH, {"--version"}, 0, Stream::Out, "in4tool 4.0.0\n"},
+        ConventionCase{"In4toolUnknownOption", IN4TOOL_PATH, kUnknown, 2, Stream::Err,
+                       "no-such-option"},
+        ConventionCase{"In4toolMissingArgument",
+                       IN4TOOL_PATH,
+                       {"build", "in.txt"},
+                       2,
+                       Stream::Err,
+                       "missing argument OUT.in4"},
+        ConventionCase{"In4toolUnknownCommand",
+                       IN4TOOL_PATH,
+                       {"convert", "a"},
+                       2,
+                       Stream::Err,
+                       "unknown command 'convert'"},
+        ConventionCase{"SptoolHelp", SPTOOL_PATH, {"--help"}, 0, Stream::Out, "--png"},
+        ConventionCase{
+            "SptoolVersion", SPTOOL_PATH, {"--version"}, 0, Stream::Out, "sptool 4.0.0\n"},
+        ConventionCase{"SptoolUnknownOption", SPTOOL_PATH, kUnknown, 2, Stream::Err,
+                       "no-such-option"},
+        ConventionCase{"SptoolMissingArgument",
+                       SPTOOL_PATH,
+                       {"check"},
+                       2,
+                       Stream::Err,
+                       "missing argument FILE"},
+        ConventionCase{
+            "SptoolMissingOption", SPTOOL_PATH, {"render", "a.4SP"}, 2, Stream::Err, "--png"},
+        ConventionCase{"SptoolBadValue",
+                       SPTOOL_PATH,
+                       {"render", ZARUMINA_SOURCE_DIR "/demo/plugins/plain.4SP", "--png", "x.png",
+                        "--ticket", "many"},
+                       2,
+                       Stream::Err,
+                       "--ticket"},
+        ConventionCase{"DemosoundHelp",
+                       DEMOSOUND_PATH,
+                       {"--help"},
+                       0,
+                       Stream::Out,
+                       "demosound broadcast IN.txt OUT.csv"},
+        ConventionCase{
+            "DemosoundVersion", DEMOSOUND_PATH, {"--version"}, 0, Stream::Out, "demosound 4.0.0\n"},
+        ConventionCase{"DemosoundUnknownOption", DEMOSOUND_PATH, kUnknown, 2, Stream::Err,
+                       "no-such-option"},
+        ConventionCase{"DemosoundMissingArgument",
+                       DEMOSOUND_PATH,
+                       {"sounds"},
+                       2,
+                       Stream::Err,
+                       "missing argument DIR"},
+        ConventionCase{
+            "PanelSnapshotHelp", PANEL_SNAPSHOT_PATH, {"--help"}, 0, Stream::Out, "--route"},
+        ConventionCase{"PanelSnapshotVersion",
+                       PANEL_SNAPSHOT_PATH,
+                       {"--version"},
+                       0,
+                       Stream::Out,
+                       "panel-snapshot 4.0.0\n"},
+        ConventionCase{"PanelSnapshotUnknownOption", PANEL_SNAPSHOT_PATH, kUnknown, 2, Stream::Err,
+                       "no-such-option"},
+        ConventionCase{
+            "PanelSnapshotMissingOption", PANEL_SNAPSHOT_PATH, {}, 2, Stream::Err, "--route"}
+        // zfdtool joins these rows once it parses its line as the others do:
+        // ConventionCase{"ZfdtoolVersion", ZFDTOOL_PATH, {"--version"}, 0, Stream::Out,
+        //                "zfdtool 4.0.0\n"},
+        // ConventionCase{"ZfdtoolUnknownOption", ZFDTOOL_PATH, kUnknown, 2, Stream::Err,
+        //                "no-such-option"},
+        ),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

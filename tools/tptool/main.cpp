@@ -1,0 +1,209 @@
+// tptool: the route's broadcast file ("<route>tp.csv") from and to readable text, and a
+// check of the user's readings file.
+//
+//   tptool build IN.txt OUT.csv   UTF-8 lines to the broadcast file (Shift-JIS, CR LF)
+//   tptool dump FILE.csv          the broadcast file as UTF-8 lines on stdout
+//   tptool readings FILE.csv      what the speech makes of a readings file
+//
+// Exit status: 0 done, 1 refused input, 2 wrong command line.
+#include "data/BroadcastData.h"
+#include "data/BroadcastText.h"
+#include "data/CsvTable.h"
+#include "data/Readings.h"
+#include "platform/CommandLine.h"
+#include "platform/Files.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "common/ToolOutput.h"
+
+#include <cstdio>
+#include <new>
+
+namespace {
+
+using namespace zarumina;
+using namespace zarumina::tools;
+
+// Longest line of text read: a broadcast line of 64 KiB of half-width kana (one byte of
+// Shift-JIS each) takes three times as many bytes of UTF-8.
+constexpr qint64 kMaxTextLineBytes = 3 * kMaxBroadcastLineBytes;
+
+const char kUsage[] =
+    "usage: tptool build IN.txt OUT.csv\n"
+    "       tptool dump FILE.csv\n"
+    "       tptool readings FILE.csv\n"
+    "       tptool --help";
+
+QString description() {
+    return QString::fromUtf8(kUsage) +
+           QStringLiteral(
+               "\n\n"
+               "A broadcast file holds one announcement a line: the text, the step flag (1:\n"
+               "the speech group's buttons also step the stop data) and the sound flag (1..3:\n"
+               "the pre-broadcast sound of that number), for example\n"
+               "  次は、市役所前です。,1,2\n"
+               "  \"両替は、1,000円札のみです。\",0,0\n"
+               "A text holding a comma or a double quote is put in double quotes, an inner\n"
+               "quote doubled.\n"
+               "\n"
+               "build reads UTF-8 lines (empty lines skipped) and writes the broadcast file in\n"
+               "Shift-JIS with CR LF line ends, each line in the one form the program reads\n"
+               "back unchanged; a line the program would refuse is named and nothing is\n"
+               "written. OUT is written only when every line is good.\n"
+               "dump reads a broadcast file as the program does and writes its lines as UTF-8;\n"
+               "a file the program would refuse is named with its line.\n"
+               "readings reads a readings file (readings.csv of the broadcast folder: lines\n"
+               "\"表記,読み\", the reading in katakana or hiragana, UTF-8 or Shift-JIS) and\n"
+               "tells how many readings the speech uses and which lines it cannot use.\n"
+               "\n"
+               "What is read, and where reading stops:\n"
+               "  Every input is a regular file (also through a symbolic link).\n"
+               "  A broadcast file holds at most %1 bytes (%2 MiB), a line at most %3 bytes\n"
+               "  (%4 KiB) of Shift-JIS; a line of IN is read up to %5 bytes.\n"
+               "  A readings file holds at most %6 bytes and %7 readings.")
+               .arg(kMaxBroadcastFileBytes)
+               .arg(kMaxBroadcastFileBytes / (1024 * 1024))
+               .arg(kMaxBroadcastLineBytes)
+               .arg(kMaxBroadcastLineBytes / 1024)
+               .arg(kMaxTextLineBytes)
+               .arg(kMaxReadingsFileBytes)
+               .arg(kMaxReadings);
+}
+
+int usage(const QString& problem) {
+    return commandLineError(problem + u'\n' + QString::fromUtf8(kUsage));
+}
+
+bool openForReading(QFile& file, const QString& path) {
+    const OpenResult r = openRegularFile(file, path);
+    if (r.ok()) return true;
+    err(QStringLiteral("%1: %2").arg(path, r.description));
+    return false;
+}
+
+bool flushed() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    err(QStringLiteral("standard output: write error"));
+    return false;
+}
+
+// UTF-8 lines in, broadcast file out, a line at a time: only one line is held, and OUT is
+// written only whole.
+int build(const QString& in, const QString& out) {
+    QFile src;
+    if (!openForReading(src, in)) return 1;
+    auto refuse = [&](int line, const QString& what) {
+        err(QStringLiteral("%1: %2").arg(line > 0 ? QStringLiteral("%1:%2").arg(in).arg(line) : in,
+                                         what));
+        return 1;
+    };
+    QSaveFile dst(out);
+    if (!dst.open(QIODevice::WriteOnly)) {
+        err(QStringLiteral("%1: %2").arg(out, dst.errorString()));
+        return 1;
+    }
+    qint64 written = 0;
+    QByteArray buffer(kMaxTextLineBytes + 2, '\0');
+    for (int lineNo = 1;; ++lineNo) {
+        const qint64 got = src.readLine(buffer.data(), buffer.size());
+        if (got <= 0) break;
+        QByteArray raw = buffer.left(got);
+        if (raw.endsWith('\n')) raw.chop(1);
+        if (raw.size() > kMaxTextLineBytes)
+            return refuse(lineNo,
+                          QStringLiteral("line longer than %1 bytes").arg(kMaxTextLineBytes));
+        if (raw.endsWith('\r')) raw.chop(1);
+        if (lineNo == 1 && raw.startsWith("\xEF\xBB\xBF")) raw.remove(0, 3);
+        if (raw.trimmed().isEmpty()) continue;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString line = utf8.decode(raw);
+        if (utf8.hasError()) return refuse(lineNo, QStringLiteral("not valid UTF-8"));
+        QString problem;
+        const auto bytes = broadcastLineFromText(line, &problem);
+        if (!bytes) return refuse(lineNo, problem);
+        written += bytes->size() + 2;
+        if (written > kMaxBroadcastFileBytes)
+            return refuse(lineNo, QStringLiteral("a broadcast file holds at most %1 bytes")
+                                      .arg(kMaxBroadcastFileBytes));
+        if (dst.write(*bytes + "\r\n") != bytes->size() + 2) {
+            err(QStringLiteral("%1: %2").arg(out, dst.errorString()));
+            return 1;
+        }
+    }
+    if (written == 0) return refuse(0, QStringLiteral("no lines: the program reads no empty file"));
+    if (!dst.commit()) {
+        err(QStringLiteral("%1: %2").arg(out, dst.errorString()));
+        return 1;
+    }
+    return 0;
+}
+
+int dump(const QString& path) {
+    QFile file;
+    if (!openForReading(file, path)) return 1;
+    const BroadcastParse parse = readBroadcastData(file);
+    if (!parse.ok()) {
+        // The reader's message names the line already.
+        err(QStringLiteral("%1: %2").arg(path, parse.error));
+        return 1;
+    }
+    for (const BroadcastRecord& r : parse.records) out(formatBroadcastText(r));
+    return flushed() ? 0 : 1;
+}
+
+int readings(const QString& path) {
+    QFile file;
+    if (!openForReading(file, path)) return 1;
+    QString why;
+    const auto bytes = readAtMost(file, kMaxReadingsFileBytes, &why);
+    if (!bytes) {
+        err(QStringLiteral("%1: %2").arg(path, why));
+        return 1;
+    }
+    const ReadingsFile r = parseReadings(*bytes);
+    for (const Reading& e : r.entries) out(e.surface + u',' + e.kana);
+    for (const QString& p : r.problems) err(QStringLiteral("%1: %2").arg(path, p));
+    err(QStringLiteral("%1: %2 readings used, %3 lines not used")
+            .arg(path)
+            .arg(r.entries.size())
+            .arg(r.problems.size()));
+    if (!flushed()) return 1;
+    return r.problems.isEmpty() ? 0 : 1;
+}
+
+int run(const QStringList& arguments) {
+    QCommandLineParser cli;
+    cli.setApplicationDescription(description());
+    cli.addPositionalArgument(QStringLiteral("command"),
+                              QStringLiteral("build, dump or readings."));
+    cli.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Its files."),
+                              QStringLiteral("FILE..."));
+    if (const auto status = processCommandLine(cli, arguments)) return *status;
+    const QStringList args = cli.positionalArguments();
+    const QString command = args.value(0);
+    if (args.size() == 3 && command == u"build") return build(args[1], args[2]);
+    if (args.size() == 2 && command == u"dump") return dump(args[1]);
+    if (args.size() == 2 && command == u"readings") return readings(args[1]);
+    if (command.isEmpty()) return usage(QStringLiteral("no command"));
+    return usage(QStringLiteral("wrong arguments for '%1'").arg(command));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    setProgramIdentity(QStringLiteral("tptool"));
+    // Every read is bounded: memory runs out only when the system is short of it, and then
+    // the tool says so instead of aborting.
+    try {
+        return run(QCoreApplication::arguments());
+    } catch (const std::bad_alloc&) {
+        std::fputs("tptool: out of memory\n", stderr);
+        return 1;
+    }
+}

@@ -1,0 +1,209 @@
+// Runs the built zfdtool on fare tables and feeds of our own, and the built panel-snapshot
+// on the fare files it makes: what the panel then shows at a stop is the check.
+#include "data/BroadcastData.h"
+
+#include <gtest/gtest.h>
+
+#include "support/RowNames.h"
+#include "support/ToolProcess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <map>
+
+namespace {
+
+using zarumina::test::PrintTo;
+
+using namespace zarumina;
+using test::ToolRun;
+
+// What the panel shows: the 18 cells (their lit characters, trimmed) and the stop name.
+struct Panel {
+    QStringList cells;
+    QString stop;
+};
+
+class ZfdtoolImport : public ::testing::Test, public test::ToolFolder {
+public:
+    ToolRun zfdtool(const QStringList& args) {
+        const ToolRun r = test::runTool(QStringLiteral(ZFDTOOL_PATH), args);
+        EXPECT_TRUE(r.finished) << "zfdtool " << args.join(' ').toStdString() << " hangs";
+        return r;
+    }
+    // The panel at stop `stop` (1-based) of route 7 in this folder.
+    Panel panel(int stop) {
+        const ToolRun r = test::runTool(
+            QStringLiteral(PANEL_SNAPSHOT_PATH),
+            {"--fare-dir", dir.path(), "--route", "7", "--forward", QString::number(stop - 1)});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        Panel p;
+        for (const QString& line : r.out.split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList f = line.split(u'\t');
+            if (f.value(0) == u"stop")
+                p.stop = f.value(1);
+            else if (f.size() == 3)
+                p.cells.append(f[2].trimmed());
+        }
+        return p;
+    }
+};
+
+// The cells 1..18 as shown: the values given, the rest dark.
+QStringList cells(std::map<int, int> lit) {
+    QStringList out;
+    for (int k = 1; k <= 18; ++k) out.append(lit.count(k) ? QString::number(lit[k]) : QString());
+    return out;
+}
+
+struct TableCase {
+    const char* name;
+    const char* table;
+    int stop;
+    std::map<int, int> shown;  // cell -> fare lit
+    const char* stopName;
+};
+
+class FareTableOnThePanel : public ZfdtoolImport,
+                            public ::testing::WithParamInterface<TableCase> {};
+
+TEST_P(FareTableOnThePanel, ShowsTheFaresOfEachIssuedTicket) {
+    const ToolRun r = zfdtool({"from-table", write("table.csv", GetParam().table), path("7.zfd")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const Panel p = panel(GetParam().stop);
+    EXPECT_EQ(p.cells, cells(GetParam().shown));
+    EXPECT_EQ(p.stop, QString::fromUtf8(GetParam().stopName));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, FareTableOnThePanel,
+    ::testing::Values(
+        // The worked example of the user guide: at stop 4 (中央公園, which shares ticket 3
+        // with 市役所前) tickets 1 to 3 are out; 4 and 5 are not issued yet.
+        TableCase{"WorkedExampleAtStop4",
+                  "停留所,整理券,駅前,本町,市役所前,中央公園,県庁前,終点\n"
+                  "駅前,1\n本町,2,170\n市役所前,3,170,170\n中央公園,3,190,170,170\n"
+                  "県庁前,4,210,190,170,170\n終点,5,230,210,190,190,170\n",
+                  4,
+                  {{1, 190}, {2, 170}, {3, 170}},
+                  "中央公園"},
+        TableCase{"WorkedExampleAtTheTerminus",
+                  "停留所,整理券,駅前,本町,市役所前,中央公園,県庁前,終点\n"
+                  "駅前,1\n本町,2,170\n市役所前,3,170,170\n中央公園,3,190,170,170\n"
+                  "県庁前,4,210,190,170,170\n終点,5,230,210,190,190,170\n",
+                  6,
+                  {{1, 230}, {2, 210}, {3, 190}, {4, 170}},
+                  "終点"},
+        // Stop k issues ticket k; a blank cell is no fare and leaves its cell dark.
+        TableCase{"DefaultTicketsAndABlank", ",A,B,C\nA\nB,170\nC,,170\n", 3, {{2, 170}}, "C"},
+        // The first stop: nothing is out yet.
+        TableCase{"FirstStop", ",A,B\nA\nB,170\n", 1, {}, "A"},
+        // Tickets 17 to 19: cells 17 and 18 show theirs; 19 has no cell.
+        TableCase{"TicketsPastTheCells",
+                  "停留所,整理券,A,B,C,D\nA,17\nB,18,170\nC,19,190,170\nD,19,210,190,170\n",
+                  4,
+                  {{17, 210}, {18, 190}},
+                  "D"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ZfdtoolImport, ABadCellIsNamedAndNothingWritten) {
+    const ToolRun r =
+        zfdtool({"from-table", write("table.csv", ",A,B,C\nA\nB,170\nC,17O,170\n"), path("7.zfd")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, path("table.csv") +
+                         QStringLiteral(":4: cell B4: \"17O\" is not a fare (a whole number of yen "
+                                        "up to 32767, blank or \"-\")\n"));
+    EXPECT_FALSE(QFile::exists(path("7.zfd")));
+}
+
+TEST_F(ZfdtoolImport, CheckWarnsOfTicketsAboveTheCells) {
+    ASSERT_EQ(zfdtool({"from-table",
+                       write("table.csv", "停留所,整理券,A,B,C\nA,18\nB,19,170\nC,19,190,170\n"),
+                       path("7.zfd")})
+                  .exitCode,
+              0);
+    const ToolRun r = zfdtool({"check", path("7.zfd")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, QStringLiteral("records: 3\nwarning: ticket 19 (B, C): the panel shows cells "
+                                    "1..18 only, so the fares of this ticket are not shown\nok\n"));
+}
+
+QString writeFeed(test::ToolFolder& t, bool withRules) {
+    QDir().mkpath(t.path("feed"));
+    t.write("feed/stops.txt",
+            "stop_id,stop_name,zone_id\nA,駅前,Z1\nB,本町,Z2\nC,市役所前,Z2\nD,灯台下,Z3\n");
+    t.write("feed/trips.txt", "route_id,service_id,trip_id\nR,wd,t\n");
+    t.write("feed/stop_times.txt", "trip_id,stop_id,stop_sequence\nt,A,1\nt,B,2\nt,C,3\nt,D,4\n");
+    t.write("feed/fare_attributes.txt", "fare_id,price\nf170,170\nf210,210\n");
+    if (withRules)
+        t.write("feed/fare_rules.txt",
+                "fare_id,origin_id,destination_id\nf170,Z1,Z2\nf170,Z2,Z2\nf210,Z1,Z3\n");
+    return t.path("feed");
+}
+
+// From a feed: the fare file the panel shows, the broadcast file the program reads, and
+// the warning of a zone pair without a rule.
+TEST_F(ZfdtoolImport, FromGtfsGivesTheRouteAndItsAnnouncements) {
+    const QString feed = writeFeed(*this, true);
+    const ToolRun r =
+        zfdtool({"from-gtfs", feed, path("7.zfd"), "--route", "R", "--broadcast", path("7tp.csv")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("trip t: 4 stops, ticket numbers 1..3\n"));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no fare rule from 本町 (ticket 2) to 灯台下")))
+        << r.err.toStdString();
+    const Panel at3 = panel(3);
+    EXPECT_EQ(at3.cells, cells({{1, 170}, {2, 170}}));
+    EXPECT_EQ(at3.stop, QStringLiteral("市役所前"));
+    const Panel at4 = panel(4);  // no rule from zone 2: -1 as the cell draws it
+    EXPECT_EQ(at4.cells, cells({{1, 210}, {2, -1}}));
+
+    QFile f(path("7tp.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const BroadcastParse parse = readBroadcastData(f);
+    ASSERT_TRUE(parse.ok()) << parse.error.toStdString();
+    ASSERT_EQ(parse.records.size(), 3u);
+    EXPECT_EQ(parse.records[0].Text, QStringLiteral("次は、本町です。"));
+    EXPECT_EQ(parse.records[2].Text, QStringLiteral("次は、終点、灯台下です。"));
+    for (const BroadcastRecord& rec : parse.records) EXPECT_EQ(rec.StepFlag, 1);
+}
+
+TEST_F(ZfdtoolImport, FromGtfsRefusals) {
+    const QString feed = writeFeed(*this, false);
+    const ToolRun missing = zfdtool({"from-gtfs", feed, path("7.zfd"), "--route", "R"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err,
+              feed + QStringLiteral(": the feed has no fare_rules.txt, which a route's fares "
+                                    "need\n"));
+    EXPECT_FALSE(QFile::exists(path("7.zfd")));
+    EXPECT_EQ(zfdtool({"from-gtfs", feed, path("7.zfd")}).exitCode, 2);  // no --route
+    // A route the feed does not run: its routes are listed to choose from.
+    write("feed/fare_rules.txt", "fare_id,origin_id,destination_id\n");
+    write("feed/routes.txt", "route_id,route_short_name,route_long_name\nR,1,駅前線\nS,,港線\n");
+    const ToolRun unknown = zfdtool({"from-gtfs", feed, path("7.zfd"), "--route", "X"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(unknown.err, feed + QStringLiteral(": trips.txt: no trip of route X\n"
+                                                 "routes of the feed (routes.txt):\n"
+                                                 "  R  1 駅前線\n  S  港線\n"));
+    EXPECT_EQ(zfdtool({"check", path("7.zfd"), "--route", "R"}).exitCode, 2);
+    EXPECT_EQ(zfdtool({"from-gtfs", feed, path("7.zfd"), "--route"}).exitCode, 2);  // no value
+}
+
+// The common command line: --version names the tool, an unknown option is named.
+TEST_F(ZfdtoolImport, CommandLine) {
+    const ToolRun version = zfdtool({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("zfdtool "))) << version.out.toStdString();
+    const ToolRun unknown = zfdtool({"dump", "x.zfd", "--frob"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("frob"))) << unknown.err.toStdString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
