@@ -54,8 +54,9 @@ void drawDots(QImage& strip, int x, int y, const chimei::DotPattern& dots, QRgb 
 // diameter 2 pixels about the centre of its 2 x 2 square, a device pixel lit when its
 // centre lies in the disc. At scale 1 that is exactly the 2 x 2 square; at larger scales
 // the dots come out round, as the lamps of a real matrix are, within the same squares.
+// originX: the device column of the strip that column 0 of image shows.
 void drawRoundDots(QImage& image, qreal scale, int x, int y, const chimei::DotPattern& dots,
-                   QRgb color) {
+                   QRgb color, int originX = 0) {
     const qreal r = scale * chimei::kDotSize / 2.0;
     const qreal r2 = r * r;
     for (int j = 0; j < chimei::kDotsPerCell; ++j) {
@@ -65,7 +66,7 @@ void drawRoundDots(QImage& image, qreal scale, int x, int y, const chimei::DotPa
         const int y1 = std::min(image.height() - 1, static_cast<int>(std::ceil(cy + r)));
         for (int i = 0; i < chimei::kDotsPerCell; ++i) {
             if (!dots.lit(i, j)) continue;
-            const qreal cx = scale * (x + chimei::kDotPitch * i + 1);
+            const qreal cx = scale * (x + chimei::kDotPitch * i + 1) - originX;
             const int x0 = std::max(0, static_cast<int>(std::floor(cx - r)));
             const int x1 = std::min(image.width() - 1, static_cast<int>(std::ceil(cx + r)));
             for (int py = y0; py <= y1; ++py) {
@@ -115,9 +116,13 @@ struct ChimeiCtl_DX::Impl {
     };
     std::vector<DrawnCell> drawn;
     int zoom = 1;
-    // The strip at the zoom and device pixel ratio; rebuilt when stale.
+    // The strip at the zoom and device pixel ratio; rebuilt when stale. A strip too large
+    // to hold at that size (a damaged file's very long name at a large zoom) is held only
+    // around what the line shows: displayOrigin is the device column of the strip that
+    // column 0 of display shows.
     mutable QImage display;
     mutable bool displayStale = true;
+    mutable int displayOrigin = 0;
     float left = 0;  // the strip's left edge in pixels of the line
     // The face the sampling surface last printed with; a prefix font mode outside 0..3
     // keeps it.
@@ -326,15 +331,35 @@ void ChimeiCtl_DX::stripChanged() { d->displayStale = true; }
 const QImage& ChimeiCtl_DX::displayStrip() const {
     const qreal ratio = devicePixelRatioF();
     const qreal scale = d->zoom * ratio;
-    if (scale == 1) return d->strip;
+    if (scale == 1) {
+        d->displayOrigin = 0;
+        return d->strip;
+    }
+    const int fullWidth = static_cast<int>(std::ceil(d->strip.width() * scale));
+    const int height = static_cast<int>(std::ceil(d->strip.height() * scale));
+    // The whole strip when it is of a reasonable size (up to 64 MiB), else three widths of
+    // the line about what it shows now.
+    constexpr qint64 kMaxDisplayBytes = qint64{64} << 20;
+    const bool whole = qint64{fullWidth} * height * 4 <= kMaxDisplayBytes;
+    const int lineWidth = static_cast<int>(std::ceil(width() * ratio));
+    const int shownFrom = std::clamp(-paintedLeft(), 0, fullWidth);
+    const int windowWidth = whole ? fullWidth : std::min(fullWidth, 3 * lineWidth);
+    const bool inWindow =
+        shownFrom >= d->displayOrigin &&
+        std::min(shownFrom + lineWidth, fullWidth) <= d->displayOrigin + d->display.width();
     if (d->displayStale || d->display.devicePixelRatio() != ratio ||
-        d->display.width() != static_cast<int>(std::ceil(d->strip.width() * scale))) {
-        d->display =
-            QImage(static_cast<int>(std::ceil(d->strip.width() * scale)),
-                   static_cast<int>(std::ceil(d->strip.height() * scale)), QImage::Format_RGB32);
+        d->display.width() != windowWidth || d->display.height() != height ||
+        (!whole && !inWindow)) {
+        d->displayOrigin =
+            whole ? 0 : std::clamp(shownFrom - lineWidth, 0, fullWidth - windowWidth);
+        d->display = QImage(windowWidth, height, QImage::Format_RGB32);
         d->display.fill(toQColor(d->backColor));
-        for (const Impl::DrawnCell& c : d->drawn)
-            drawRoundDots(d->display, scale, c.x, c.y, c.dots, c.color);
+        const qreal cellDevice = chimei::kCellPixels * scale;
+        for (const Impl::DrawnCell& c : d->drawn) {
+            const qreal from = c.x * scale - d->displayOrigin;
+            if (from + cellDevice < 0 || from > windowWidth) continue;
+            drawRoundDots(d->display, scale, c.x, c.y, c.dots, c.color, d->displayOrigin);
+        }
         d->display.setDevicePixelRatio(ratio);
         d->displayStale = false;
     }
@@ -418,7 +443,7 @@ void ChimeiCtl_DX::onScrollTimer() {
 void ChimeiCtl_DX::paintEvent(QPaintEvent* event) {
     const QImage& strip = displayStrip();
     const qreal ratio = devicePixelRatioF();
-    const QPointF at(paintedLeft() / ratio, chimei::kStripTop * d->zoom);
+    const QPointF at((paintedLeft() + d->displayOrigin) / ratio, chimei::kStripTop * d->zoom);
     QPainter p(this);
     p.setClipRegion(event->region());
     p.fillRect(event->rect(), toQColor(d->backColor));

@@ -138,6 +138,40 @@ TEST(ZoomedDots, AreRoundLampsOnKTimesTheirPlaces) {
     }
 }
 
+TEST(ZoomedDots, AVeryLongNameAtTheLargestZoomIsHeldOnlyAboutWhatTheLineShows) {
+    // 400 cells (the most a name draws), at zoom 8: the whole strip would take some
+    // 300 MB; the line holds three line widths of it and shows the same dots.
+    test::FakeSleeper sleeper;
+    ChimeiCtl_DX line(sleeper);
+    line.setManualScroll(true);
+    line.setSpeed(2000);  // 10 + 10 pixels a step
+    line.setZoom(8);
+    QString name = QStringLiteral("中央公園前駅北口").repeated(50);
+    line.SetChimei(name);
+    ASSERT_EQ(line.stripImage().width(), 400 * 54);
+    for (int steps : {0, 200, 700}) {
+        SCOPED_TRACE(steps);
+        line.advanceScroll(steps);
+        EXPECT_LE(line.displayStrip().width(), 3 * 432 * 8);
+        const QImage shown = line.grab().toImage();
+        const QImage& strip = line.stripImage();
+        const int left = line.paintedLeft();  // device pixels
+        int lit = 0;
+        // The middle of each 1x pixel of the strip in view, 8 x 8 device pixels each; the
+        // strip stands one 1x pixel above the line.
+        for (int sy = 1; sy < 56; ++sy) {
+            for (int sx = 0; sx < strip.width(); ++sx) {
+                const int x = 8 * sx + 4 + left, y = 8 * (sy - 1) + 4;
+                if (x < 0 || x >= shown.width()) continue;
+                const bool on = strip.pixel(sx, sy) != strip.pixel(0, 55);
+                lit += on;
+                ASSERT_EQ(shown.pixel(x, y) != strip.pixel(0, 55), on) << sx << "," << sy;
+            }
+        }
+        EXPECT_GT(lit, steps == 0 ? -1 : 100);
+    }
+}
+
 // ---- Scroll repaint
 
 // Counts the paint events of a widget and the width of what each repaints.
