@@ -4,6 +4,7 @@
 #include "operations/ApplyOptions.h"
 #include "operations/Backlight.h"
 #include "operations/KeyboardDriving.h"
+#include "operations/PanelView.h"
 #include "operations/PluginSelection.h"
 #include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
@@ -50,6 +51,9 @@ Zarumina::Zarumina(const Services& s, const QString& programPath, const QString&
         std::make_unique<ConsoleCommands>(state_, panel, console, options, *s.messages, *s.sound,
                                           *tape_, *settings_, *s.companion, *s.clock, modelName());
     panelCommands_ = std::make_unique<PanelCommands>(panel, console);
+    panelView_ =
+        std::make_unique<PanelView>(panel, options, *applyOptions_, *s.messages, s.saveFiles,
+                                    PanelView::preferencesPath(settingsPath), settingsAccess);
     pluginSelection_ =
         std::make_unique<PluginSelection>(options, console, *s.companion, *s.messages);
     startUp_ = std::make_unique<StartUp>(panel, console, options, *applyOptions_, *tape_,
@@ -116,6 +120,15 @@ void Zarumina::wire() {
     on(panel, &Form1::cellDoubleClicked,
        [&panelCommands](int i) { panelCommands.Degit_DblClick(i); });
 
+    // The panel's menu and keys: zoom, full screen, LED colours, pictures.
+    PanelView& view = *panelView_;
+    on(panel, &Form1::zoomRequested, [&view](int k) { view.setZoom(k); });
+    on(panel, &Form1::fullScreenRequested, [&view](QScreen* s) { view.showFullScreen(s); });
+    on(panel, &Form1::fullScreenLeaveRequested, [&view] { view.leaveFullScreen(); });
+    on(panel, &Form1::ledPresetChosen, [&view](int i) { view.applyLedPreset(i); });
+    on(panel, &Form1::copyPictureRequested, [&view] { view.copyPicture(); });
+    on(panel, &Form1::savePictureRequested, [&view] { view.savePicture(); });
+
     // The speech group: its buttons, its step requests and what the console shows of it.
     on(console, &frmCtl::tapeNextClicked, [tape] { tape->cmdTapeNext_Click(); });
     on(console, &frmCtl::tapeBackClicked, [tape] { tape->cmdTapeBack_Click(); });
@@ -133,7 +146,11 @@ void Zarumina::wire() {
     keyboard_->install();
 }
 
-void Zarumina::start() { startUp_->Form_Load(); }
+void Zarumina::start() {
+    startUp_->Form_Load();
+    // The panel's size from the user's preferences, once the settings have placed it.
+    panelView_->restore();
+}
 
 QString Zarumina::modelName() const { return QFileInfo(programPath_).completeBaseName(); }
 

@@ -29,12 +29,14 @@ class IClock;
 class ICompanion;
 class IFolderOpener;
 class IMessageBox;
+class ISaveFileDialog;
 class ISleeper;
 class ISoundPlayer;
 class ISpeech;
 class ISpeechSettingsUi;
 class KeyboardDriving;
 class PanelCommands;
+class PanelView;
 class PluginSelection;
 class RouteEntry;
 class RouteSetting;
@@ -53,7 +55,8 @@ struct Services {
     ISpeech* speech = nullptr;
     ISpeechSettingsUi* speechSettings = nullptr;
     ICompanion* companion = nullptr;
-    IFolderOpener* folders = nullptr;  // the file manager that shows a folder
+    IFolderOpener* folders = nullptr;      // the file manager that shows a folder
+    ISaveFileDialog* saveFiles = nullptr;  // where to save a picture (null: never asked)
 };
 
 class Zarumina {
@@ -87,6 +90,7 @@ public:
     mdlIniIoEx& settings() { return *settings_; }
     ConsoleCommands& consoleCommands() { return *consoleCommands_; }
     PanelCommands& panelCommands() { return *panelCommands_; }
+    PanelView& panelView() { return *panelView_; }
     PluginSelection& pluginSelection() { return *pluginSelection_; }
     KeyboardDriving& keyboard() { return *keyboard_; }
 
@@ -114,6 +118,7 @@ private:
     std::unique_ptr<mdlIniIoEx> settings_;
     std::unique_ptr<ConsoleCommands> consoleCommands_;
     std::unique_ptr<PanelCommands> panelCommands_;
+    std::unique_ptr<PanelView> panelView_;
     std::unique_ptr<PluginSelection> pluginSelection_;
     std::unique_ptr<StartUp> startUp_;
     std::unique_ptr<KeyboardDriving> keyboard_;

@@ -12,6 +12,7 @@
 #include "platform/FolderOpener.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
+#include "platform/SaveFileDialog.h"
 #include "platform/Timing.h"
 #include "platform/Translations.h"
 #include "sound/AudioMixer.h"
@@ -106,8 +107,9 @@ int main(int argc, char** argv) {
     zarumina::SpeechSettingsUi speechSettings(speech);
     zarumina::Companion companion;
     zarumina::DesktopFolderOpener folders;
-    const zarumina::Services services{&messages, &sleeper,        &clock,     &sound,
-                                      &speech,   &speechSettings, &companion, &folders};
+    zarumina::QtSaveFileDialog saveFiles;
+    const zarumina::Services services{&messages,       &sleeper,   &clock,   &sound,    &speech,
+                                      &speechSettings, &companion, &folders, &saveFiles};
 
     zarumina::Zarumina run(services, QCoreApplication::applicationFilePath(), settingsPath);
     run.start();

@@ -1,6 +1,7 @@
 #include "controls/ChimeiCtl_DX.h"
 
 #include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "controls/ChimeiLayout.h"
 #include "controls/DotGlyphs.h"
+#include "controls/Zoom.h"
 #include "data/ByteText.h"
 #include "platform/Cp932.h"
 #include "platform/Timing.h"
@@ -48,6 +50,37 @@ void drawDots(QImage& strip, int x, int y, const chimei::DotPattern& dots, QRgb 
     }
 }
 
+// Lit dots drawn at scale device pixels per pixel of the line: each dot is the disc of
+// diameter 2 pixels about the centre of its 2 x 2 square, a device pixel lit when its
+// centre lies in the disc. At scale 1 that is exactly the 2 x 2 square; at larger scales
+// the dots come out round, as the lamps of a real matrix are, within the same squares.
+// originX: the device column of the strip that column 0 of image shows.
+void drawRoundDots(QImage& image, qreal scale, int x, int y, const chimei::DotPattern& dots,
+                   QRgb color, int originX = 0) {
+    const qreal r = scale * chimei::kDotSize / 2.0;
+    const qreal r2 = r * r;
+    for (int j = 0; j < chimei::kDotsPerCell; ++j) {
+        if (dots.rows[j] == 0) continue;
+        const qreal cy = scale * (y + chimei::kDotPitch * j + 1);
+        const int y0 = std::max(0, static_cast<int>(std::floor(cy - r)));
+        const int y1 = std::min(image.height() - 1, static_cast<int>(std::ceil(cy + r)));
+        for (int i = 0; i < chimei::kDotsPerCell; ++i) {
+            if (!dots.lit(i, j)) continue;
+            const qreal cx = scale * (x + chimei::kDotPitch * i + 1) - originX;
+            const int x0 = std::max(0, static_cast<int>(std::floor(cx - r)));
+            const int x1 = std::min(image.width() - 1, static_cast<int>(std::ceil(cx + r)));
+            for (int py = y0; py <= y1; ++py) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(py));
+                const qreal dy = py + 0.5 - cy;
+                for (int px = x0; px <= x1; ++px) {
+                    const qreal dx = px + 0.5 - cx;
+                    if (dx * dx + dy * dy <= r2) line[px] = color;
+                }
+            }
+        }
+    }
+}
+
 QImage blankStrip(int width, Bgr back) {
     QImage strip(width, chimei::kStripHeight, QImage::Format_RGB32);
     strip.fill(toQColor(back));
@@ -75,6 +108,21 @@ struct ChimeiCtl_DX::Impl {
 
     QString text;
     QImage strip;
+    // What is drawn on the strip, so that it can be drawn again at another size.
+    struct DrawnCell {
+        int x, y;
+        chimei::DotPattern dots;
+        QRgb color;
+    };
+    std::vector<DrawnCell> drawn;
+    int zoom = 1;
+    // The strip at the zoom and device pixel ratio; rebuilt when stale. A strip too large
+    // to hold at that size (a damaged file's very long name at a large zoom) is held only
+    // around what the line shows: displayOrigin is the device column of the strip that
+    // column 0 of display shows.
+    mutable QImage display;
+    mutable bool displayStale = true;
+    mutable int displayOrigin = 0;
     float left = 0;  // the strip's left edge in pixels of the line
     // The face the sampling surface last printed with; a prefix font mode outside 0..3
     // keeps it.
@@ -108,6 +156,8 @@ Bgr ChimeiCtl_DX::BackColor() const { return d->backColor; }
 void ChimeiCtl_DX::setBackColor(Bgr c) {
     d->backColor = c;
     d->strip.fill(toQColor(c));
+    d->drawn.clear();
+    stripChanged();
     update();
 }
 Bgr ChimeiCtl_DX::ForeColor() const { return d->foreColor; }
@@ -141,6 +191,8 @@ void ChimeiCtl_DX::SetChimei(QString& text) {
     // The strip is cleared first; the empty text leaves it so and lets a running scroll
     // go on moving the empty strip until the next name arrives.
     d->strip.fill(toQColor(d->backColor));
+    d->drawn.clear();
+    stripChanged();
     if (text.isEmpty()) {
         d->text.clear();
         update();
@@ -164,6 +216,7 @@ void ChimeiCtl_DX::SetChimei(QString& text) {
     const chimei::CellPlacement place = chimei::placeCells(byteCount / 2, prefix);
 
     d->strip = blankStrip(place.stripWidth, d->backColor);
+    stripChanged();
     // A name that scrolls starts hidden beyond the right edge.
     d->left = place.scrolls ? static_cast<float>(chimei::kFrameWidth) : 0.0f;
     if (prefix) DrawTsugiwa();
@@ -193,20 +246,27 @@ void ChimeiCtl_DX::DrawDot54(int32_t& x, int32_t& y, QString& ch) {
     if (ch.isEmpty()) return;
     ch = chimei::horizontalForm(ch);
     d->surfaceFace = chimei::nameFace(d->fontMode, chimei::pieceCode(ch));
-    drawDots(d->strip, x, y, d->glyphs.get(ch, d->surfaceFace, GlyphSize::Large, d->fontBold),
-             rgbOf(d->foreColor));
+    const chimei::DotPattern& dots =
+        d->glyphs.get(ch, d->surfaceFace, GlyphSize::Large, d->fontBold);
+    drawDots(d->strip, x, y, dots, rgbOf(d->foreColor));
+    d->drawn.push_back({x, y, dots, rgbOf(d->foreColor)});
+    stripChanged();
 }
 
 void ChimeiCtl_DX::DrawTsugiwa() {
     const QRgb color = rgbOf(d->tsugiwaColor);
     d->surfaceFace = chimei::tsugiFace(d->tsugiwaFontMode, d->surfaceFace);
-    drawDots(d->strip, 0, 0,
-             d->glyphs.get(QStringLiteral("次"), d->surfaceFace, GlyphSize::Large, d->tsugiwaBold),
-             color);
+    const chimei::DotPattern& tsugi =
+        d->glyphs.get(QStringLiteral("次"), d->surfaceFace, GlyphSize::Large, d->tsugiwaBold);
+    drawDots(d->strip, 0, 0, tsugi, color);
+    d->drawn.push_back({0, 0, tsugi, color});
     const GlyphSize waSize = d->tsugiwaMode == 1 ? GlyphSize::Small : GlyphSize::Large;
     d->surfaceFace = chimei::waFace(d->tsugiwaFontMode, d->surfaceFace);
-    drawDots(d->strip, chimei::kCellPixels, 0,
-             d->glyphs.get(QStringLiteral("は"), d->surfaceFace, waSize, d->tsugiwaBold), color);
+    const chimei::DotPattern& wa =
+        d->glyphs.get(QStringLiteral("は"), d->surfaceFace, waSize, d->tsugiwaBold);
+    drawDots(d->strip, chimei::kCellPixels, 0, wa, color);
+    d->drawn.push_back({chimei::kCellPixels, 0, wa, color});
+    stripChanged();
 }
 
 void ChimeiCtl_DX::readProperties(const QVariantMap& store) {
@@ -226,6 +286,8 @@ void ChimeiCtl_DX::readProperties(const QVariantMap& store) {
     d->tsugiwaFontMode = static_cast<int16_t>(num("TsugiwaFontMode", 0));
     d->tsugiwaBold = store.value(QStringLiteral("TsugiwaBold"), false).toBool();
     d->strip.fill(toQColor(d->backColor));
+    d->drawn.clear();
+    stripChanged();
     update();
 }
 
@@ -250,6 +312,63 @@ QVariantMap ChimeiCtl_DX::writeProperties() const {
 }
 
 const QImage& ChimeiCtl_DX::stripImage() const { return d->strip; }
+
+int ChimeiCtl_DX::zoom() const { return d->zoom; }
+
+void ChimeiCtl_DX::setZoom(int k) {
+    k = std::clamp(k, 1, kMaxZoom);
+    if (k == d->zoom) return;
+    d->zoom = k;
+    resize(chimei::kFrameWidth * k, chimei::kStripHeight * k);
+    stripChanged();
+    update();
+}
+
+qreal ChimeiCtl_DX::deviceScale() const { return d->zoom * devicePixelRatioF(); }
+
+void ChimeiCtl_DX::stripChanged() { d->displayStale = true; }
+
+const QImage& ChimeiCtl_DX::displayStrip() const {
+    const qreal ratio = devicePixelRatioF();
+    const qreal scale = d->zoom * ratio;
+    if (scale == 1) {
+        d->displayOrigin = 0;
+        return d->strip;
+    }
+    const int fullWidth = static_cast<int>(std::ceil(d->strip.width() * scale));
+    const int height = static_cast<int>(std::ceil(d->strip.height() * scale));
+    // The whole strip when it is of a reasonable size (up to 64 MiB), else three widths of
+    // the line about what it shows now.
+    constexpr qint64 kMaxDisplayBytes = qint64{64} << 20;
+    const bool whole = qint64{fullWidth} * height * 4 <= kMaxDisplayBytes;
+    const int lineWidth = static_cast<int>(std::ceil(width() * ratio));
+    const int shownFrom = std::clamp(-paintedLeft(), 0, fullWidth);
+    const int windowWidth = whole ? fullWidth : std::min(fullWidth, 3 * lineWidth);
+    const bool inWindow =
+        shownFrom >= d->displayOrigin &&
+        std::min(shownFrom + lineWidth, fullWidth) <= d->displayOrigin + d->display.width();
+    if (d->displayStale || d->display.devicePixelRatio() != ratio ||
+        d->display.width() != windowWidth || d->display.height() != height ||
+        (!whole && !inWindow)) {
+        d->displayOrigin =
+            whole ? 0 : std::clamp(shownFrom - lineWidth, 0, fullWidth - windowWidth);
+        d->display = QImage(windowWidth, height, QImage::Format_RGB32);
+        d->display.fill(toQColor(d->backColor));
+        const qreal cellDevice = chimei::kCellPixels * scale;
+        for (const Impl::DrawnCell& c : d->drawn) {
+            const qreal from = c.x * scale - d->displayOrigin;
+            if (from + cellDevice < 0 || from > windowWidth) continue;
+            drawRoundDots(d->display, scale, c.x, c.y, c.dots, c.color, d->displayOrigin);
+        }
+        d->display.setDevicePixelRatio(ratio);
+        d->displayStale = false;
+    }
+    return d->display;
+}
+
+int ChimeiCtl_DX::paintedLeft() const {
+    return static_cast<int>(std::lround(d->left * deviceScale()));
+}
 float ChimeiCtl_DX::stripLeft() const { return d->left; }
 bool ChimeiCtl_DX::isScrolling() const { return d->scrolling; }
 qsizetype ChimeiCtl_DX::glyphCacheSize() const { return d->glyphs.size(); }
@@ -287,11 +406,25 @@ void ChimeiCtl_DX::stopScroll() {
 
 void ChimeiCtl_DX::advanceScroll(int ms) {
     if (!d->scrolling || ms <= 0) return;
+    const int before = paintedLeft();
+    const int passes = d->motion.passes();
     d->motion.advance(ms, d->speed, d->scrollStartWait);
-    const float left = d->motion.left();
-    const bool moved = std::lround(left) != std::lround(d->left);
-    d->left = left;
-    if (moved) update();  // repaint only when the strip lands on another pixel
+    d->left = d->motion.left();
+    const int after = paintedLeft();
+    // Nothing is painted until the strip lands on another device pixel. Then the line's
+    // pixels move with the strip (the strip and the line share one background, so the
+    // whole line moves) and only the columns that come into view are painted; a strip
+    // that wrapped back to the right edge, or a move that is no whole pixel of the
+    // widget's own coordinates, paints the line again.
+    if (after == before) return;
+    const qreal ratio = devicePixelRatioF();
+    const int shift = after - before;
+    const bool whole = ratio == std::floor(ratio) && shift % static_cast<int>(ratio) == 0;
+    if (d->motion.passes() == passes && whole && std::abs(shift) < width() * ratio) {
+        scroll(shift / static_cast<int>(ratio), 0);
+    } else {
+        update();
+    }
 }
 
 void ChimeiCtl_DX::onScrollTimer() {
@@ -307,10 +440,14 @@ void ChimeiCtl_DX::onScrollTimer() {
     advanceScroll(static_cast<int>(ms));
 }
 
-void ChimeiCtl_DX::paintEvent(QPaintEvent*) {
+void ChimeiCtl_DX::paintEvent(QPaintEvent* event) {
+    const QImage& strip = displayStrip();
+    const qreal ratio = devicePixelRatioF();
+    const QPointF at((paintedLeft() + d->displayOrigin) / ratio, chimei::kStripTop * d->zoom);
     QPainter p(this);
-    p.fillRect(rect(), toQColor(d->backColor));
-    p.drawImage(QPoint(static_cast<int>(std::lround(d->left)), chimei::kStripTop), d->strip);
+    p.setClipRegion(event->region());
+    p.fillRect(event->rect(), toQColor(d->backColor));
+    p.drawImage(at, strip);
 }
 
 }  // namespace zarumina

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/Color.h"
 
@@ -73,9 +74,20 @@ public:
     void readProperties(const QVariantMap& store);
     QVariantMap writeProperties() const;
 
+    // Drawing size: whole factor k (1..8): the line takes k times its size, its dots are
+    // drawn round at that size times the device pixel ratio, and the scroll moves the
+    // strip in device pixels. Positions and timing stay those of the 1x line.
+    int zoom() const;
+    void setZoom(int k);
+
     // What the line shows, for the panel's snapshot and for tests.
     const QImage& stripImage() const;  // the retained strip: 432 or more x 56 pixels
-    float stripLeft() const;           // the strip's left edge in pixels of the line
+    // The strip as it is painted: stripImage() at the zoom and the device pixel ratio
+    // (the same image at 1x on a screen of ratio 1).
+    const QImage& displayStrip() const;
+    // The strip's left edge in device pixels of the line, as painted.
+    int paintedLeft() const;
+    float stripLeft() const;  // the strip's left edge in pixels of the line
     bool isScrolling() const;
 
     // The scroll runs on a frame timer (about 60 ticks a second); each tick advances
@@ -105,6 +117,8 @@ private:
     void startScroll(int stripWidth);
     void stopScroll();
     void onScrollTimer();
+    qreal deviceScale() const;
+    void stripChanged();
 
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "controls/SegmentFace.h"
+#include "controls/Zoom.h"
 
 namespace zarumina {
 
@@ -271,12 +272,28 @@ QString K_Degit::shownText(const QVariant& value, int zeroMode, int fillZero, in
     return text.right(keta);
 }
 
+void K_Degit::setZoom(int k) {
+    k = std::clamp(k, 1, kMaxZoom);
+    if (k == zoom_) return;
+    zoom_ = k;
+    darkRow_ = QImage();
+    resizeToCells();
+    DrawDegit();
+}
+
 void K_Degit::resizeToCells() {
     const Geometry g = geometry(degitSize_);
-    setFixedSize(g.cellWidth * keta_, g.height);
+    setFixedSize(g.cellWidth * keta_ * zoom_, g.height * zoom_);
 }
 
 void K_Degit::DrawDegit() {
+    renderFace();
+    update();
+}
+
+// The face is drawn in the control's 1x pixels through a painter scaled by the zoom and
+// the device pixel ratio, so the aliased segment edges fall on device pixels at any size.
+void K_Degit::renderFace() {
     const Geometry g = geometry(degitSize_);
     const SegmentFace::Style style = SegmentFace::styleFor(degitStyle_);
     if (!segmentFace_ || segmentFace_->style() != style || segmentFace_->advance() != g.cellWidth ||
@@ -287,10 +304,17 @@ void K_Degit::DrawDegit() {
 
     // The background with Keta() dark "8"s changes only with the colours, the face and the
     // size; each value is drawn over a copy of it.
-    if (darkRow_.size() != size()) {
-        darkRow_ = QImage(size(), QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatioF();
+    const qreal scale = zoom_ * ratio;
+    const int baseWidth = g.cellWidth * keta_;
+    const QSize device(static_cast<int>(std::ceil(baseWidth * scale)),
+                       static_cast<int>(std::ceil(g.height * scale)));
+    if (darkRow_.size() != device || darkRow_.devicePixelRatio() != ratio) {
+        darkRow_ = QImage(device, QImage::Format_RGB32);
+        darkRow_.setDevicePixelRatio(ratio);
         darkRow_.fill(toQColor(backColor_));
         QPainter p(&darkRow_);
+        p.scale(zoom_, zoom_);
         segmentFace_->drawText(p, {0, 0}, QString(keta_, u'8'), toQColor(baseForeColor_),
                                kCharExtra);
     }
@@ -300,14 +324,16 @@ void K_Degit::DrawDegit() {
     const int shownWidth = static_cast<int>(shown.size()) * (g.cellWidth + kCharExtra);
     {
         QPainter p(&face_);
-        segmentFace_->drawText(p, {width() - shownWidth, 0}, shown, toQColor(degitForeColor_),
+        p.scale(zoom_, zoom_);
+        segmentFace_->drawText(p, {baseWidth - shownWidth, 0}, shown, toQColor(degitForeColor_),
                                kCharExtra);
     }
     cells_ = shown.rightJustified(keta_, u' ');
-    update();
 }
 
 void K_Degit::paintEvent(QPaintEvent*) {
+    // A window moved to a screen of another pixel ratio draws its face anew there.
+    if (face_.devicePixelRatio() != devicePixelRatioF()) renderFace();
     QPainter p(this);
     p.drawImage(0, 0, face_);
 }

@@ -98,6 +98,12 @@ public:
     static QString shownText(const QVariant& value, int zeroMode, int fillZero, int shift,
                              int keta);
 
+    // Drawing size: whole factor k (1..4) times the cell geometry, drawn at that size (not
+    // scaled up from the 1x pixels) and at the screen's device pixel ratio. The cells'
+    // values and layout do not change. Resizes and redraws.
+    int zoom() const { return zoom_; }
+    void setZoom(int k);
+
     // Cell geometry in pixels for a DegitSize.
     struct Geometry {
         int cellWidth;
@@ -106,6 +112,8 @@ public:
     };
     static Geometry geometry(int degitSize);
 
+    // The retained face, at the control's size times the device pixel ratio (its
+    // devicePixelRatio() says which).
     const QImage& face() const { return face_; }
 
 signals:
@@ -118,6 +126,7 @@ protected:
 private:
     void resizeToCells();
     void DrawDegit();
+    void renderFace();
 
     IDigitSettingsDialog* dialog_;
     Bgr baseForeColor_ = 0x969696;
@@ -131,6 +140,7 @@ private:
     int16_t degitStyle_ = 0;
     QVariant value_ = 0;
     bool userSet_ = true;
+    int zoom_ = 1;
     QImage face_;
     QImage darkRow_;                          // background and dark "8"s, reused
     QString cells_;                           // what the face shows, Keta() characters

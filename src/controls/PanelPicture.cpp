@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace zarumina {
 namespace {
 
@@ -37,14 +39,18 @@ void drawArrow(QPainter& p) {
 
 }  // namespace
 
-QImage builtInPanelPicture() {
-    QImage img(kW, kH, QImage::Format_RGB32);
+QImage builtInPanelPicture(int zoom, qreal devicePixelRatio) {
+    const qreal scale = zoom * devicePixelRatio;
+    QImage img(static_cast<int>(std::ceil(kW * scale)), static_cast<int>(std::ceil(kH * scale)),
+               QImage::Format_RGB32);
+    img.setDevicePixelRatio(devicePixelRatio);
     QPainter p(&img);
+    p.scale(zoom, zoom);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
 
     // Light-grey rim around a black face.
-    p.fillRect(img.rect(), QColor(0xC8, 0xC8, 0xC8));
+    p.fillRect(QRect(0, 0, kW, kH), QColor(0xC8, 0xC8, 0xC8));
     p.setPen(QColor(0x9A, 0x9A, 0x9A));
     p.drawRect(0, 0, kW - 1, kH - 1);
     p.fillRect(QRect(4, 4, kW - 8, kH - 8), Qt::black);
@@ -64,15 +70,23 @@ QImage builtInPanelPicture() {
     p.drawText(QRect(6, 140, 48, 50), Qt::AlignCenter, QStringLiteral("運"));
     p.drawText(QRect(6, 205, 48, 50), Qt::AlignCenter, QStringLiteral("賃"));
 
-    // Fare grid: thin white lines between cells, a dim inset behind each digit row.
+    // Fare grid: thin white lines between cells, a dim inset behind each digit row. Filled
+    // as whole pixels of the 1x picture, so that at any zoom they cover exactly k times
+    // their 1x pixels.
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QColor(0xE0, 0xE0, 0xE0));
-    for (int x : kColumnEdges) p.drawLine(x, kRowEdges[0], x, kRowEdges[3]);
-    for (int y : kRowEdges) p.drawLine(kColumnEdges[0], y, kColumnEdges[6], y);
-    p.setPen(QColor(0x30, 0x30, 0x30));
-    p.setBrush(QColor(0x14, 0x14, 0x14));
-    for (int top : kCellTops)
-        for (int left : kCellLefts) p.drawRect(QRect(left - 2, top - 2, 76 + 3, 29 + 3));
+    const QColor grid(0xE0, 0xE0, 0xE0);
+    const int gridTop = kRowEdges[0], gridBottom = kRowEdges[3];
+    const int gridLeft = kColumnEdges[0], gridRight = kColumnEdges[6];
+    for (int x : kColumnEdges) p.fillRect(QRect(x, gridTop, 1, gridBottom - gridTop + 1), grid);
+    for (int y : kRowEdges) p.fillRect(QRect(gridLeft, y, gridRight - gridLeft + 1, 1), grid);
+    for (int top : kCellTops) {
+        for (int left : kCellLefts) {
+            // A 1-pixel dark outline around a dimmer inset, 80 x 33 pixels in all.
+            const QRect outline(left - 2, top - 2, 76 + 4, 29 + 4);
+            p.fillRect(outline, QColor(0x30, 0x30, 0x30));
+            p.fillRect(outline.adjusted(1, 1, -1, -1), QColor(0x14, 0x14, 0x14));
+        }
+    }
     p.end();
     return img;
 }

@@ -1,11 +1,15 @@
 #pragma once
 // The built-in panel picture: the face of the device, 582 x 291 pixels, drawn by code
-// so that it lines up with the cells, labels and stop-name line of the panel layout.
+// so that it lines up with the cells, labels and stop-name line of the panel layout, at
+// any whole zoom and device pixel ratio.
 
 #include <QImage>
 
 namespace zarumina {
 
-QImage builtInPanelPicture();
+// At zoom k and device pixel ratio r the picture is drawn at k times its size into an
+// image of k r times the pixels (its devicePixelRatio() r): the same lines, text and
+// fields, drawn at that size. The defaults give the 582 x 291 picture.
+QImage builtInPanelPicture(int zoom = 1, qreal devicePixelRatio = 1);
 
 }  // namespace zarumina

@@ -10,15 +10,23 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 namespace zarumina {
 
 class ChimeiCtl_DX;
 class IClock;
+class ZoomLabel;
+}  // namespace zarumina
+
+class QScreen;
+
+namespace zarumina {
 class IDigitSettingsDialog;
 class ISleeper;
 class K_Degit;
@@ -54,14 +62,45 @@ public:
         ui.imgRes[static_cast<size_t>(state)] = p;
     }
 
-    // The panel's place for the settings file, in twips. SetFormInfo keeps the panel where
-    // it is when the stored place would leave it on no screen, and brings it inside the
-    // screen's available area when part of it would fall outside.
+    // The panel's place for the settings file, in twips (while full screen, the place it
+    // returns to). SetFormInfo keeps the panel where it is when the stored place would
+    // leave it on no screen, and brings it inside the screen's available area when part
+    // of it would fall outside.
     void GetFormInfo(PanelPosition& p) const;
     void SetFormInfo(const PanelPosition& p);
 
     // Gives the panel its rounded outline.
     void shapeOutline();
+
+    // ---- Size and full screen
+    // The panel at whole factor k (1..kMaxUserZoom): every cell, label, the stop-name line
+    // and the picture at k times their place and size, drawn at that size; the rounded
+    // outline and the drag as at 1x. Ignored while full screen.
+    int zoom() const { return zoom_; }
+    void setZoom(int k);
+    static constexpr int kMaxUserZoom = 4;
+    // The largest whole zoom at which the panel fits into an area of that size (at least 1).
+    static int fittingZoom(QSize area);
+    // Full screen on screen (null: the panel's own): the panel at the largest zoom that
+    // fits, centred on black. Leaving restores the zoom, the place and the outline.
+    void showFullScreenOn(QScreen* screen);
+    void leaveFullScreen();
+    bool isPanelFullScreen() const { return fullScreen_; }
+    // Where the panel lies in its window: at (0, 0) in its own size, or centred full screen.
+    QRect panelRect() const;
+    // The panel as a picture at its current size (times the device pixel ratio), the
+    // pixels outside its rounded outline transparent.
+    QImage snapshot();
+
+    // The right-click menu (also what its keys reach): zoom, full screen, LED colours,
+    // picture copy and save. Its actions report through the signals below.
+    QMenu& contextMenu();
+    // The LED colour presets of the menu, in order.
+    struct LedPreset {
+        const char16_t* name;
+        Bgr colour;
+    };
+    static const std::array<LedPreset, 4>& ledPresets();
     void DeleteRgn() {}
     void Timer1_Timer();
 
@@ -82,6 +121,15 @@ public:
 signals:
     // A double-click on fare cell index (1..18).
     void cellDoubleClicked(int index);
+    // From the right-click menu and its keys: a zoom of 1..kMaxUserZoom; full screen on
+    // screen (null: the panel's own) and leaving it; LED colour preset i of ledPresets();
+    // the panel's picture to the clipboard or to a file.
+    void zoomRequested(int k);
+    void fullScreenRequested(QScreen* screen);
+    void fullScreenLeaveRequested();
+    void ledPresetChosen(int preset);
+    void copyPictureRequested();
+    void savePictureRequested();
     // The window manager asks to close the panel. The panel never closes on its own: the
     // request is the console's (a slot that ignores the event keeps both open).
     void closeRequested(QCloseEvent* event);
@@ -90,10 +138,41 @@ protected:
     void closeEvent(QCloseEvent* e) override { emit closeRequested(e); }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
 
 private:
+    void layOut(int k, QPoint origin);
+    void createActions();
+    void refreshMenu();
+    const QImage& pictureAtScale();
+
     IClock& clock_;
     QImage picture_;
+    int zoom_ = 1;   // the user's zoom
+    int drawn_ = 1;  // the zoom the panel is laid out at (larger when full screen)
+    QPoint origin_;  // the panel's top-left corner in the window
+    bool fullScreen_ = false;
+    bool shaped_ = false;               // the rounded outline is set
+    QPoint normalPlace_;                // where the panel stood before full screen
+    std::optional<QPoint> rightPress_;  // where the right button went down
+    // The picture drawn at the layout's zoom and device pixel ratio, from what it was
+    // made of (the built-in picture is drawn anew, a picture from a file scaled up).
+    QImage scaled_;
+    qint64 scaledFrom_ = 0;
+    QMenu menu_;
+    struct Actions {
+        QAction* zoomIn = nullptr;
+        QAction* zoomOut = nullptr;
+        QAction* zoomReset = nullptr;
+        std::array<QAction*, kMaxUserZoom> zoomTo{};
+        QAction* fullScreen = nullptr;
+        QAction* leaveFullScreen = nullptr;
+        QMenu* screens = nullptr;
+        QMenu* leds = nullptr;
+        QAction* copyPicture = nullptr;
+        QAction* savePicture = nullptr;
+    } actions_;
 };
 
 }  // namespace zarumina

@@ -990,6 +990,11 @@ int frmOption::printDateMode() const {
     return ui.Option4[0]->isChecked() ? 0 : ui.Option4[1]->isChecked() ? 1 : 2;
 }
 
+void frmOption::setDigitColour(int i, Bgr c) {
+    ui.Command8[static_cast<size_t>(i)]->setBackColor(c);
+    updateDegitPreview();
+}
+
 void frmOption::updateDegitPreview() {
     ui.K_Degit1->setColors(ui.Command8[0]->BackColor(), ui.Command8[1]->BackColor(),
                            ui.Command8[2]->BackColor());

@@ -114,6 +114,8 @@ public:
     // ---- Digits and information digits
     // 0 back colour, 1 unlit segments, 2 lit segments.
     Bgr digitColour(int i) const { return ui.Command8[static_cast<size_t>(i)]->BackColor(); }
+    // The colour button i takes c, as the colour dialog leaves it (the sample follows).
+    void setDigitColour(int i, Bgr c);
     // Information digit box 0..4 (Check3) counts as on at 1.
     bool infoDigitOn(int box) const { return value(ui.Check3[static_cast<size_t>(box)]) == 1; }
     // Position chosen in cell list 0..3 or the column list 4 (Combo4), -1 none.
@@ -124,6 +126,7 @@ public:
     // ---- Stop names
     // 0 back colour, 1 text colour, 2 colour of "次は".
     Bgr stopNameColour(int i) const { return ui.Command9[static_cast<size_t>(i)]->BackColor(); }
+    void setStopNameColour(int i, Bgr c) { ui.Command9[static_cast<size_t>(i)]->setBackColor(c); }
     int16_t stopNameFontMode() const { return static_cast<int16_t>(ui.Combo3->currentIndex()); }
     bool stopNameBold() const { return value(ui.Check4) == 1; }
     int16_t tsugiwaMode() const { return static_cast<int16_t>(ui.Combo6->currentIndex()); }

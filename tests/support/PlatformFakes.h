@@ -4,6 +4,7 @@
 
 #include "platform/FolderOpener.h"
 #include "platform/MessageBox.h"
+#include "platform/SaveFileDialog.h"
 #include "platform/Timing.h"
 
 #include <QStringList>
@@ -58,6 +59,21 @@ public:
     }
     QStringList opened;
     bool succeeds = true;
+};
+
+// Answers every save dialog with answer (empty: cancelled) and records what it was asked.
+class FakeSaveFileDialog final : public ISaveFileDialog {
+public:
+    QString saveFileName(QWidget*, const QString& title, const QString& suggested,
+                         const QString& filter) override {
+        asked.push_back({title, suggested, filter});
+        return answer;
+    }
+    struct Ask {
+        QString title, suggested, filter;
+    };
+    std::vector<Ask> asked;
+    QString answer;
 };
 
 }  // namespace zarumina::test

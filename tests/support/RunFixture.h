@@ -61,6 +61,7 @@ public:
     FakeSpeechSettings speechSettings;
     FakeCompanion companion;
     RecordingFolderOpener folders;
+    FakeSaveFileDialog saveFiles;
     bool ended = false;
 
 private:

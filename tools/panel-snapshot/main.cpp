@@ -2,7 +2,16 @@
 // the lamp test's pause, steps, and prints what the panel shows.
 //
 //   panel-snapshot [--settings FILE] [--fare-dir DIR] --route R [--section S]
-//                  [--forward N] [--back N] [--late-night] [--png FILE]
+//                  [--forward N] [--back N] [--late-night] [--zoom K] [--png FILE]
+//                  [--frames DIR] [--seconds S] [--fps F] [--gif FILE] [--video FILE]
+//
+// --zoom draws the panel at a whole factor 1..4. --frames writes the panel while its stop
+// name scrolls at the set speed, from the instant the name appeared, as
+// DIR/frame-00000.png, ...: S seconds (default 5) at F frames a second (default 30), the
+// time driven by the frames, so every frame is exact and the run is fast. --gif and
+// --video make an animated GIF or a video of those frames with ffmpeg, when it is
+// installed (the Debian package ffmpeg); the frames then go to a temporary folder unless
+// --frames names one.
 //
 // --settings applies a settings file as the program's start-up does, before the route;
 // the file is only read. --fare-dir and --late-night, when given, then win over it.
@@ -18,6 +27,7 @@
 #include "controls/K_Degit.h"
 #include "controls/PreviewPicture.h"
 #include "data/RouteRules.h"
+#include "operations/PanelFrames.h"
 #include "operations/PluginSelection.h"
 #include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
@@ -31,26 +41,48 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
-#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 using namespace zarumina;
 
-// The panel as the window system shows it: pixels outside its rounded outline are
-// transparent.
-QImage panelImage(Form1& panel) {
-    QImage img = panel.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QRegion mask = panel.mask();
-    if (mask.isEmpty()) return img;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (!mask.contains(QPoint(x, y))) img.setPixel(x, y, qRgba(0, 0, 0, 0));
-    return img;
+// Makes out (a GIF or a video, by its name) from the frames in folder with ffmpeg.
+int encodeFrames(const QString& ffmpeg, const QString& folder, double fps, const QString& out,
+                 bool gif) {
+    QStringList args{
+        QStringLiteral("-y"),         QStringLiteral("-nostdin"),
+        QStringLiteral("-loglevel"),  QStringLiteral("error"),
+        QStringLiteral("-framerate"), QString::number(fps),
+        QStringLiteral("-i"),         QDir(folder).filePath(QStringLiteral("frame-%05d.png"))};
+    if (gif) {
+        // One palette made from the frames themselves: the panel's few colours stay exact.
+        args << QStringLiteral("-vf")
+             << QStringLiteral(
+                    "split[a][b];[a]palettegen=reserve_transparent=0[p];[b][p]paletteuse");
+    } else {
+        args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
+    }
+    // An absolute path: a name that begins with '-' is a file, never an option.
+    args << QFileInfo(out).absoluteFilePath();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(ffmpeg, args);
+    if (!process.waitForStarted() || !process.waitForFinished(-1) ||
+        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "panel-snapshot: ffmpeg could not write %s\n",
+                     out.toUtf8().constData());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -88,8 +120,26 @@ int main(int argc, char** argv) {
     const QCommandLineOption ticketPng(QStringLiteral("ticket-png"),
                                        QStringLiteral("Write the ticket preview as PNG."),
                                        QStringLiteral("FILE"));
-    cli.addOptions(
-        {settings, fareDir, route, section, forward, back, lateNight, png, plugin, ticketPng});
+    const QCommandLineOption zoom(QStringLiteral("zoom"),
+                                  QStringLiteral("Draw the panel at a whole zoom, 1 to 4."),
+                                  QStringLiteral("K"), QStringLiteral("1"));
+    const QCommandLineOption frames(
+        QStringLiteral("frames"),
+        QStringLiteral("Write the panel while the stop name scrolls, as PNG frames in DIR."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption seconds(QStringLiteral("seconds"),
+                                     QStringLiteral("Length of the frames, in seconds."),
+                                     QStringLiteral("S"), QStringLiteral("5"));
+    const QCommandLineOption fps(QStringLiteral("fps"), QStringLiteral("Frames a second."),
+                                 QStringLiteral("F"), QStringLiteral("30"));
+    const QCommandLineOption gif(QStringLiteral("gif"),
+                                 QStringLiteral("Make an animated GIF of the frames (ffmpeg)."),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption video(QStringLiteral("video"),
+                                   QStringLiteral("Make a video of the frames (ffmpeg)."),
+                                   QStringLiteral("FILE"));
+    cli.addOptions({settings, fareDir, route, section, forward, back, lateNight, png, plugin,
+                    ticketPng, zoom, frames, seconds, fps, gif, video});
     if (const auto status = processCommandLine(cli, QCoreApplication::arguments())) return *status;
     if (!cli.positionalArguments().isEmpty())
         return commandLineError(
@@ -104,6 +154,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "panel-snapshot: route (up to 5 digits) and section (up to 3) are digits\n");
         return 2;
+    }
+
+    bool zoomOk = false;
+    const int zoomFactor = cli.value(zoom).toInt(&zoomOk);
+    if (!zoomOk || zoomFactor < 1 || zoomFactor > Form1::kMaxUserZoom)
+        return commandLineError(QStringLiteral("--zoom takes a whole number from 1 to 4"));
+    bool secondsOk = false, fpsOk = false;
+    const double frameSeconds = cli.value(seconds).toDouble(&secondsOk);
+    const double frameRate = cli.value(fps).toDouble(&fpsOk);
+    if (!secondsOk || !(frameSeconds > 0) || frameSeconds > 3600)
+        return commandLineError(QStringLiteral("--seconds takes a number above 0, at most 3600"));
+    if (!fpsOk || !(frameRate > 0) || frameRate > 240)
+        return commandLineError(QStringLiteral("--fps takes a number above 0, at most 240"));
+    const bool wantFrames = cli.isSet(frames) || cli.isSet(gif) || cli.isSet(video);
+    QString ffmpeg;
+    if (cli.isSet(gif) || cli.isSet(video)) {
+        ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        if (ffmpeg.isEmpty()) {
+            std::fprintf(stderr,
+                         "panel-snapshot: --%s needs ffmpeg, which is not installed (Debian "
+                         "package ffmpeg)\n",
+                         cli.isSet(gif) ? "gif" : "video");
+            return 1;
+        }
     }
 
     // The file route setting will open, as it forms the name.
@@ -127,6 +201,11 @@ int main(int argc, char** argv) {
                  SettingsAccess::ReadOnly);
     run.start();
     if (headless.messages.count > 0) return 1;
+    run.panel().setZoom(zoomFactor);
+    // Frames are timed from the instant the stop name appears: the scroll follows them,
+    // not the clock.
+    std::optional<PanelFrames> recorder;
+    if (wantFrames) recorder.emplace(run.panel());
     // Typed into the options window and the console as a user would.
     if (cli.isSet(fareDir)) run.options().ui.Text2[0]->setText(cli.value(fareDir));
     if (cli.isSet(lateNight)) run.console().ui.Check2->setChecked(true);
@@ -163,7 +242,7 @@ int main(int argc, char** argv) {
                   .arg(panel.ticketLabel(k).text(), panel.fareCell(k).shownCells()));
     print(QStringLiteral("stop\t") + panel.stopNameLine().text());
 
-    if (cli.isSet(png) && !panelImage(panel).save(cli.value(png), "PNG")) {
+    if (cli.isSet(png) && !panel.snapshot().save(cli.value(png), "PNG")) {
         std::fprintf(stderr, "panel-snapshot: cannot write %s\n",
                      cli.value(png).toUtf8().constData());
         return 1;
@@ -174,5 +253,31 @@ int main(int argc, char** argv) {
                      cli.value(ticketPng).toUtf8().constData());
         return 1;
     }
+    if (!wantFrames) return 0;
+
+    QTemporaryDir scratch;
+    const QString frameFolder = cli.isSet(frames) ? cli.value(frames) : scratch.path();
+    if (!QDir().mkpath(frameFolder)) {
+        std::fprintf(stderr, "panel-snapshot: cannot make %s\n", frameFolder.toUtf8().constData());
+        return 1;
+    }
+    const int count = PanelFrames::frameCount(frameSeconds, frameRate);
+    QString failed;
+    recorder->record(count, frameRate, [&](int n, const QImage& picture) {
+        const QString file =
+            QDir(frameFolder).filePath(QStringLiteral("frame-%1.png").arg(n, 5, 10, QChar(u'0')));
+        if (picture.save(file, "PNG")) return true;
+        failed = file;
+        return false;
+    });
+    if (!failed.isEmpty()) {
+        std::fprintf(stderr, "panel-snapshot: cannot write %s\n", failed.toUtf8().constData());
+        return 1;
+    }
+    if (cli.isSet(gif) && encodeFrames(ffmpeg, frameFolder, frameRate, cli.value(gif), true) != 0)
+        return 1;
+    if (cli.isSet(video) &&
+        encodeFrames(ffmpeg, frameFolder, frameRate, cli.value(video), false) != 0)
+        return 1;
     return 0;
 }

@@ -10,7 +10,9 @@
 #include "support/ToolProcess.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 namespace {
@@ -98,6 +100,102 @@ TEST_P(PanelSnapshotRefuses, NothingForABroadcastFileThatIsNotRegular) {
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.endsWith(QStringLiteral("stop\t駅前\n"))) << r.out.toStdString();
+}
+
+// ---- Zoom, frames and clips
+
+class PanelSnapshotPictures : public PanelSnapshot {
+protected:
+    // A route whose first stop needs 9 cells: it scrolls from the right edge.
+    void writeLongRoute() {
+        std::vector<RawFareRecord> recs(2);
+        recs[0].name = *cp932::encode(QStringLiteral("フェリーターミナル"));
+        recs[1].name = *cp932::encode(QStringLiteral("灯台下"));
+        QFile fare(dir.filePath("1.zfd"));
+        ASSERT_TRUE(fare.open(QIODevice::WriteOnly));
+        fare.write(encodeFareFile(2, recs));
+    }
+    ToolRun run(const QStringList& more) {
+        ToolOptions options;
+        options.workingDir = dir.path();
+        const ToolRun r = test::runTool(
+            QStringLiteral(PANEL_SNAPSHOT_PATH),
+            QStringList{"--fare-dir", dir.path(), "--route", "1", "--section", "1"} + more,
+            options);
+        EXPECT_TRUE(r.finished) << "panel-snapshot hangs";
+        return r;
+    }
+};
+
+TEST_F(PanelSnapshotPictures, DrawsThePanelAtAZoom) {
+    writeLongRoute();
+    for (int k : {1, 2, 4}) {
+        SCOPED_TRACE(k);
+        const QString png = dir.filePath(QStringLiteral("panel-%1.png").arg(k));
+        const ToolRun r = run({"--zoom", QString::number(k), "--png", png});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QImage picture(png);
+        EXPECT_EQ(picture.size(), QSize(582 * k, 292 * k));
+    }
+}
+
+TEST_F(PanelSnapshotPictures, WritesTheFramesOfTheScroll) {
+    writeLongRoute();
+    const QString frames = dir.filePath(QStringLiteral("frames"));
+    const ToolRun r = run({"--frames", frames, "--seconds", "2", "--fps", "2"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList written = QDir(frames).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(written, (QStringList{"frame-00000.png", "frame-00001.png", "frame-00002.png",
+                                    "frame-00003.png"}));
+    // Speed 5 moves the name 0.025 pixels a millisecond: at 0 s it stands hidden at the
+    // right edge; after 1500 steps its left edge is at 432 - 0.025 x 1499 = 394.5, so
+    // 37 pixels of it are in view, panel columns 504..540 (the line is 109..540).
+    const QImage first(QDir(frames).filePath(written.value(0)));
+    const QImage last(QDir(frames).filePath(written.value(3)));
+    ASSERT_EQ(first.size(), QSize(582, 292));
+    auto lineDiffers = [&](int fromX, int toX) {
+        for (int y = 17; y < 73; ++y)
+            for (int x = fromX; x <= toX; ++x)
+                if (first.pixel(x, y) != last.pixel(x, y)) return true;
+        return false;
+    };
+    EXPECT_FALSE(lineDiffers(109, 503));  // the name has not reached this part
+    EXPECT_TRUE(lineDiffers(504, 540));   // the part the name has entered
+}
+
+TEST_F(PanelSnapshotPictures, SaysWhenTheToolForClipsIsMissing) {
+    writeLongRoute();
+    QTemporaryDir noTools;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", noTools.path().toLocal8Bit());
+    const ToolRun gif = run({"--gif", dir.filePath("a.gif")});
+    const ToolRun video = run({"--video", dir.filePath("a.mp4")});
+    qputenv("PATH", path);
+    EXPECT_EQ(gif.exitCode, 1);
+    EXPECT_TRUE(gif.err.contains(QStringLiteral("--gif needs ffmpeg, which is not installed")))
+        << gif.err.toStdString();
+    EXPECT_EQ(video.exitCode, 1);
+    EXPECT_TRUE(video.err.contains(QStringLiteral("--video needs ffmpeg")))
+        << video.err.toStdString();
+    EXPECT_TRUE(gif.out.isEmpty());
+}
+
+TEST_F(PanelSnapshotPictures, RefusesBadZoomsSecondsAndRates) {
+    const struct {
+        QStringList args;
+        const char* names;
+    } cases[] = {
+        {{"--zoom", "0"}, "--zoom"},        {{"--zoom", "5"}, "--zoom"},
+        {{"--zoom", "two"}, "--zoom"},      {{"--frames", "f", "--seconds", "0"}, "--seconds"},
+        {{"--seconds", "-1"}, "--seconds"}, {{"--fps", "0"}, "--fps"},
+        {{"--fps", "nan"}, "--fps"},        {{"--fps", "1000"}, "--fps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.names))) << r.err.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+#include "operations/PanelView.h"
+
+#include "operations/ApplyOptions.h"
+#include "platform/MessageBox.h"
+#include "platform/SaveFileDialog.h"
+#include "windows/Form1.h"
+#include "windows/frmOption.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace zarumina {
+namespace {
+
+const QString kZoomKey = QStringLiteral("panel/zoom");
+
+}  // namespace
+
+QString PanelView::preferencesPath(const QString& settingsPath) {
+    if (settingsPath.isEmpty()) return {};
+    const QFileInfo settings(settingsPath);
+    return settings.dir().filePath(settings.completeBaseName() + QStringLiteral("-panel.ini"));
+}
+
+void PanelView::restore() {
+    if (preferencesPath_.isEmpty() || !QFileInfo::exists(preferencesPath_)) return;
+    const QSettings prefs(preferencesPath_, QSettings::IniFormat);
+    bool ok = false;
+    const int k = prefs.value(kZoomKey).toInt(&ok);
+    if (ok && k >= 1 && k <= Form1::kMaxUserZoom) panel_.setZoom(k);
+}
+
+void PanelView::setZoom(int k) {
+    if (panel_.isPanelFullScreen() || k < 1 || k > Form1::kMaxUserZoom) return;
+    panel_.setZoom(k);
+    if (preferencesPath_.isEmpty() || access_ == SettingsAccess::ReadOnly) return;
+    QDir().mkpath(QFileInfo(preferencesPath_).absolutePath());
+    QSettings prefs(preferencesPath_, QSettings::IniFormat);
+    prefs.setValue(kZoomKey, k);
+    prefs.sync();
+}
+
+void PanelView::showFullScreen(QScreen* screen) { panel_.showFullScreenOn(screen); }
+
+void PanelView::leaveFullScreen() { panel_.leaveFullScreen(); }
+
+void PanelView::applyLedPreset(int preset) {
+    const auto& presets = Form1::ledPresets();
+    if (preset < 0 || preset >= static_cast<int>(presets.size())) return;
+    const Bgr colour = presets[static_cast<size_t>(preset)].colour;
+    options_.setDigitColour(2, colour);     // "発光時の文字色："
+    options_.setStopNameColour(1, colour);  // the stop name's "文字色："
+    options_.setStopNameColour(2, colour);  // "「次は」の文字色："
+    apply_.SetProp();
+}
+
+void PanelView::copyPicture() {
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(panel_.snapshot());
+}
+
+bool PanelView::savePicture() {
+    if (!saveFiles_) return false;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString suggested =
+        QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(QStringLiteral("panel.png"));
+    QString path = saveFiles_->saveFileName(&panel_, QStringLiteral("画像を保存"), suggested,
+                                            QStringLiteral("PNG画像 (*.png)"));
+    if (path.isEmpty()) return false;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
+    return savePictureTo(path);
+}
+
+bool PanelView::savePictureTo(const QString& path) {
+    QSaveFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly) && panel_.snapshot().save(&file, "PNG") && file.commit();
+    if (!written) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        messages_.show(&panel_,
+                       QStringLiteral("画像を保存できませんでした。\r\n\r\n%1\r\n%2")
+                           .arg(QDir::toNativeSeparators(path), reason),
+                       QStringLiteral("画像を保存"), MsgButtons::Ok, MsgIcon::Critical);
+    }
+    return written;
+}
+
+}  // namespace zarumina

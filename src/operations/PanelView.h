@@ -1,0 +1,71 @@
+#pragma once
+// What the panel's right-click menu and its keys do: the panel's zoom, kept in the user's
+// own preferences; full screen; the LED colour presets, which go through the options as
+// the user's own choice would; the panel as a picture on the clipboard or in a PNG file.
+//
+// The preferences are a small file of ours beside the settings file ("<name>-panel.ini"
+// beside "<name>.in4"), never the settings file itself, whose layout stays as it is.
+
+#include "operations/mdlIniIoEx.h"
+
+#include <QString>
+
+class QScreen;
+
+namespace zarumina {
+
+class ApplyOptions;
+class Form1;
+class frmOption;
+class IMessageBox;
+class ISaveFileDialog;
+
+class PanelView {
+public:
+    // preferencesPath: the preferences file (empty: none kept); with SettingsAccess::ReadOnly
+    // it is only read. saveFiles may be null where no picture is ever saved.
+    PanelView(Form1& panel, frmOption& options, ApplyOptions& apply, IMessageBox& messages,
+              ISaveFileDialog* saveFiles, QString preferencesPath, SettingsAccess access)
+        : panel_(panel),
+          options_(options),
+          apply_(apply),
+          messages_(messages),
+          saveFiles_(saveFiles),
+          preferencesPath_(std::move(preferencesPath)),
+          access_(access) {}
+
+    // "<dir>/<name>-panel.ini" for the settings file "<dir>/<name>.<ext>"; empty for none.
+    static QString preferencesPath(const QString& settingsPath);
+
+    // The zoom kept in the preferences, at start-up (1 when none is kept or it is not
+    // one of 1..4).
+    void restore();
+    // The panel at zoom k (1..4), kept for the next start.
+    void setZoom(int k);
+    // Full screen on screen (null: the panel's own) and back.
+    void showFullScreen(QScreen* screen);
+    void leaveFullScreen();
+    // Preset i of Form1::ledPresets() for the lit segments, the stop name's dots and
+    // "次は": set on the options' colour buttons and applied as their "OK" applies them, so
+    // that the settings file keeps them.
+    void applyLedPreset(int preset);
+    // The panel as it is shown, at its zoom, onto the clipboard.
+    void copyPicture();
+    // Asks for a file and writes the panel there as PNG; a name without a suffix gets
+    // ".png". Returns whether a picture was written (a cancelled dialog writes nothing).
+    bool savePicture();
+    // Writes the panel as PNG to path (replaced as a whole, or left as it was on failure,
+    // which is shown). Returns whether it was written.
+    bool savePictureTo(const QString& path);
+
+private:
+    Form1& panel_;
+    frmOption& options_;
+    ApplyOptions& apply_;
+    IMessageBox& messages_;
+    ISaveFileDialog* saveFiles_;
+    QString preferencesPath_;
+    SettingsAccess access_;
+};
+
+}  // namespace zarumina
