@@ -59,6 +59,10 @@ poll() {
   done
 }
 
+# The window manager has announced itself (xprop succeeds also when the property is not
+# there yet).
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
 # start_x [--wm]: Xvfb 1280 x 1024 at 96 dpi on a free display (it picks one and tells
 # it through -displayfd), then openbox with --wm. Sets DISPLAY and adds it to app_env.
 start_x() {
@@ -72,7 +76,7 @@ start_x() {
   if [[ ${1:-} == --wm ]]; then
     env "${app_env[@]}" openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
-    poll 20 xprop -root _NET_SUPPORTING_WM_CHECK || die "openbox does not start"
+    poll 20 wm_running || die "openbox does not start"
   fi
 }
 
