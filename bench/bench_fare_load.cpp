@@ -1,12 +1,20 @@
-// Loading a full route (301 records) from memory into the fare table, as route setting
-// does: read the count, read the records, clear the table and store every field.
+// Loading a full route (301 records) into the fare table, as route setting does: open the
+// file, read the count, read every record into a fresh table. BM_PlainRead is the anchor:
+// open(), read() and close() of the same file into a buffer, the least any load can cost.
+// The figure is BM_LoadFullRouteFile / BM_PlainRead of the same run.
 #include "data/FareFile.h"
 
 #include "platform/Cp932.h"
+#include "platform/Files.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -28,7 +36,65 @@ std::vector<RawFareRecord> fullRoute() {
     return recs;
 }
 
-// Reads the count and the records from file in memory, as route setting reads a fare file.
+// The route as a file on disk (in the page cache after the first round).
+class RouteFile {
+public:
+    RouteFile() {
+        path_ = dir_.filePath(QStringLiteral("301.zfd"));
+        QFile f(path_);
+        f.open(QIODevice::WriteOnly);
+        bytes_ = encodeFareFile(301, fullRoute());
+        f.write(bytes_);
+    }
+    const QString& path() const { return path_; }
+    const QByteArray& bytes() const { return bytes_; }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    QByteArray bytes_;
+};
+
+void BM_PlainRead(benchmark::State& state) {
+    const RouteFile file;
+    const QByteArray name = QFile::encodeName(file.path());
+    std::vector<char> buf(static_cast<size_t>(file.bytes().size()) + 4096);
+    for (auto _ : state) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        ssize_t got = 0;
+        while (true) {
+            const ssize_t r = ::read(fd, buf.data() + got, buf.size() - static_cast<size_t>(got));
+            if (r <= 0) break;
+            got += r;
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(got);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * file.bytes().size());
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMicrosecond);
+
+// Route setting's load: open the regular file, read the count, load into a fresh table.
+void BM_LoadFullRouteFile(benchmark::State& state) {
+    const RouteFile file;
+    for (auto _ : state) {
+        QFile f;
+        openRegularFile(f, file.path());
+        FareFileReader reader(f);
+        Failure failure;
+        const int n = reader.readCount(&failure).value_or(0);
+        auto table = std::make_unique<FareTable>();
+        auto failed = loadFareRecords(reader, n, *table);
+        benchmark::DoNotOptimize(failed);
+        benchmark::DoNotOptimize(table);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * file.bytes().size());
+}
+BENCHMARK(BM_LoadFullRouteFile)->Unit(benchmark::kMicrosecond);
+
+// Reads the count and the records from file in memory, as the tools read a fare file.
 std::optional<std::vector<RawFareRecord>> readRoute(const QByteArray& file) {
     QBuffer buf;
     buf.setData(file);
@@ -72,5 +138,18 @@ void BM_StoreFullRoute(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StoreFullRoute)->Unit(benchmark::kMicrosecond);
+
+// The 301 stop names alone, decoded from Shift-JIS as the loader decodes them.
+void BM_DecodeNames(benchmark::State& state) {
+    const auto recs = fullRoute();
+    for (auto _ : state) {
+        cp932::Decoder names;
+        for (const RawFareRecord& r : recs) {
+            QString s = names.decode(r.name);
+            benchmark::DoNotOptimize(s);
+        }
+    }
+}
+BENCHMARK(BM_DecodeNames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

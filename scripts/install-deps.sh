@@ -27,6 +27,8 @@ if [[ "$mode" != "--run" ]]; then
     clang clang-format libclang-rt-14-dev
     # test and benchmark libraries; bar codes read back by a real decoder
     libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev zbar-tools
+    # the measuring scripts' window watcher (bench/)
+    libxcb1-dev
     # the install check: menu entry, AppStream description, manual pages
     desktop-file-utils appstream man-db
   )

@@ -2,9 +2,11 @@
 
 #include "platform/Cp932.h"
 
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
 namespace zarumina {
 namespace {
@@ -38,6 +40,12 @@ FareFileReader::ReadResult FareFileReader::readExact(char* dst, qint64 len) {
     return ReadResult::Ok;
 }
 
+qint64 FareFileReader::remaining() {
+    if (dev_.isSequential()) return -1;
+    if (size_ < 0) size_ = dev_.size();
+    return std::max<qint64>(size_ - dev_.pos(), 0);
+}
+
 Failure FareFileReader::readFailure(ReadResult result, int record) const {
     if (result == ReadResult::Error) {
         return {kDeviceIoError, QStringLiteral("デバイス I/O エラーです（%1：%2）。")
@@ -65,7 +73,7 @@ std::optional<RawFareRecord> FareFileReader::readRecord(int recordNumber, Failur
     if (auto res = readExact(lenBytes, 2); res != ReadResult::Ok) return fail(res);
     const auto len = qFromLittleEndian<uint16_t>(lenBytes);
     // The length comes from the file: never reserve more than the device still holds.
-    if (!dev_.isSequential() && dev_.bytesAvailable() < len) return fail(ReadResult::End);
+    if (const qint64 left = remaining(); left >= 0 && left < len) return fail(ReadResult::End);
     r.name.resize(len);
     if (auto res = readExact(r.name.data(), len); res != ReadResult::Ok) return fail(res);
     char fixed[kFareRecordFixedBytes - 2];
@@ -91,45 +99,81 @@ std::optional<std::vector<RawFareRecord>> FareFileReader::readRecords(int n, Fai
     return recs;
 }
 
-namespace {
+std::optional<Failure> FareFileReader::loadRecords(int n, FareTable& table) {
+    // As ClearFareTable and then the stores: each record replaces its row, and when the
+    // load ends, however it ends, every row after the last one stored is emptied.
+    int stored = 0;
+    const auto clearRest = qScopeGuard([&] { table.clearRowsFrom(stored + 1); });
+    if (n <= 0) return std::nullopt;
+    constexpr qint64 kNumberBytes = kFareRecordFixedBytes - 2;  // ticket number and fares
+    // A random-access device is read in blocks, and what was read past the last record
+    // used is given back by seeking; a sequential one is read exactly as far as needed.
+    constexpr qint64 kBlock = 64 * 1024;
+    const qint64 ahead = dev_.isSequential() ? 0 : kBlock;
+    QByteArray buf;
+    qint64 begin = 0;  // buf[begin, end) holds what was read and not used yet
+    qint64 end = 0;
+    ReadResult failed = ReadResult::Ok;
+    const auto giveBack = qScopeGuard([&] {
+        if (ahead > 0 && end > begin) dev_.seek(dev_.pos() - (end - begin));
+    });
+    // Makes len bytes available at buf[begin]; false when the device ends or fails first.
+    auto fill = [&](qint64 len) {
+        if (end - begin >= len) return true;
+        if (begin > 0) {
+            std::memmove(buf.data(), buf.constData() + begin, static_cast<size_t>(end - begin));
+            end -= begin;
+            begin = 0;
+        }
+        if (buf.size() < len + ahead) buf.resize(len + ahead);
+        const qint64 want = ahead > 0 ? buf.size() : len;
+        while (end < len) {
+            const qint64 r = dev_.read(buf.data() + end, want - end);
+            if (r <= 0) {
+                failed = r < 0 && !dev_.atEnd() ? ReadResult::Error : ReadResult::End;
+                return false;
+            }
+            end += r;
+        }
+        return true;
+    };
 
-// Stores one record into row; names decodes its name, number is one value reused for
-// every field, so that no QVariant is built per store.
-std::optional<Failure> storeFareRecord(FareTable& table, int32_t row, const RawFareRecord& r,
-                                       cp932::Decoder& names, QVariant& number) {
-    if (auto f = table.SetFareData(row, 1, names.decode(r.name))) return f;
-    number.setValue(int{r.ticketNumber});
-    if (auto f = table.SetFareData(row, 2, number)) return f;
-    for (int c = 3; c <= kFareColumns + 2; ++c) {
-        number.setValue(int{r.fares[static_cast<size_t>(c - 3)]});
-        if (auto f = table.SetFareData(row, c, number)) return f;
+    cp932::Decoder names;
+    FareNumbers numbers;
+    for (int i = 1; i <= n; ++i) {
+        if (!fill(2)) return readFailure(failed, i);
+        const qint64 len = qFromLittleEndian<uint16_t>(buf.constData() + begin);
+        const qint64 need = 2 + len + kNumberBytes;
+        // The length comes from the file: never hold more than the device still has.
+        if (const qint64 left = remaining(); left >= 0 && end - begin + left < need)
+            return readFailure(ReadResult::End, i);
+        if (!fill(need)) return readFailure(failed, i);
+        const char* record = buf.constData() + begin;
+        begin += need;
+        // A record that cannot be stored is still read whole, and nothing after it.
+        if (i > kTableRows) return FareTable::indexFailure(i, 1);
+        qFromLittleEndian<int16_t>(record + 2 + len, 1 + kFareColumns, &numbers);
+        if (auto f = table.setRow(i, names.decode(QByteArrayView(record + 2, len)), numbers))
+            return f;
+        stored = i;
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<Failure> storeFareRecords(FareTable& table, const std::vector<RawFareRecord>& recs) {
     table.ClearFareTable();
     cp932::Decoder names;
-    QVariant number{0};
-    for (size_t i = 0; i < recs.size(); ++i)
-        if (auto f = storeFareRecord(table, static_cast<int32_t>(i + 1), recs[i], names, number))
+    for (size_t i = 0; i < recs.size(); ++i) {
+        const RawFareRecord& r = recs[i];
+        if (auto f = table.setRow(static_cast<int32_t>(i + 1), names.decode(r.name),
+                                  FareNumbers{r.ticketNumber, r.fares}))
             return f;
+    }
     return std::nullopt;
 }
 
 std::optional<Failure> loadFareRecords(FareFileReader& reader, int n, FareTable& table) {
-    table.ClearFareTable();
-    cp932::Decoder names;
-    QVariant number{0};
-    Failure failure;
-    for (int i = 1; i <= n; ++i) {
-        const auto r = reader.readRecord(i, &failure);
-        if (!r) return failure;
-        if (auto f = storeFareRecord(table, i, *r, names, number)) return f;
-    }
-    return std::nullopt;
+    return reader.loadRecords(n, table);
 }
 
 QByteArray encodeFareFile(int16_t count, const std::vector<RawFareRecord>& recs) {

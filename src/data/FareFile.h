@@ -45,21 +45,31 @@ public:
     // that want the records before a cut-off one (the dump and check tools).
     std::optional<RawFareRecord> readRecord(int recordNumber, Failure* failure);
 
+    // Route setting's load (loadFareRecords): clears table, then reads n records and
+    // stores each into its row as it comes, the numbers as they lie in the file. The
+    // device is left just after the last record read.
+    std::optional<Failure> loadRecords(int n, FareTable& table);
+
 private:
     enum class ReadResult { Ok, End, Error };
     ReadResult readExact(char* dst, qint64 len);
+    // The bytes the device still holds after its position, or -1 for a sequential device
+    // that cannot tell. The size is taken once, at the first call.
+    qint64 remaining();
     Failure readFailure(ReadResult result, int record) const;
     QIODevice& dev_;
+    qint64 size_ = -1;
 };
 
-// Steps 4 and 5 of loading: clears table and stores every record in order through
-// SetFareData (name decoded from Shift-JIS). Stops at the first failure and returns it,
-// as storing a 302nd record does.
+// Steps 4 and 5 of loading: clears table and stores every record in order, as SetFareData
+// would field by field (name decoded from Shift-JIS, numbers as they are). Stops at the
+// first failure and returns it, as storing a 302nd record does.
 std::optional<Failure> storeFareRecords(FareTable& table, const std::vector<RawFareRecord>& recs);
 
 // Reads n records and stores each at once, as route setting loads a route: stops at the
 // first record that cannot be read or stored (a 302nd record), so that a damaged count
-// never makes the reader hold or read thousands of records nobody can use.
+// never makes the reader hold or read thousands of records nobody can use. The reader
+// reads nothing after the last record it needs (a 302nd record is read, then refused).
 std::optional<Failure> loadFareRecords(FareFileReader& reader, int n, FareTable& table);
 
 // Writes records in the file format (tools and tests build files with it).

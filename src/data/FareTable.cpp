@@ -1,5 +1,6 @@
 #include "data/FareTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -53,14 +54,6 @@ bool convertToInt16(const QVariant& data, int16_t& out, Failure* failure) {
     return true;
 }
 
-// Out of line: the row and column of every store stay in registers.
-[[gnu::noinline]] Failure outOfRange(int32_t row, int column) {
-    return {kSubscriptOutOfRange,
-            QStringLiteral("インデックスが有効範囲にありません（行 %1、列 %2）。")
-                .arg(row)
-                .arg(column)};
-}
-
 }  // namespace
 
 std::optional<int16_t> toInt16(const QVariant& data, Failure* failure) {
@@ -69,26 +62,55 @@ std::optional<int16_t> toInt16(const QVariant& data, Failure* failure) {
     return v;
 }
 
-void FareTable::ClearFareTable() { rows_.fill(FareRecord{}); }
+Failure FareTable::indexFailure(int32_t row, int column) {
+    return {kSubscriptOutOfRange,
+            QStringLiteral("インデックスが有効範囲にありません（行 %1、列 %2）。")
+                .arg(row)
+                .arg(column)};
+}
+
+FareTable::FareTable() : names_(kTableRows), numbers_(kTableRows) {}
+
+void FareTable::ClearFareTable() { clearRowsFrom(1); }
+
+void FareTable::clearRowsFrom(int32_t first) {
+    const auto from = static_cast<size_t>(std::clamp(first, 1, kTableRows + 1) - 1);
+    for (size_t i = from; i < names_.size(); ++i) names_[i] = QString();
+    std::fill(numbers_.begin() + static_cast<std::ptrdiff_t>(from), numbers_.end(), FareNumbers{});
+}
 
 std::optional<Failure> FareTable::SetFareData(int32_t Row, int Column, const QVariant& Data) {
-    if (Row < 1 || Row > kTableRows) return outOfRange(Row, Column);
-    FareRecord& rec = rows_[static_cast<size_t>(Row - 1)];
+    if (Row < 1 || Row > kTableRows) return indexFailure(Row, Column);
+    const auto i = static_cast<size_t>(Row - 1);
     if (Column == 1) {
-        rec.StopName = Data.toString();
+        names_[i] = Data.toString();
         return std::nullopt;
     }
-    if (Column != 2 && (Column < 3 || Column > kFareColumns + 2)) return outOfRange(Row, Column);
-    int16_t& field = Column == 2 ? rec.TicketNumber : rec.Fares[static_cast<size_t>(Column - 3)];
+    if (Column != 2 && (Column < 3 || Column > kFareColumns + 2)) return indexFailure(Row, Column);
+    FareNumbers& numbers = numbers_[i];
+    int16_t& field =
+        Column == 2 ? numbers.TicketNumber : numbers.Fares[static_cast<size_t>(Column - 3)];
     Failure f;
     if (!convertToInt16(Data, field, &f)) return f;
     return std::nullopt;
 }
 
-const FareRecord& FareTable::row(int r) const {
-    static const FareRecord kEmpty{};
-    if (r < 1 || r > kTableRows) return kEmpty;
-    return rows_[static_cast<size_t>(r - 1)];
+std::optional<Failure> FareTable::setRow(int32_t r, QString name, const FareNumbers& numbers) {
+    if (r < 1 || r > kTableRows) return indexFailure(r, 1);
+    const auto i = static_cast<size_t>(r - 1);
+    names_[i] = std::move(name);
+    numbers_[i] = numbers;
+    return std::nullopt;
+}
+
+FareRow FareTable::row(int r) const {
+    if (r < 1 || r > kTableRows) {
+        static const QString kNoName;
+        static const FareNumbers kNoNumbers{};
+        return {kNoName, kNoNumbers.TicketNumber, kNoNumbers.Fares};
+    }
+    const auto i = static_cast<size_t>(r - 1);
+    return {names_[i], numbers_[i].TicketNumber, numbers_[i].Fares};
 }
 
 }  // namespace zarumina

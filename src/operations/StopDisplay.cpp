@@ -16,7 +16,7 @@ namespace zarumina {
 void StopDisplay::DispData(int16_t row) {
     const uint64_t mine = ++generation_;
     RunState& st = state_;
-    const FareRecord& rec = st.Table.row(row);
+    const FareRow rec = st.Table.row(row);
 
     const bool lateNight = console_.lateNightOn();
     for (int i = st.StartSection; i <= 18; ++i) {

@@ -23,6 +23,14 @@ void mdlK_Tape::StartSpeechEngine() {
     emit speechAvailable(speechAvailable_);
 }
 
+void mdlK_Tape::noticeLostEngine() {
+    // An engine that finishes starting at its first use and fails there is an engine that
+    // could not be created: the group shows so from now on.
+    if (!speechAvailable_ || speech_.created()) return;
+    speechAvailable_ = false;
+    emit speechAvailable(false);
+}
+
 void mdlK_Tape::ReleaseSpeechEngine() {
     speech_.release();
     speechAvailable_ = false;
@@ -100,6 +108,7 @@ void mdlK_Tape::SpeakBroadcast(int32_t position) {
     speech_.stop();
     speech_.speak(e->Text);
     if (speech_.state() == -1) speech_.stop();
+    noticeLostEngine();
 }
 
 void mdlK_Tape::StopSpeech() {
@@ -109,6 +118,7 @@ void mdlK_Tape::StopSpeech() {
 void mdlK_Tape::ShowSpeechSettings() {
     if (!speechAvailable_) return;
     settingsUi_.showSpeechSettings(&dialogOwner_, QStringLiteral("音声の調節"));
+    noticeLostEngine();
 }
 
 void mdlK_Tape::cmdTapeNext_Click() {

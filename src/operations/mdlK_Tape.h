@@ -83,6 +83,7 @@ signals:
 
 private:
     const BroadcastRecord* entry(int32_t position) const;
+    void noticeLostEngine();
     // The pre-broadcast sound of the flag 1..3 (txtSelectSound(4..6)); empty otherwise.
     QString flagSound(int16_t flag) const;
     ISpeech& speech_;

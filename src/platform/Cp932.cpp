@@ -2,7 +2,10 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <vector>
 
 namespace zarumina::cp932 {
 namespace {
@@ -85,15 +88,97 @@ QString decode(QByteArrayView bytes) {
     return decodeCounting(bytes, &bad);
 }
 
-Decoder::Decoder() : cd_(iconv_open("UTF-16LE", "CP932")) {}
+// The code chart of CP932 as the platform's converter reads it: what each byte means
+// alone, and what each lead byte means with each trail byte. Read from iconv once per
+// process, on the first use, and never changed after, so that a Decoder turns bytes into
+// text by looking them up, with the very results of decode().
+class Chart {
+public:
+    static constexpr char16_t kBad = 0xFFFF;  // a noncharacter: no byte sequence gives it
+    static constexpr char16_t kLead = 0xFFFE;
 
-Decoder::~Decoder() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(static_cast<iconv_t>(cd_));
-}
+    static const Chart& get() {
+        static const Chart chart;
+        return chart;
+    }
+
+    // The character of byte b alone, kBad, or kLead when b starts a two-byte character.
+    char16_t single(unsigned char b) const { return single_[b]; }
+    // The character of a lead byte and a trail byte, or kBad.
+    char16_t pair(unsigned char lead, unsigned char trail) const {
+        return pairs_[static_cast<size_t>(leadIndex_[lead]) * 256 + trail];
+    }
+
+private:
+    Chart() {
+        single_.fill(kBad);
+        leadIndex_.fill(0);
+        Iconv cd("UTF-16LE", "CP932");
+        if (!cd.ok()) {
+            // Without a converter decode() keeps ASCII and replaces the rest.
+            for (int b = 0; b < 0x80; ++b) single_[static_cast<size_t>(b)] = char16_t(b);
+            return;
+        }
+        for (int b = 0; b < 256; ++b) {
+            const char in[1] = {static_cast<char>(b)};
+            single_[static_cast<size_t>(b)] = convert(cd, in, 1, true);
+        }
+        for (int lead = 0; lead < 256; ++lead) {
+            if (single_[static_cast<size_t>(lead)] != kLead) continue;
+            leadIndex_[static_cast<size_t>(lead)] = static_cast<uint8_t>(pairs_.size() / 256);
+            for (int trail = 0; trail < 256; ++trail) {
+                const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                pairs_.push_back(convert(cd, in, 2, false));
+            }
+        }
+    }
+
+    // One character of exactly len bytes, kLead for a sequence cut off (only asked of a
+    // single byte when mayBeLead), or kBad.
+    static char16_t convert(Iconv& cd, const char* bytes, size_t len, bool mayBeLead) {
+        cd.reset();
+        auto* in = const_cast<char*>(bytes);
+        size_t inLeft = len;
+        char16_t out[4];
+        auto* outPtr = reinterpret_cast<char*>(out);
+        size_t outLeft = sizeof out;
+        const size_t r = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
+        const size_t units = (sizeof out - outLeft) / sizeof(char16_t);
+        if (r == static_cast<size_t>(-1)) return mayBeLead && errno == EINVAL ? kLead : kBad;
+        return inLeft == 0 && units == 1 && out[0] != kBad && out[0] != kLead ? out[0] : kBad;
+    }
+
+    std::array<char16_t, 256> single_{};
+    std::array<uint8_t, 256> leadIndex_{};  // row of pairs_ for a lead byte
+    std::vector<char16_t> pairs_;           // 256 entries per lead byte
+};
+
+Decoder::Decoder() : chart_(&Chart::get()) {}
+
+Decoder::~Decoder() = default;
 
 QString Decoder::decode(QByteArrayView bytes) {
-    qsizetype bad = 0;
-    return decodeCounting(static_cast<iconv_t>(cd_), bytes, &bad);
+    QString out;
+    if (bytes.isEmpty()) return out;
+    const Chart& chart = *chart_;
+    // Every byte gives at most one UTF-16 unit.
+    out = QString(bytes.size(), Qt::Uninitialized);
+    auto* o = reinterpret_cast<char16_t*>(out.data());
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        char16_t c = chart.single(b[i]);
+        if (c == Chart::kLead) {
+            // A lead byte without a valid trail is one bad byte; the trail is read again
+            // as a character of its own.
+            c = i + 1 < n ? chart.pair(b[i], b[i + 1]) : Chart::kBad;
+            if (c != Chart::kBad) ++i;
+        }
+        *o++ = c == Chart::kBad ? kReplacement : c;
+        ++i;
+    }
+    out.truncate(static_cast<qsizetype>(o - reinterpret_cast<char16_t*>(out.data())));
+    return out;
 }
 
 bool isValid(QByteArrayView bytes) {

@@ -15,9 +15,12 @@ namespace zarumina::cp932 {
 // and decoding goes on after it.
 QString decode(QByteArrayView bytes);
 
-// decode() with its converter kept open, for callers that decode many short texts in a
-// row (the fare loader: one stop name per record); opening a converter costs more than
-// decoding a name. Same results as decode(). Not shared between threads.
+class Chart;
+
+// decode() by table, for callers that decode many short texts in a row (the fare loader:
+// one stop name per record), where a call of the converter costs more than the name. The
+// table is read from the converter once per process, at the first Decoder; it gives the
+// same results as decode().
 class Decoder {
 public:
     Decoder();
@@ -27,7 +30,7 @@ public:
     QString decode(QByteArrayView bytes);
 
 private:
-    void* cd_;  // iconv_t
+    const Chart* chart_;
 };
 
 // True when decode(bytes) holds no replacement character that the bytes did not encode.

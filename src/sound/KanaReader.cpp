@@ -26,12 +26,17 @@ QString partOfSpeech(const mecab_node_t* node) {
 
 }  // namespace
 
-KanaReader::KanaReader() {
+KanaReader::KanaReader() = default;
+
+mecab_t* KanaReader::tagger() const {
+    if (tried_) return mecab_;
+    tried_ = true;
     if (QDir(QString::fromLatin1(kIpadicDir)).exists()) {
         const QByteArray arg = QByteArray("-d ") + kIpadicDir;
         mecab_ = mecab_new2(arg.constData());
     }
     if (mecab_ == nullptr) mecab_ = mecab_new2("");
+    return mecab_;
 }
 
 KanaReader::~KanaReader() {
@@ -51,7 +56,7 @@ QString KanaReader::reading(const QString& text) const {
 }
 
 QString KanaReader::dictionaryReading(const QString& folded) const {
-    if (mecab_ == nullptr || folded.isEmpty()) return folded;
+    if (folded.isEmpty() || tagger() == nullptr) return folded;
     const QByteArray utf8 = folded.toUtf8();
     const mecab_node_t* node = mecab_sparse_tonode2(mecab_, utf8.constData(), utf8.size());
     if (node == nullptr) return folded;

@@ -27,8 +27,8 @@ public:
     KanaReader& operator=(const KanaReader&) = delete;
 
     // False when MeCab or its dictionary is missing; reading() then returns its input
-    // folded but unconverted.
-    bool valid() const { return mecab_ != nullptr; }
+    // folded but unconverted. The dictionary loads at the first reading (or here).
+    bool valid() const { return tagger() != nullptr; }
     QString reading(const QString& text) const;
 
     // The readings applied before the dictionary; empty for none.
@@ -36,7 +36,9 @@ public:
 
 private:
     QString dictionaryReading(const QString& folded) const;
-    mecab_t* mecab_ = nullptr;
+    mecab_t* tagger() const;
+    mutable bool tried_ = false;
+    mutable mecab_t* mecab_ = nullptr;
     std::vector<Reading> readings_;
 };
 

@@ -1,5 +1,6 @@
 #include "sound/SpeechEngine.h"
 
+#include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <QDir>
@@ -79,13 +80,32 @@ QString SpeechEngine::defaultSettingsFile() {
 
 bool SpeechEngine::create() {
     if (created_) return true;
+    // The synthesiser itself starts at the first use (start()): its voice data costs tens
+    // of milliseconds and some megabytes that the start of the program need not wait for.
+    // Here only the data it needs is looked for, where the library itself looks.
+    espeak_ng_InitializePath(nullptr);
+    const char* path = nullptr;
+    espeak_Info(&path);
+    if (path == nullptr) return false;
+    const QDir data(QString::fromLocal8Bit(path));
+    for (const char* file : {"phontab", "phonindex", "phondata", "intonations", "ja_dict"})
+        if (!QFileInfo(data.filePath(QString::fromLatin1(file))).isFile()) return false;
+    created_ = true;
+    return true;
+}
+
+bool SpeechEngine::start() {
+    if (!created_) return false;
+    if (started_) return true;
     // DONT_EXIT: a broken data folder must be an error here, not the end of the program.
     const int rate = initialiseLibrary();
-    if (rate <= 0) return false;
-    espeak_SetSynthCallback(synthCallback);
-    if (espeak_SetVoiceByName("ja") != EE_OK) return false;
+    if (rate > 0) espeak_SetSynthCallback(synthCallback);
+    if (rate <= 0 || espeak_SetVoiceByName("ja") != EE_OK) {
+        created_ = false;  // the engine cannot be had after all
+        return false;
+    }
     sampleRate_ = rate;
-    created_ = true;
+    started_ = true;
     applySettings();
     return true;
 }
@@ -94,10 +114,11 @@ void SpeechEngine::release() {
     if (!created_) return;
     mixer_.close(AudioMixer::kSpeechChannel);
     created_ = false;
+    started_ = false;
 }
 
 void SpeechEngine::applySettings() {
-    if (!created_) return;
+    if (!started_) return;  // start() applies them
     const QByteArray voice = settings_.voice.toUtf8();
     if (espeak_SetVoiceByName(voice.constData()) != EE_OK) espeak_SetVoiceByName("ja");
     espeak_SetParameter(espeakRATE, settings_.rate, 0);
@@ -111,9 +132,9 @@ void SpeechEngine::setSettings(const SpeechSettings& s) {
     settings_.save(settingsFile_);
 }
 
-std::vector<SpeechVoice> SpeechEngine::voices() const {
+std::vector<SpeechVoice> SpeechEngine::voices() {
     std::vector<SpeechVoice> out{{QStringLiteral("ja"), QStringLiteral("標準")}};
-    if (!created_) return out;
+    if (!start()) return out;
     espeak_VOICE query{};
     query.languages = "variant";
     const espeak_VOICE** list = espeak_ListVoices(&query);
@@ -137,7 +158,7 @@ QString SpeechEngine::reading(const QString& text) const {
 
 QByteArray SpeechEngine::synthesise(const QString& text) {
     QByteArray pcm;
-    if (!created_) return pcm;
+    if (!start()) return pcm;
     const QByteArray utf8 = reading(text).toUtf8();
     if (utf8.isEmpty()) return pcm;
     const espeak_ERROR err = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0,
@@ -149,7 +170,7 @@ QByteArray SpeechEngine::synthesise(const QString& text) {
 void SpeechEngine::speak(const QString& text) {
     lastFailed_ = false;
     mixer_.stop(AudioMixer::kSpeechChannel);
-    if (!created_) {
+    if (!start()) {
         lastFailed_ = true;
         return;
     }

@@ -2,6 +2,8 @@
 // The speech engine of the speech group: espeak-ng with its Japanese voice. Text is read
 // into kana first (KanaReader), synthesised into memory and played on the mixer's speech
 // channel, so stopping is immediate and the state tells exactly whether speech sounds.
+// The synthesiser and the dictionary of the reading load at their first use, not with
+// the program.
 //
 // Voice, rate, pitch and volume are the engine's own settings: the dialog "音声の調節"
 // (windows/SpeechSettingsDialog) changes them through setSettings(), and they are kept
@@ -22,7 +24,9 @@ namespace zarumina {
 class ISpeech {
 public:
     virtual ~ISpeech() = default;
-    // Starts the engine; false when it cannot be created (then nothing else works).
+    // Starts the engine; false when it cannot be created (then nothing else works). An
+    // engine may finish starting at its first use; when that fails, created() turns false
+    // and the engine is as one that could not be created.
     virtual bool create() = 0;
     virtual void release() = 0;
     virtual bool created() const = 0;
@@ -61,7 +65,12 @@ public:
     explicit SpeechEngine(AudioMixer& mixer, QString settingsFile = defaultSettingsFile());
     ~SpeechEngine() override;
 
+    // Looks for the synthesiser's data only; the synthesiser starts at the first speak,
+    // synthesis or voice list (start()).
     bool create() override;
+    // Starts the synthesiser of a created engine now, if it has not started yet; false
+    // (and no longer created) when it cannot start.
+    bool start();
     void release() override;
     bool created() const override { return created_; }
     void speak(const QString& text) override;
@@ -77,7 +86,7 @@ public:
     const SpeechSettings& settings() const { return settings_; }
     // Applies s to the engine and writes it to the settings file.
     void setSettings(const SpeechSettings& s);
-    std::vector<SpeechVoice> voices() const;
+    std::vector<SpeechVoice> voices();
     // Speaks a sample announcement with s, keeping the settings as they were.
     void speakSample(const SpeechSettings& s);
 
@@ -95,6 +104,7 @@ private:
     KanaReader reader_;
     ReadingsFile readings_;
     bool created_ = false;
+    bool started_ = false;
     int sampleRate_ = 0;
     bool lastFailed_ = false;
 };

@@ -44,7 +44,7 @@ TEST_F(FareTableTest, ColumnsSelectNameTicketAndFares) {
     ASSERT_FALSE(table->SetFareData(7, 3, 170));    // Fares(1)
     ASSERT_FALSE(table->SetFareData(7, 20, 260));   // Fares(18), the last cell
     ASSERT_FALSE(table->SetFareData(7, 152, 990));  // Fares(150)
-    const FareRecord& r = table->row(7);
+    const FareRow r = table->row(7);
     EXPECT_EQ(r.StopName, QStringLiteral("市役所前"));
     EXPECT_EQ(r.TicketNumber, 5);
     EXPECT_EQ(r.fare(1), 170);
@@ -63,6 +63,56 @@ TEST_F(FareTableTest, RowsOutsideTheTableReadEmpty) {
     EXPECT_EQ(table->row(302), FareRecord{});
     EXPECT_EQ(table->row(-1), FareRecord{});
 }
+
+// A store at the edges of the table lands in the one field its row and column name and
+// nowhere else: column 1 the name, 2 the ticket number, c the fare c - 2; the first and
+// the last row, the first and the last fare (whose neighbour in memory is the next row).
+struct EdgeCase {
+    const char* name;
+    int32_t row;
+    int column;
+    QVariant data;
+    enum Field { Name, Ticket, Fare } field;
+    int fare;  // k of Fares(k) for a fare
+};
+
+class FareTableEdges : public FareTableTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(FareTableEdges, StoreLandsInItsFieldOnly) {
+    const EdgeCase& c = GetParam();
+    ASSERT_FALSE(table->SetFareData(c.row, c.column, c.data));
+    FareRecord expected = before->row(c.row).record();
+    switch (c.field) {
+        case EdgeCase::Name:
+            expected.StopName = c.data.toString();
+            break;
+        case EdgeCase::Ticket:
+            expected.TicketNumber = static_cast<int16_t>(c.data.toInt());
+            break;
+        case EdgeCase::Fare:
+            expected.Fares[static_cast<size_t>(c.fare - 1)] = static_cast<int16_t>(c.data.toInt());
+            break;
+    }
+    EXPECT_EQ(table->row(c.row), expected);
+    EXPECT_EQ(table->row(c.row).fare(0), 0);
+    EXPECT_EQ(table->row(c.row).fare(kFareColumns + 1), 0);
+    for (int r = 0; r <= kTableRows + 1; ++r)
+        if (r != c.row) ASSERT_EQ(table->row(r), before->row(r).record()) << "row " << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, FareTableEdges,
+    ::testing::Values(EdgeCase{"FirstRowName", 1, 1, QStringLiteral("始発"), EdgeCase::Name, 0},
+                      EdgeCase{"LastRowName", 301, 1, QStringLiteral("終点"), EdgeCase::Name, 0},
+                      EdgeCase{"FirstRowTicketMin", 1, 2, -32768, EdgeCase::Ticket, 0},
+                      EdgeCase{"LastRowTicketMax", 301, 2, 32767, EdgeCase::Ticket, 0},
+                      EdgeCase{"FirstRowFirstFare", 1, 3, -1, EdgeCase::Fare, 1},
+                      EdgeCase{"LastRowFirstFare", 301, 3, 170, EdgeCase::Fare, 1},
+                      EdgeCase{"FirstRowLastFare", 1, 152, 32767, EdgeCase::Fare, 150},
+                      EdgeCase{"LastRowLastFare", 301, 152, -32768, EdgeCase::Fare, 150},
+                      EdgeCase{"LastFareBeforeAnotherRow", 2, 152, -1, EdgeCase::Fare, 150},
+                      EdgeCase{"LastCellFare", 150, 20, 260, EdgeCase::Fare, 18}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Out-of-range rows and columns and numbers past 16 bits fail and store nothing.
 struct RefusedCase {

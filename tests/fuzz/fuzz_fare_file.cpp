@@ -4,7 +4,9 @@
 // Invariants: no crash and no unbounded work (the reader never reserves more than the
 // input holds); the table never holds more than 301 rows; a load that succeeds stores
 // exactly the file's records and leaves every later row empty; more than 301 records fail
-// while storing record 302 and never before.
+// while storing record 302 and never before. Route setting's load, which reads each record
+// straight into its row, gives the same table and the same failure as reading all records
+// first and storing them.
 #include "data/FareFile.h"
 
 #include "platform/Cp932.h"
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -21,6 +24,15 @@ using namespace zarumina;
 
 void require(bool ok) {
     if (!ok) std::abort();
+}
+
+// Route setting's load of the same bytes into a fresh table.
+std::optional<Failure> loadDirect(QByteArray& bytes, FareTable& table) {
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    FareFileReader reader(buf);
+    const int n = *reader.readCount(nullptr);
+    return loadFareRecords(reader, n, table);
 }
 
 }  // namespace
@@ -44,6 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(failure.number == kInputPastEndOfFile && n > 0);
         require(static_cast<qint64>(size) <
                 2 + static_cast<qint64>(n) * 0xFFFF + n * kFareRecordFixedBytes);
+        // Loading directly fails too, unless it stopped at record 302 before the cut.
+        auto direct = std::make_unique<FareTable>();
+        const auto f = loadDirect(bytes, *direct);
+        require(f && (f->number == kInputPastEndOfFile || f->number == kSubscriptOutOfRange));
         return 0;
     }
     require(recs->size() == static_cast<size_t>(std::max(n, 0)));
@@ -60,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(!stored);
     }
     for (size_t i = 0; i < loaded; ++i) {
-        const FareRecord& row = table->row(static_cast<int>(i + 1));
+        const FareRow row = table->row(static_cast<int>(i + 1));
         const RawFareRecord& rec = (*recs)[i];
         require(row.TicketNumber == rec.ticketNumber);
         require(row.Fares == rec.fares);
@@ -68,5 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int r = static_cast<int>(loaded) + 1; r <= kTableRows + 1; ++r)
         require(table->row(r) == FareRecord{});
+
+    auto direct = std::make_unique<FareTable>();
+    const auto directStored = loadDirect(bytes, *direct);
+    require(directStored.has_value() == stored.has_value());
+    if (stored) require(directStored->number == stored->number);
+    require(*direct == *table);
     return 0;
 }

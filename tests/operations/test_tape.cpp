@@ -122,6 +122,26 @@ TEST_F(Tape, EngineMissingGroupStaysDisabled) {
     EXPECT_FALSE(ctl().ui.cmdTapeNext->isEnabled());
 }
 
+// An engine that starts at its first use and fails there: from then on the group is as
+// without an engine, "音合使用不可" and disabled, also after the next route setting.
+TEST_F(Tape, EngineFailingAtItsFirstUseLeavesTheGroupUnavailable) {
+    speech.failsAtFirstUse = true;
+    start();
+    EXPECT_EQ(ctl().ui.grpK_Tape->title(), u"音合使用可"_qs);
+    writeBroadcast({{0, 0}, {0, 0}});
+    setRoute();
+    ASSERT_TRUE(groupUsable());
+    tape().cmdTapeNext_Click();
+    EXPECT_EQ(ctl().ui.grpK_Tape->title(), u"音合使用不可"_qs);
+    EXPECT_FALSE(ctl().ui.grpK_Tape->isEnabled());
+    EXPECT_FALSE(tape().SpeechAvailable());
+    tape().cmdTapeNext_Click();
+    EXPECT_EQ(speech.spoken, QStringList{u"放送1"_qs}) << "nothing more is spoken";
+    setRoute();
+    EXPECT_FALSE(ctl().ui.grpK_Tape->isEnabled());
+    EXPECT_EQ(ctl().ui.grpK_Tape->title(), u"音合使用不可"_qs);
+}
+
 TEST_F(Tape, ReleaseMakesSpeechUnavailable) {
     start();
     tape().ReleaseSpeechEngine();

@@ -63,6 +63,29 @@ INSTANTIATE_TEST_SUITE_P(
                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The table decoder reads every byte and every pair of bytes as the converter does,
+// and so every text made of them: a lead byte before another lead byte, a pair cut off
+// at the end, a bad trail read again on its own.
+TEST(Cp932Decoder, AgreesWithTheConverterOnEveryByteAndPair) {
+    cp932::Decoder decoder;
+    int differ = 0;
+    for (int a = 0; a < 256; ++a) {
+        const QByteArray one(1, static_cast<char>(a));
+        if (decoder.decode(one) != cp932::decode(one)) ++differ;
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray two = one + static_cast<char>(b);
+            if (decoder.decode(two) != cp932::decode(two) && ++differ < 5)
+                ADD_FAILURE() << "bytes " << two.toHex().toStdString();
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    // Runs of lead bytes, trails and bad bytes: a pair lies wherever the last one ended.
+    const QByteArray runs[] = {"\x81\x81\x40",         "\x89\x89\x77\x77", "\xe0\xfc\x40\x81",
+                               "\x81\x7f\x81\x80\x81", "\xa0\x89\x77\xfd", "\x82\xa0\x82"};
+    for (const QByteArray& run : runs)
+        EXPECT_EQ(decoder.decode(run), cp932::decode(run)) << run.toHex().toStdString();
+}
+
 struct EncodeCase {
     const char* name;
     QString text;

@@ -50,6 +50,7 @@ public:
     }
     bool created() const override { return created_; }
     void speak(const QString& text) override {
+        if (failsAtFirstUse) created_ = false;
         spoken << text;
         if (log) *log << QStringLiteral("speak ") + text;
     }
@@ -64,6 +65,8 @@ public:
     }
 
     bool canCreate = false;  // no engine unless a test gives one
+    // An engine that is created but cannot start when it first speaks.
+    bool failsAtFirstUse = false;
     int32_t stateValue = 1;
     QStringList spoken;
     int creates = 0;

@@ -1,0 +1,103 @@
+# Shared by bench/measure-startup.sh and bench/measure-scroll.sh (sourced, not run): a
+# private Xvfb (and openbox when asked), a clean environment for the programs, medians.
+#
+# Before sourcing: build=<build folder>. After: work (a temporary folder, removed at
+# exit), app_env (env arguments of a clean environment), start_x [--wm], median,
+# stop_process PID, cpu_ns PID.
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/.." && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/zarumina-measure.XXXXXX")
+mkdir -p "$work/home" "$work/config" "$work/cache" "$work/run"
+chmod 700 "$work/run"
+xvfb_pid="" wm_pid=""
+app_env=(-i "PATH=$PATH" "HOME=$work/home" "XDG_CONFIG_HOME=$work/config"
+  "XDG_CACHE_HOME=$work/cache" "XDG_RUNTIME_DIR=$work/run" "LANG=C.UTF-8"
+  "SDL_AUDIODRIVER=dummy" "QT_QPA_PLATFORM=xcb")
+
+is_running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [[ $state != Z* ]]
+}
+
+# Ends a child of the script: TERM, then KILL if it is still there after 3 s.
+stop_process() {
+  local pid=$1 i
+  [[ -n $pid ]] || return 0
+  kill "$pid" 2>/dev/null
+  for ((i = 0; i < 30; i++)); do
+    is_running "$pid" || break
+    sleep 0.1
+  done
+  is_running "$pid" && kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 0
+}
+
+measure_cleanup() {
+  stop_process "$wm_pid"
+  stop_process "$xvfb_pid"
+  rm -rf "$work"
+}
+trap measure_cleanup EXIT
+
+die() {
+  echo "error: $*" >&2
+  exit 1
+}
+
+# poll TIMEOUT_S COMMAND...: runs COMMAND every 50 ms until it succeeds; fails after
+# TIMEOUT_S seconds.
+poll() {
+  local timeout=$1 deadline
+  shift
+  deadline=$(($(date +%s%N) / 1000000 + timeout * 1000))
+  until "$@" >/dev/null 2>&1; do
+    (($(date +%s%N) / 1000000 < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# The window manager has announced itself (xprop succeeds also when the property is not
+# there yet).
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# start_x [--wm]: Xvfb 1280 x 1024 at 96 dpi on a free display (it picks one and tells
+# it through -displayfd), then openbox with --wm. Sets DISPLAY and adds it to app_env.
+start_x() {
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -br >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  poll 20 grep -q '[0-9]' "$work/display" || die "Xvfb does not start (see $work/xvfb.log)"
+  export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+  app_env+=("DISPLAY=$DISPLAY")
+  if [[ ${1:-} == --wm ]]; then
+    env "${app_env[@]}" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    poll 20 wm_running || die "openbox does not start"
+  fi
+}
+
+# median VALUES...: the middle value (the lower middle of an even count).
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
+}
+
+# cpu_ns PID: CPU time of all threads of PID so far, in nanoseconds (from
+# /proc/PID/task/*/schedstat; from the clock ticks of /proc/PID/stat where the kernel
+# keeps no schedstat).
+cpu_ns() {
+  local sum=0 t v
+  for t in /proc/"$1"/task/*/schedstat; do
+    read -r v _ <"$t" 2>/dev/null || continue
+    sum=$((sum + v))
+  done
+  if ((sum == 0)); then
+    local ticks
+    ticks=$(awk '{print $14 + $15}' "/proc/$1/stat")
+    sum=$((ticks * 1000000000 / $(getconf CLK_TCK)))
+  fi
+  echo "$sum"
+}

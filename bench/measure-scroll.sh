@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# CPU cost of the stop-name scroll on a real X server, of the program and of the X
+# server, against the scroll loop design as a program of its own (bench/anchor_scroll_loop).
+#
+#   bench/measure-scroll.sh BUILD_DIR [--rounds N] [--seconds S] [--wait MS] [--wm]
+#
+# A 12-character name (中央公園前駅北口行先案内, no "次は") scrolls at Speed 200 with a
+# re-entry pause of MS milliseconds (default 1500, the line's own default) on a private
+# Xvfb, openbox with --wm. Each round runs the anchor, then the program: the program
+# starts with settings of its own (bench's copy of the demo settings: no sounds, Speed
+# 200, the keypad in front), route 1 is entered on the keypad with xdotool and set with
+# "リセット", and after the lamp test the CPU time of the program and of Xvfb is read from
+# /proc over S seconds (default 10) while the first stop's name scrolls. Prints every
+# round, the medians (percent of one core) and the program's medians as a multiple of
+# the anchor's.
+set -euo pipefail
+
+usage() {
+  echo "usage: $0 BUILD_DIR [--rounds N] [--seconds S] [--wait MS] [--wm]" >&2
+  exit 2
+}
+[[ $# -ge 1 ]] || usage
+build=$(cd "$1" && pwd) || usage
+shift
+rounds=5 seconds=10 wait_ms=1500 wm=""
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --rounds) rounds=${2:?}; shift 2 ;;
+    --seconds) seconds=${2:?}; shift 2 ;;
+    --wait) wait_ms=${2:?}; shift 2 ;;
+    --wm) wm=--wm; shift ;;
+    *) usage ;;
+  esac
+done
+source "$(dirname "$0")/measure-common.sh"
+
+program=$build/zarumina anchor=$build/bench/anchor_scroll_loop
+zfdtool=$build/tools/zfdtool/zfdtool in4tool=$build/tools/in4tool/in4tool
+[[ -x $zfdtool ]] || zfdtool=$build/zfdtool
+[[ -x $in4tool ]] || in4tool=$build/in4tool
+for f in "$program" "$anchor" "$zfdtool" "$in4tool"; do [[ -x $f ]] || die "$f is not built"; done
+for tool in Xvfb xdotool xwininfo; do command -v "$tool" >/dev/null || die "$tool is missing"; done
+
+readonly name="中央公園前駅北口行先案内"
+readonly console_title="集中操作盤"
+
+# Route 1: the long name first (the first stop is shown without "次は"), then two more.
+data=$work/data
+mkdir -p "$data"
+fares() { printf ',%s' $(seq 1 150 | sed 's/.*/0/'); }
+{
+  echo "$name,1$(fares)"
+  echo "市役所前,2$(fares)"
+  echo "終点,3$(fares)"
+} >"$data/1.csv"
+"$zfdtool" build "$data/1.csv" "$data/1.zfd" >/dev/null || die "zfdtool build failed"
+# The demo settings without sounds, Speed 200, the pause as asked, the keypad in front.
+sed -E -e 's/^((4[1-9]|5[0-9]),[^,]*sound[^,]*),"[^"]*"$/\1,""/' \
+  -e "s/^66,entry mode,.*/66,entry mode,0/" \
+  -e 's/^67,stop-name scroll speed,.*/67,stop-name scroll speed,200/' \
+  -e "s/^68,stop-name scroll start wait,.*/68,stop-name scroll start wait,$wait_ms/" \
+  "$root/demo/settings/zarumina.txt" >"$data/settings.txt"
+"$in4tool" build "$data/settings.txt" "$data/settings.in4" >/dev/null || die "in4tool build failed"
+
+start_x $wm
+xvfb=$xvfb_pid
+
+# measure PID: "program% server%" of one core over $seconds s.
+measure() {
+  local p0 x0 p1 x1 t0 t1
+  t0=$(date +%s%N) p0=$(cpu_ns "$1") x0=$(cpu_ns "$xvfb")
+  sleep "$seconds"
+  t1=$(date +%s%N) p1=$(cpu_ns "$1") x1=$(cpu_ns "$xvfb")
+  awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v t=$((t1 - t0)) \
+    'BEGIN {printf "%.2f %.2f\n", 100 * p / t, 100 * x / t}'
+}
+
+client_origin() {
+  xwininfo -id "$1" |
+    awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
+}
+console_at_its_place() {
+  local x y
+  read -r x y < <(client_origin "$1")
+  ((x >= 600 && y >= 300))
+}
+window_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
+
+run_anchor() {
+  env "${app_env[@]}" "$anchor" --speed 200 --wait "$wait_ms" --cells 12 >/dev/null 2>&1 &
+  local pid=$!
+  poll 20 window_titled "scroll loop" || die "the scroll loop's window does not show"
+  sleep 1
+  measure "$pid"
+  stop_process "$pid"
+}
+
+# Console layout in twips (15 twips = 1 pixel), as frmCtl places its controls: the
+# route-entry frames, the keypad keys and the keypad frame's "リセット".
+tw() { echo $(($1 / 15)); }
+click_twips() { # X Y L T W H: the centre of a rectangle L,T W x H twips from pixel X,Y
+  xdotool mousemove $(($1 + $(tw "$3") + $(tw "$5") / 2)) $(($2 + $(tw "$4") + $(tw "$6") / 2))
+  xdotool click 1
+  sleep 0.1
+}
+key_rect() {
+  case $1 in
+    1) echo 330 1395 450 390 ;;
+    10) echo 810 1815 450 390 ;; # 系統
+    11) echo 1290 1815 450 390 ;; # 区間
+  esac
+}
+
+run_program() {
+  (cd "$data" && exec env "${app_env[@]}" "$program" --settings "$data/settings.in4") \
+    >>"$work/zarumina.log" 2>&1 &
+  local pid=$! console cx cy
+  poll 20 window_titled "$console_title" || die "the console does not show"
+  console=$(window_titled "$console_title")
+  # The console shows before the settings are read; they place it at 600, 300.
+  poll 20 console_at_its_place "$console" || die "the console does not move to its place"
+  sleep 0.3
+  read -r cx cy < <(client_origin "$console")
+  local fx=$((cx + $(tw 30))) fy=$((cy + $(tw -60)))
+  for k in 10 1 11 1; do click_twips "$fx" "$fy" $(key_rect $k); done
+  click_twips "$fx" "$fy" 330 2250 1380 315 # リセット
+  sleep 4 # the lamp test (3 s), then the name
+  [[ -z ${MEASURE_SHOT:-} ]] || import -silent -window root "$MEASURE_SHOT"
+  measure "$pid"
+  stop_process "$pid"
+}
+
+echo "display $DISPLAY${wm:+ with openbox}: $name at Speed 200, pause $wait_ms ms," \
+  "$seconds s per measure, $rounds rounds"
+a_p=() a_x=() p_p=() p_x=()
+printf '%-6s %14s %14s   %14s %14s\n' round "anchor cpu %" "its X %" "program cpu %" "its X %"
+for ((r = 1; r <= rounds; r++)); do
+  read -r ap ax < <(run_anchor)
+  read -r pp px < <(run_program)
+  a_p+=("$ap") a_x+=("$ax") p_p+=("$pp") p_x+=("$px")
+  printf '%-6s %14s %14s   %14s %14s\n' "$r" "$ap" "$ax" "$pp" "$px"
+done
+ratio() { awk -v p="$1" -v a="$2" 'BEGIN {if (a > 0) printf "%.3f", p / a; else print "n/a"}'; }
+ap=$(median "${a_p[@]}") ax=$(median "${a_x[@]}") pp=$(median "${p_p[@]}") px=$(median "${p_x[@]}")
+echo "median CPU of one core: program $pp % + X server $px %;" \
+  "anchor $ap % + X server $ax %"
+echo "ratio to the anchor: program $(ratio "$pp" "$ap"), X server $(ratio "$px" "$ax")"
