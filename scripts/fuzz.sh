@@ -19,6 +19,9 @@ cd "$root"
 #              65,535 bytes
 #   settings   the fixed fields and one text of the largest count, 65,535 bytes
 #   ticket_plugin  a file one byte over the plugin's 1 MiB limit
+#   fare_table a triangular table of 302 stops (one more than the table holds) with a
+#              ticket column, every cell a four-digit fare
+#   readings   a file one byte over the readings file's 1 MiB limit
 # A new target needs its line here.
 declare -A max_len=(
     [broadcast]=$((4 * 1024 * 1024 + 1))
@@ -26,6 +29,8 @@ declare -A max_len=(
     [fare_file]=157345
     [settings]=70000
     [ticket_plugin]=$((1024 * 1024 + 1))
+    [fare_table]=$((450 * 1024))
+    [readings]=$((1024 * 1024 + 1))
 )
 
 targets=$(find tests/fuzz -maxdepth 1 -name 'fuzz_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
