@@ -127,12 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                        2,
                        Stream::Err,
                        "--ticket"},
-        ConventionCase{"DemosoundHelp",
-                       DEMOSOUND_PATH,
-                       {"--help"},
-                       0,
-                       Stream::Out,
-                       "demosound broadcast IN.txt OUT.csv"},
+        ConventionCase{
+            "DemosoundHelp", DEMOSOUND_PATH, {"--help"}, 0, Stream::Out, "demosound sounds DIR"},
         ConventionCase{
             "DemosoundVersion", DEMOSOUND_PATH, {"--version"}, 0, Stream::Out, "demosound 4.0.0\n"},
         ConventionCase{"DemosoundUnknownOption", DEMOSOUND_PATH, kUnknown, 2, Stream::Err,

@@ -1,9 +1,8 @@
-// demosound: the demo sounds and broadcast files, made here rather than taken from
-// anywhere.
+// demosound: the demo sounds, made here rather than taken from anywhere. (The demo's
+// broadcast files are written by tptool, the tool users have for their own.)
 //
 //   demosound sounds DIR            writes the demo .wav and .mid files into DIR
-//   demosound broadcast IN OUT      UTF-8 text lines (any line ends) to Shift-JIS, CR LF
-//   demosound --help                this, with the limits of a broadcast file
+//   demosound --help
 //   demosound --version
 //
 // The sounds are synthesised: bell chimes from a few decaying partials, a click from a
@@ -12,19 +11,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <new>
 #include <numbers>
 #include <random>
 #include <vector>
 
-#include "data/BroadcastData.h"
 #include "data/SoundFiles.h"
 #include "platform/CommandLine.h"
-#include "platform/Cp932.h"
 
 #include "common/Subcommands.h"
 
@@ -148,59 +143,6 @@ int sounds(const QString& folder) {
     return ok ? 0 : 1;
 }
 
-// Longest line of text read: a broadcast line of 64 KiB of half-width kana (one byte of
-// Shift-JIS each) takes three times as many bytes of UTF-8.
-constexpr qint64 kMaxTextLineBytes = 3 * kMaxBroadcastLineBytes;
-
-// UTF-8 lines in, broadcast file out, a line at a time: each line written must read back
-// as broadcast data, and reading stops at the format's limits, so that no input (an
-// endless pipe, a device) costs more than one line's memory. OUT is written only whole.
-int broadcast(const QString& in, const QString& out) {
-    QFile src(in);
-    if (!src.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "demosound: cannot read %s\n", qPrintable(in));
-        return 1;
-    }
-    auto refuse = [&](int line, const QString& what) {
-        const QString where = line > 0 ? QStringLiteral("%1:%2").arg(in).arg(line) : in;
-        std::fprintf(stderr, "demosound: %s: %s\n", qPrintable(where), qPrintable(what));
-        return 1;
-    };
-    auto cannotWrite = [&] {
-        std::fprintf(stderr, "demosound: cannot write %s\n", qPrintable(out));
-        return 1;
-    };
-    QSaveFile dst(out);
-    if (!dst.open(QIODevice::WriteOnly)) return cannotWrite();
-    qint64 written = 0;
-    QByteArray buffer(kMaxTextLineBytes + 2, '\0');  // one line, and a byte to tell a longer one
-    for (int lineNo = 1;; ++lineNo) {
-        const qint64 got = src.readLine(buffer.data(), buffer.size());
-        if (got <= 0) break;
-        QByteArray raw = buffer.left(got);
-        if (raw.endsWith('\n')) raw.chop(1);
-        if (raw.size() > kMaxTextLineBytes)
-            return refuse(lineNo,
-                          QStringLiteral("line longer than %1 bytes").arg(kMaxTextLineBytes));
-        if (raw.endsWith('\r')) raw.chop(1);
-        if (raw.isEmpty()) continue;
-        const QString line = QString::fromUtf8(raw);
-        qsizetype bad = -1;
-        const auto encoded = cp932::encode(line, &bad);
-        if (!encoded)
-            return refuse(lineNo, QStringLiteral("a character Shift-JIS cannot hold: ") + line);
-        if (const QString error = parseBroadcastLine(*encoded, nullptr); !error.isEmpty())
-            return refuse(lineNo, error);
-        written += encoded->size() + 2;
-        if (written > kMaxBroadcastFileBytes)
-            return refuse(lineNo, QStringLiteral("a broadcast file holds at most %1 bytes")
-                                      .arg(kMaxBroadcastFileBytes));
-        if (dst.write(*encoded + "\r\n") != encoded->size() + 2) return cannotWrite();
-    }
-    if (written == 0) return refuse(0, QStringLiteral("no lines"));
-    return dst.commit() ? 0 : cannotWrite();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,37 +150,15 @@ int main(int argc, char** argv) {
     setProgramIdentity(QStringLiteral("demosound"));
     const std::vector<Subcommand> commands = {
         {QStringLiteral("sounds"), {QStringLiteral("DIR")}},
-        {QStringLiteral("broadcast"), {QStringLiteral("IN.txt"), QStringLiteral("OUT.csv")}},
     };
     QCommandLineParser cli;
     cli.setApplicationDescription(
-        QStringLiteral("The demo sounds and broadcast files, made here rather than taken from "
-                       "anywhere.\n\n") +
+        QStringLiteral("The demo sounds, made here rather than taken from anywhere.\n\n") +
         subcommandUsage(QStringLiteral("demosound"), commands) +
-        QStringLiteral(
-            "\n\n"
-            "sounds writes the demo .wav and .mid files into DIR.\n"
-            "broadcast converts UTF-8 lines (empty ones skipped) to a broadcast file in\n"
-            "Shift-JIS with CR LF line ends; OUT is written only when every line is good.\n"
-            "A broadcast file holds at most %1 bytes (%2 MiB), a line at most %3 bytes\n"
-            "(%4 KiB) of Shift-JIS; a line of IN is read up to %5 bytes.")
-            .arg(kMaxBroadcastFileBytes)
-            .arg(kMaxBroadcastFileBytes / (1024 * 1024))
-            .arg(kMaxBroadcastLineBytes)
-            .arg(kMaxBroadcastLineBytes / 1024)
-            .arg(kMaxTextLineBytes));
+        QStringLiteral("\n\nsounds writes the demo .wav and .mid files into DIR."));
     addSubcommandArguments(cli, commands);
     if (const auto status = processCommandLine(cli, QCoreApplication::arguments())) return *status;
     const auto chosen = chooseSubcommand(cli, QStringLiteral("demosound"), commands);
     if (const int* status = std::get_if<int>(&chosen)) return *status;
-    const auto& [command, args] = std::get<ChosenCommand>(chosen);
-    if (command == u"sounds") return sounds(args[0]);
-    // Reading is bounded: memory runs out only when the system is short of it, and then
-    // the tool says so instead of aborting.
-    try {
-        return broadcast(args[0], args[1]);
-    } catch (const std::bad_alloc&) {
-        std::fputs("demosound: out of memory\n", stderr);
-        return 1;
-    }
+    return sounds(std::get<ChosenCommand>(chosen).arguments[0]);
 }

@@ -19,6 +19,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include "common/Subcommands.h"
 #include "common/ToolOutput.h"
 
 #include <cstdio>
@@ -73,10 +74,6 @@ QString description() {
                .arg(kMaxTextLineBytes)
                .arg(kMaxReadingsFileBytes)
                .arg(kMaxReadings);
-}
-
-int usage(const QString& problem) {
-    return commandLineError(problem + u'\n' + QString::fromUtf8(kUsage));
 }
 
 bool openForReading(QFile& file, const QString& path) {
@@ -177,20 +174,21 @@ int readings(const QString& path) {
 }
 
 int run(const QStringList& arguments) {
+    const std::vector<Subcommand> commands = {
+        {QStringLiteral("build"), {QStringLiteral("IN.txt"), QStringLiteral("OUT.csv")}},
+        {QStringLiteral("dump"), {QStringLiteral("FILE.csv")}},
+        {QStringLiteral("readings"), {QStringLiteral("FILE.csv")}},
+    };
     QCommandLineParser cli;
     cli.setApplicationDescription(description());
-    cli.addPositionalArgument(QStringLiteral("command"),
-                              QStringLiteral("build, dump or readings."));
-    cli.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Its files."),
-                              QStringLiteral("FILE..."));
+    addSubcommandArguments(cli, commands);
     if (const auto status = processCommandLine(cli, arguments)) return *status;
-    const QStringList args = cli.positionalArguments();
-    const QString command = args.value(0);
-    if (args.size() == 3 && command == u"build") return build(args[1], args[2]);
-    if (args.size() == 2 && command == u"dump") return dump(args[1]);
-    if (args.size() == 2 && command == u"readings") return readings(args[1]);
-    if (command.isEmpty()) return usage(QStringLiteral("no command"));
-    return usage(QStringLiteral("wrong arguments for '%1'").arg(command));
+    const auto chosen = chooseSubcommand(cli, QStringLiteral("tptool"), commands);
+    if (const int* status = std::get_if<int>(&chosen)) return *status;
+    const auto& [command, args] = std::get<ChosenCommand>(chosen);
+    if (command == u"build") return build(args[0], args[1]);
+    if (command == u"dump") return dump(args[0]);
+    return readings(args[0]);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include "common/Subcommands.h"
 #include "common/ToolOutput.h"
 
 #include <cstdio>
@@ -44,10 +45,6 @@ const char kUsage[] =
     "       zfdtool from-gtfs FEED OUT.zfd --route ROUTE_ID [--trip TRIP_ID]\n"
     "                         [--broadcast OUT.csv]\n"
     "       zfdtool --help";
-
-int usage(const QString& problem) {
-    return commandLineError(problem + u'\n' + QString::fromUtf8(kUsage));
-}
 
 QString description() {
     return QString::fromUtf8(kUsage) +
@@ -306,12 +303,16 @@ int fromGtfs(const QString& feedPath, const QString& outPath, const QString& rou
 }
 
 int run(const QStringList& arguments) {
+    const std::vector<Subcommand> commands = {
+        {QStringLiteral("dump"), {QStringLiteral("FILE.zfd")}},
+        {QStringLiteral("build"), {QStringLiteral("IN.csv"), QStringLiteral("OUT.zfd")}},
+        {QStringLiteral("check"), {QStringLiteral("FILE.zfd")}},
+        {QStringLiteral("from-table"), {QStringLiteral("IN.csv"), QStringLiteral("OUT.zfd")}},
+        {QStringLiteral("from-gtfs"), {QStringLiteral("FEED"), QStringLiteral("OUT.zfd")}},
+    };
     QCommandLineParser cli;
     cli.setApplicationDescription(description());
-    cli.addPositionalArgument(QStringLiteral("command"),
-                              QStringLiteral("dump, build, check, from-table or from-gtfs."));
-    cli.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Its files."),
-                              QStringLiteral("FILE..."));
+    addSubcommandArguments(cli, commands);
     const QCommandLineOption route(QStringLiteral("route"),
                                    QStringLiteral("from-gtfs: the route_id to read."),
                                    QStringLiteral("ROUTE_ID"));
@@ -325,23 +326,22 @@ int run(const QStringList& arguments) {
                                        QStringLiteral("OUT.csv"));
     cli.addOptions({route, trip, broadcast});
     if (const auto status = processCommandLine(cli, arguments)) return *status;
-    const QStringList args = cli.positionalArguments();
-    const QString command = args.value(0);
+    const auto chosen = chooseSubcommand(cli, QStringLiteral("zfdtool"), commands);
+    if (const int* status = std::get_if<int>(&chosen)) return *status;
+    const auto& [command, args] = std::get<ChosenCommand>(chosen);
     const bool gtfs = command == u"from-gtfs";
     if (!gtfs)
         for (const QCommandLineOption* o : {&route, &trip, &broadcast})
             if (cli.isSet(*o))
-                return usage(QStringLiteral("--%1 belongs to from-gtfs").arg(o->names().first()));
-    if (args.size() == 2 && command == u"dump") return dump(args[1]);
-    if (args.size() == 3 && command == u"build") return build(args[1], args[2]);
-    if (args.size() == 2 && command == u"check") return check(args[1]);
-    if (args.size() == 3 && command == u"from-table") return fromTable(args[1], args[2]);
-    if (args.size() == 3 && gtfs) {
-        if (!cli.isSet(route)) return usage(QStringLiteral("from-gtfs needs --route ROUTE_ID"));
-        return fromGtfs(args[1], args[2], cli.value(route), cli.value(trip), cli.value(broadcast));
-    }
-    if (command.isEmpty()) return usage(QStringLiteral("no command"));
-    return usage(QStringLiteral("wrong arguments for '%1'").arg(command));
+                return commandLineError(
+                    QStringLiteral("--%1 belongs to from-gtfs").arg(o->names().first()));
+    if (command == u"dump") return dump(args[0]);
+    if (command == u"build") return build(args[0], args[1]);
+    if (command == u"check") return check(args[0]);
+    if (command == u"from-table") return fromTable(args[0], args[1]);
+    if (!cli.isSet(route))
+        return commandLineError(QStringLiteral("from-gtfs needs --route ROUTE_ID"));
+    return fromGtfs(args[0], args[1], cli.value(route), cli.value(trip), cli.value(broadcast));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Runs the built demosound binary's broadcast conversion: what it writes, and where it
-// stops reading (the limits of a broadcast file), also on endless input.
+// Runs the built tptool binary's build: what it writes, where it stops reading (the limits
+// of a broadcast file), and that endless input is refused before it is read.
 #include <gtest/gtest.h>
 
 #include "support/RowNames.h"
@@ -37,12 +37,12 @@ struct BroadcastCase {
     const char* written = nullptr;  // and its bytes, when the row gives them
 };
 
-class DemosoundBroadcast : public ::testing::TestWithParam<BroadcastCase> {
+class TptoolBuild : public ::testing::TestWithParam<BroadcastCase> {
 protected:
     QTemporaryDir dir;
 };
 
-TEST_P(DemosoundBroadcast, WritesWholeOrNothing) {
+TEST_P(TptoolBuild, WritesWholeOrNothing) {
     const BroadcastCase& c = GetParam();
     SpecialFiles special(dir.path());
     const QString in = c.input(special);
@@ -53,9 +53,8 @@ TEST_P(DemosoundBroadcast, WritesWholeOrNothing) {
         ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
         previous.write("previous");
     }
-    const ToolRun r =
-        zarumina::test::runTool(QStringLiteral(DEMOSOUND_PATH), {"broadcast", in, out});
-    ASSERT_TRUE(r.finished) << "demosound hangs";
+    const ToolRun r = zarumina::test::runTool(QStringLiteral(TPTOOL_PATH), {"build", in, out});
+    ASSERT_TRUE(r.finished) << "tptool hangs";
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     if (*c.error == '\0') {
@@ -77,7 +76,7 @@ QString text(SpecialFiles& s, const QByteArray& bytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    All, DemosoundBroadcast,
+    All, TptoolBuild,
     ::testing::Values(
         BroadcastCase{"EmptyLinesSkipped",
                       [](SpecialFiles& s) { return text(s, "\n\"a,b\",1,2\r\n\r\nc,0,0"); }, "", 18,
@@ -85,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         BroadcastCase{"BadLineNamedByItsInputLine",
                       [](SpecialFiles& s) { return text(s, "a,1,1\r\n\r\nb,x,1\n"); },
                       ":3: step flag is not a 16-bit integer", 0},
-        BroadcastCase{"NoLines", [](SpecialFiles& s) { return text(s, "\n\r\n"); }, ": no lines",
-                      0},
+        BroadcastCase{"NoLines", [](SpecialFiles& s) { return text(s, "\n\r\n"); },
+                      ": no lines: the program reads no empty file", 0},
         // The limits: the longest line and the largest file are written, one byte more
         // is refused
         BroadcastCase{"LineAtTheLimit",
@@ -99,22 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
         BroadcastCase{"FileOverTheLimit",
                       [](SpecialFiles& s) { return text(s, lines(64, kLine) + "y,1,1\n"); },
                       ":65: a broadcast file holds at most 4194304 bytes", 0},
-        // Endless input: reading stops at the first line longer than any line can be
+        // Endless input is no regular file: refused before anything is read
         BroadcastCase{"DevZeroThroughALink",
                       [](SpecialFiles& s) { return s.link("in.txt", "/dev/zero"); },
-                      ":1: line longer than 196608 bytes", 0},
+                      "通常のファイルではありません（FIFO、ソケットまたはデバイス）。", 0},
         BroadcastCase{"FifoFedWithoutEnd", [](SpecialFiles& s) { return s.fedFifo("in.txt"); },
-                      ":1: line longer than 196608 bytes", 0}),
+                      "通常のファイルではありません（FIFO、ソケットまたはデバイス）。", 0}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Demosound, HelpStatesTheLimitsOfABroadcastFile) {
-    const ToolRun r = zarumina::test::runTool(QStringLiteral(DEMOSOUND_PATH), {"--help"});
-    ASSERT_TRUE(r.finished);
-    EXPECT_EQ(r.exitCode, 0);
-    for (const char* part : {"usage: demosound sounds DIR", "at most 4194304 bytes (4 MiB)",
-                             "a line at most 65536 bytes"})
-        EXPECT_TRUE(r.out.contains(QString::fromUtf8(part))) << part << "\n" << r.out.toStdString();
-}
 
 }  // namespace
 
