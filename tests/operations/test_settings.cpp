@@ -1,6 +1,7 @@
 // The settings file of a run: what a closed run writes, what a fresh run makes of it
 // (every control set as the user set it, its handler run), files that are refused or
 // damaged, saves that fail, and where the file lives.
+#include "support/FileBytes.h"
 #include "support/RowNames.h"
 #include "support/RunFixture.h"
 #include "support/Unprivileged.h"
@@ -33,16 +34,8 @@ namespace {
 using test::PrintTo;
 using test::RunFixture;
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using test::readAll;
+using test::writeAll;
 
 // Closes the run's console and answers Yes: the settings file is written.
 void closeWithYes(RunFixture& f) {
