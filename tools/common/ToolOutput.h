@@ -17,4 +17,12 @@ inline void printTo(FILE* stream, const QString& text) {
 inline void out(const QString& line) { printTo(stdout, line + u'\n'); }
 inline void err(const QString& line) { printTo(stderr, line + u'\n'); }
 
+// Standard output was written in full (a full disk or a closed pipe is a failure, said on
+// standard error).
+inline bool flushed() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    err(QStringLiteral("standard output: write error"));
+    return false;
+}
+
 }  // namespace zarumina::tools

@@ -20,6 +20,7 @@
 #include <QStringDecoder>
 
 #include "common/Subcommands.h"
+#include "common/ToolInput.h"
 #include "common/ToolOutput.h"
 
 #include <cstdio>
@@ -74,19 +75,6 @@ QString description() {
                .arg(kMaxTextLineBytes)
                .arg(kMaxReadingsFileBytes)
                .arg(kMaxReadings);
-}
-
-bool openForReading(QFile& file, const QString& path) {
-    const OpenResult r = openRegularFile(file, path);
-    if (r.ok()) return true;
-    err(QStringLiteral("%1: %2").arg(path, r.description));
-    return false;
-}
-
-bool flushed() {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-    err(QStringLiteral("standard output: write error"));
-    return false;
 }
 
 // UTF-8 lines in, broadcast file out, a line at a time: only one line is held, and OUT is

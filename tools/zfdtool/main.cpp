@@ -25,6 +25,7 @@
 #include <QStringList>
 
 #include "common/Subcommands.h"
+#include "common/ToolInput.h"
 #include "common/ToolOutput.h"
 
 #include <cstdio>
@@ -98,21 +99,6 @@ QString description() {
                .arg(kMaxFeedFileBytes / (1024 * 1024))
                .arg(kMaxFeedRecordBytes)
                .arg(kMaxFeedZones);
-}
-
-// Opens an input only when it is a regular file, without waiting on a FIFO.
-bool openForReading(QFile& file, const QString& path) {
-    const OpenResult r = openRegularFile(file, path);
-    if (r.ok()) return true;
-    err(QStringLiteral("%1: %2").arg(path, r.description));
-    return false;
-}
-
-// Standard output was written in full (a full disk or a closed pipe is a failure).
-bool flushed() {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-    err(QStringLiteral("standard output: write error"));
-    return false;
 }
 
 int dump(const QString& path) {
