@@ -15,6 +15,9 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab mecab-ipadic-utf8
   libtomlplusplus-dev libzip-dev libzint-dev
+  # X's own library: window moves by the window manager (also the measuring scripts'
+  # window watcher in bench/)
+  libxcb1-dev
   # Qt's own buttons and dialogs in Japanese
   qt6-translations-l10n
   # fonts
@@ -27,8 +30,6 @@ if [[ "$mode" != "--run" ]]; then
     clang clang-format libclang-rt-14-dev
     # test and benchmark libraries; bar codes read back by a real decoder
     libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev zbar-tools
-    # the measuring scripts' window watcher (bench/)
-    libxcb1-dev
     # the install check: menu entry, AppStream description, manual pages
     desktop-file-utils appstream man-db
   )

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +13,8 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 namespace zarumina {
 
@@ -38,9 +43,93 @@ QRegion roundRectRegion(int left, int top, int right, int bottom, int ew, int eh
     return r;
 }
 
+namespace {
+
+// The window manager's moves on request, on X (Qt's own request there takes the pointer's
+// place from the window's place as last asked for, which is off by a move not yet made).
+struct XMoves {
+    xcb_connection_t* c = nullptr;
+    xcb_window_t window = XCB_NONE;
+    xcb_atom_t moveResize = XCB_ATOM_NONE;
+
+    // For w's window on X; an empty one (c null) elsewhere.
+    explicit XMoves(QWidget* w) {
+        QWindow* win = w->window()->windowHandle();
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!win || !x11 || !x11->connection()) return;
+        c = x11->connection();
+        window = static_cast<xcb_window_t>(win->winId());
+        moveResize = atom("_NET_WM_MOVERESIZE");
+    }
+
+    xcb_atom_t atom(const char* name) const {
+        const auto length = static_cast<uint16_t>(std::strlen(name));
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, length, name), nullptr), &std::free);
+        return r ? r->atom : XCB_ATOM_NONE;
+    }
+
+    // Whether the window manager says it moves windows on request.
+    bool offered(xcb_window_t root) const {
+        const xcb_atom_t supported = atom("_NET_SUPPORTED");
+        if (supported == XCB_ATOM_NONE || moveResize == XCB_ATOM_NONE) return false;
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
+            xcb_get_property_reply(
+                c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
+            &std::free);
+        if (!r || r->format != 32) return false;
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
+        const int n = xcb_get_property_value_length(r.get()) / 4;
+        return std::find(atoms, atoms + n, moveResize) != atoms + n;
+    }
+
+    void send(xcb_window_t root, int16_t x, int16_t y, uint32_t direction) const {
+        constexpr uint32_t kFromAnApplication = 1;
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = window;
+        m.type = moveResize;
+        m.data.data32[0] = static_cast<uint32_t>(x);
+        m.data.data32[1] = static_cast<uint32_t>(y);
+        m.data.data32[2] = direction;
+        m.data.data32[3] = XCB_BUTTON_INDEX_1;
+        m.data.data32[4] = kFromAnApplication;
+        xcb_send_event(c, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(c);
+    }
+
+    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> pointer() const {
+        return {xcb_query_pointer_reply(c, xcb_query_pointer(c, window), nullptr), &std::free};
+    }
+};
+
+constexpr uint32_t kMove = 8, kCancel = 11;  // _NET_WM_MOVERESIZE_MOVE, _CANCEL
+
+}  // namespace
+
 bool startWindowDrag(QWidget* w) {
     QWindow* win = w->window()->windowHandle();
-    return win && win->startSystemMove();
+    if (!win) return false;
+    const XMoves x(w);
+    if (!x.c) return win->startSystemMove();
+    // The pointer as the server has it now: a button already up would leave the window
+    // manager waiting for its release.
+    const auto p = x.pointer();
+    if (!p || !(p->mask & XCB_BUTTON_MASK_1) || !x.offered(p->root)) return false;
+    xcb_ungrab_pointer(x.c, XCB_CURRENT_TIME);  // for the window manager to take it
+    x.send(p->root, p->root_x, p->root_y, kMove);
+    return true;
+}
+
+void cancelWindowDrag(QWidget* w) {
+    const XMoves x(w);
+    if (!x.c || x.moveResize == XCB_ATOM_NONE) return;
+    // On this connection, so it comes after the request; the window manager ends a move
+    // of this window it is running, keeping the window where the move began.
+    if (const auto p = x.pointer()) x.send(p->root, p->root_x, p->root_y, kCancel);
 }
 
 bool reachableOnAScreen(const QRect& frame) {

@@ -13,9 +13,16 @@ namespace zarumina {
 // right and bottom edges, with corner ellipses ew x eh, as a region for setMask.
 QRegion roundRectRegion(int left, int top, int right, int bottom, int ew, int eh);
 
-// Lets the window system drag w's top-level window with the mouse, as a press on a
-// title bar would. Returns false where the platform cannot (offscreen).
+// Lets the window system drag w's top-level window with the mouse from where the pointer
+// is now, as a drag of a title bar would, while the left button is held (WindowDrag asks
+// once the pointer has moved). Returns false where the platform cannot (offscreen, a
+// window manager without such moves) and, on X, when the button is already up.
 bool startWindowDrag(QWidget* w);
+
+// Calls off a drag of w's window asked for by startWindowDrag: on X, where the window
+// manager would otherwise wait for a button release that came before it took the pointer.
+// Does nothing elsewhere, or when no such drag is running.
+void cancelWindowDrag(QWidget* w);
 
 // Whether any part of a window with the outer rectangle frame (pixels, desktop
 // coordinates) lies on one of the screens, so that the user can still reach it.

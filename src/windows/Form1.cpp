@@ -192,10 +192,15 @@ void Form1::mousePressEvent(QMouseEvent* e) {
     // Presses on the cells, labels and the stop-name line reach here when those controls
     // pass them on; only the panel's own surface drags the window (not a full screen).
     if (childAt(e->position().toPoint())) return;
-    if (e->button() == Qt::LeftButton && !fullScreen_) startWindowDrag(this);
+    if (e->button() == Qt::LeftButton && !fullScreen_) drag_.press(*e);
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* e) {
+    if (!fullScreen_) drag_.move(*e);
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent* e) {
+    drag_.release(*e);
     if (e->button() != Qt::RightButton || !rightPress_) return;
     const QPoint moved = e->position().toPoint() - *rightPress_;
     rightPress_.reset();

@@ -7,6 +7,7 @@
 // operations set its cells, labels, stop-name line and picture through the accessors.
 
 #include "platform/Color.h"
+#include "platform/WindowDrag.h"
 
 #include <QImage>
 #include <QLabel>
@@ -60,6 +61,12 @@ public:
     const QImage& builtInPicture(int state) const { return ui.imgRes[static_cast<size_t>(state)]; }
     void setBuiltInPicture(int state, const QImage& p) {
         ui.imgRes[static_cast<size_t>(state)] = p;
+    }
+
+    // Who moves the panel when it is dragged by its surface (the window system's by
+    // default).
+    void setWindowMoveRequests(WindowMoveRequests requests) {
+        drag_.setRequests(std::move(requests));
     }
 
     // The panel's place for the settings file, in twips (while full screen, the place it
@@ -138,6 +145,7 @@ protected:
     void closeEvent(QCloseEvent* e) override { emit closeRequested(e); }
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void contextMenuEvent(QContextMenuEvent*) override;
 
@@ -156,6 +164,7 @@ private:
     bool shaped_ = false;               // the rounded outline is set
     QPoint normalPlace_;                // where the panel stood before full screen
     std::optional<QPoint> rightPress_;  // where the right button went down
+    WindowDrag drag_{*this};            // a left drag on the panel's own surface
     // The picture drawn at the layout's zoom and device pixel ratio, from what it was
     // made of (the built-in picture is drawn anew, a picture from a file scaled up).
     QImage scaled_;

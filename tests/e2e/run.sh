@@ -9,8 +9,9 @@
 # or written), and with xdotool: enters route 1, section 1 on the keypad, presses
 # "リセット", compares the panel on the screen with what panel-snapshot renders offscreen
 # for the same stop, steps with "データ送り" and "データ戻し", drags the panel, steps
-# with the keys → on the console and ← on the panel, closes
-# the panel with Alt+F4 and answers No, chooses a sound in the options window through
+# with the keys → on the console and ← on the panel, clicks and flicks the panel quickly
+# (a click must move nothing, and the next key must reach the program), closes the panel
+# with Alt+F4 and answers No, chooses a sound in the options window through
 # its file dialog, drags the console and unfolds its preview, closes the console through
 # its confirmation, and starts the program again to see the panel, the console and the
 # keypad where they were left. Every wait is a bounded poll on a condition.
@@ -509,6 +510,39 @@ xdotool windowactivate --sync "$panel" 2>>"$work/xdotool.log" ||
 xdotool key Left
 wait_for "the panel shows one stop back after ← (diff in $shots/key-back-diff.png)" 10 \
   panel_shows "$work/back1.png" key-back
+
+begin 6c "quick clicks on the panel's surface move nothing, a flick moves it; the keys stay the program's"
+# Press and release come faster than a window manager takes a move request: a move asked
+# for on the press would keep the window manager waiting for a release already past, and
+# it would swallow the next key.
+move_to $((panel_x + grab_x)) $((panel_y + grab_y))
+xdotool click 1
+xdotool key Right
+wait_for "the panel shows two stops on after a click and → (diff in $shots/click-key-forward-diff.png)" \
+  10 panel_shows "$work/forward2.png" click-key-forward
+client_is "$panel" 100 100 582 292 >"$work/poll.out" ||
+  fail "the click moved the panel: $(cat "$work/poll.out")"
+xdotool click --repeat 3 --delay 30 1
+xdotool key Left
+wait_for "the panel shows one stop back after clicks and ← (diff in $shots/click-key-back-diff.png)" \
+  10 panel_shows "$work/back1.png" click-key-back
+client_is "$panel" 100 100 582 292 >"$work/poll.out" ||
+  fail "the clicks moved the panel: $(cat "$work/poll.out")"
+# A flick: press, one jump of 30 px and release at once. Whether or not the window manager
+# took the move before the release, the panel ends 30 px on and the next key is the
+# program's.
+xdotool mousedown 1 mousemove_relative -- 30 0 mouseup 1
+wait_for "a flick moves the panel by 30 px" 10 client_is "$panel" 130 100 582 292
+panel_x=130
+xdotool key Right
+wait_for "the panel shows two stops on after a flick and → (diff in $shots/flick-key-forward-diff.png)" \
+  10 panel_shows "$work/forward2.png" flick-key-forward
+xdotool mousedown 1 mousemove_relative -- -30 0 mouseup 1
+wait_for "a flick back moves the panel back" 10 client_is "$panel" 100 100 582 292
+panel_x=100
+xdotool key Left
+wait_for "the panel shows one stop back after a flick and ← (diff in $shots/flick-key-back-diff.png)" \
+  10 panel_shows "$work/back1.png" flick-key-back
 
 begin 7 "Alt+F4 on the panel asks as the console's close does; No keeps both windows"
 xdotool windowactivate --sync "$panel" 2>>"$work/xdotool.log" ||
