@@ -15,25 +15,8 @@ app_env=(-i "PATH=$PATH" "HOME=$work/home" "XDG_CONFIG_HOME=$work/config"
   "XDG_CACHE_HOME=$work/cache" "XDG_RUNTIME_DIR=$work/run" "LANG=C.UTF-8"
   "SDL_AUDIODRIVER=dummy" "QT_QPA_PLATFORM=xcb")
 
-is_running() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-  [[ $state != Z* ]]
-}
-
-# Ends a child of the script: TERM, then KILL if it is still there after 3 s.
-stop_process() {
-  local pid=$1 i
-  [[ -n $pid ]] || return 0
-  kill "$pid" 2>/dev/null
-  for ((i = 0; i < 30; i++)); do
-    is_running "$pid" || break
-    sleep 0.1
-  done
-  is_running "$pid" && kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  return 0
-}
+# is_running, stop_process
+source "$root/scripts/lib/processes.sh"
 
 measure_cleanup() {
   stop_process "$wm_pid"

@@ -50,25 +50,8 @@ report_waits=1
 xvfb_pid="" wm_pid="" app_pid=""
 started=$(date +%s%N)
 
-is_running() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-  [[ $state != Z* ]]
-}
-
-# Ends a child of this script: TERM, then KILL if it is still there after 3 s.
-stop_process() {
-  local pid=$1 i
-  [[ -n $pid ]] || return 0
-  kill "$pid" 2>/dev/null
-  for ((i = 0; i < 30; i++)); do
-    is_running "$pid" || break
-    sleep 0.1
-  done
-  is_running "$pid" && kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  return 0
-}
+# is_running, stop_process
+source "$root/scripts/lib/processes.sh"
 
 cleanup() {
   stop_process "$app_pid"
