@@ -371,6 +371,7 @@ int ChimeiCtl_DX::paintedLeft() const {
 }
 float ChimeiCtl_DX::stripLeft() const { return d->left; }
 bool ChimeiCtl_DX::isScrolling() const { return d->scrolling; }
+int ChimeiCtl_DX::scrollTickInterval() const { return d->timer.interval(); }
 qsizetype ChimeiCtl_DX::glyphCacheSize() const { return d->glyphs.size(); }
 void ChimeiCtl_DX::clearGlyphCache() { d->glyphs.clear(); }
 
@@ -390,6 +391,7 @@ void ChimeiCtl_DX::startScroll(int stripWidth) {
     d->motion.start(stripWidth);
     d->left = d->motion.left();
     d->scrolling = true;
+    d->timer.setInterval(kTickMs);
     update();
     if (d->manual) return;
     if (!d->clock.isValid()) d->clock.start();
@@ -416,6 +418,10 @@ void ChimeiCtl_DX::advanceScroll(int ms) {
     // whole line moves) and only the columns that come into view are painted; a strip
     // that wrapped back to the right edge, or a move that is no whole pixel of the
     // widget's own coordinates, paints the line again.
+    // Nothing moves during the re-entry pause: the timer sleeps through it in one wait
+    // instead of waking every tick for nothing.
+    const int pause = d->motion.pauseLeftMs();
+    d->timer.setInterval(pause > kTickMs ? pause : kTickMs);
     if (after == before) return;
     const qreal ratio = devicePixelRatioF();
     const int shift = after - before;
@@ -431,8 +437,11 @@ void ChimeiCtl_DX::onScrollTimer() {
     constexpr qint64 kNsPerMs = 1000000;
     const qint64 now = d->clock.nsecsElapsed();
     qint64 ms = (now - d->lastTickNs) / kNsPerMs;
-    if (ms > kMaxTickMs) {
-        ms = kMaxTickMs;
+    // A wait through the pause is no stall: only what runs past the planned wait counts
+    // as the thread having been blocked.
+    const qint64 longest = kMaxTickMs + (d->timer.interval() > kTickMs ? d->timer.interval() : 0);
+    if (ms > longest) {
+        ms = longest;
         d->lastTickNs = now;
     } else {
         d->lastTickNs += ms * kNsPerMs;  // keep the fraction for the next tick

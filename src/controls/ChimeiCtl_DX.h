@@ -89,6 +89,9 @@ public:
     int paintedLeft() const;
     float stripLeft() const;  // the strip's left edge in pixels of the line
     bool isScrolling() const;
+    // The wait before the scroll timer's next tick: a tick while the strip moves, the rest
+    // of the re-entry pause while it waits.
+    int scrollTickInterval() const;
 
     // The scroll runs on a frame timer (about 60 ticks a second); each tick advances
     // it by the milliseconds elapsed since the last one, one step per millisecond, and

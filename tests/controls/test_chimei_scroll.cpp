@@ -97,6 +97,13 @@ TEST_F(ChimeiScroll, TheStripWrapsOnTheStepItsLeftEdgeReachesMinusItsWidth) {
     EXPECT_EQ(ctl.stripLeft(), -539.5f);
     ctl.advanceScroll(1);
     EXPECT_EQ(ctl.stripLeft(), 432.0f);
+    // The wrap starts the 1500 ms pause, its own millisecond spent on it: the timer waits
+    // out the other 1499 at once, then ticks every 16 ms again as the strip moves.
+    EXPECT_EQ(ctl.scrollTickInterval(), 1499);
+    ctl.advanceScroll(1499);
+    EXPECT_EQ(ctl.scrollTickInterval(), ChimeiCtl_DX::kTickMs);
+    ctl.advanceScroll(1);
+    EXPECT_EQ(ctl.stripLeft(), 431.5f);
 }
 
 TEST_F(ChimeiScroll, NoWaitReEntersAtOnce) {
