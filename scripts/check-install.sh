@@ -4,7 +4,8 @@
 # renders without a warning, every installed executable has a page and answers --version
 # with the project's version (the program too, without a display), the menu entry starts
 # the program in the installed demo folder, and the installed panel-snapshot shows a demo
-# route from that folder.
+# route from that folder, and the program finds its sound modules where its RUNPATH
+# points.
 #
 #   scripts/check-install.sh BUILD_DIR
 #
@@ -78,6 +79,20 @@ for program in "$prefix"/bin/*; do
   [[ -f $prefix/share/man/man1/$name.1 ]] || fail "$name has no manual page (docs/man/$name.1)"
   answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --version 2>/dev/null)
   [[ $answer == "$name $version" ]] || fail "$name --version answers '$answer'"
+done
+
+# The sound modules the program loads at their first use, where the installed program's
+# RUNPATH leads the dynamic loader.
+runpath=$(readelf -d "$prefix/bin/zarumina" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
+IFS=: read -ra module_dirs <<<"$runpath"
+for module in audio speech kana; do
+  found=""
+  for dir in "${module_dirs[@]}"; do
+    dir=${dir//\$ORIGIN/$prefix/bin}
+    [[ $dir == "$prefix"/* && -f $dir/libzarumina-$module.so ]] && found=$dir
+  done
+  [[ -n $found ]] ||
+    fail "libzarumina-$module.so is not where the installed program looks (RUNPATH '$runpath')"
 done
 
 # The installed panel-snapshot on the installed demo, as the menu entry starts the program

@@ -1,89 +1,66 @@
 #include "sound/AudioMixer.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <chrono>
-#include <cstring>
+#include <thread>
+
+#include "sound/SoundModules.h"
 
 namespace zarumina {
 
+MixerSound::MixerSound(modules::IAudioDevice& device, void* chunk, QByteArray pcm)
+    : device_(device), chunk_(chunk), pcm_(std::move(pcm)), bytes_(device.chunkBytes(chunk)) {}
+
 MixerSound::~MixerSound() {
-    if (chunk_ != nullptr) Mix_FreeChunk(chunk_);  // halts any channel playing it first
+    device_.freeChunk(chunk_);  // halts any channel playing it first
 }
 
 int MixerSound::lengthMs() const {
-    if (chunk_ == nullptr) return 0;
-    const qint64 frames = chunk_->alen / AudioMixer::kBytesPerFrame;
+    const qint64 frames = bytes_ / AudioMixer::kBytesPerFrame;
     return static_cast<int>(frames * 1000 / AudioMixer::kFrequency);
 }
 
-AudioMixer::AudioMixer() {
-    // SDL would otherwise take SIGINT and SIGTERM for itself, and the program would no
-    // longer end on Ctrl+C or a plain kill.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-}
+AudioMixer::AudioMixer() = default;
 
 AudioMixer::~AudioMixer() {
     for (auto& s : sounds_) s.reset();
-    if (open_) Mix_CloseAudio();
-    if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_.reset();  // closes the device
 }
 
 bool AudioMixer::open() {
     if (tried_) return open_;
     tried_ = true;
-    if (!initialised_) return false;
-    // allowed_changes 0: SDL converts to the device, so our PCM format is fixed.
-    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames, nullptr, 0) !=
-        0)
+    const modules::ModuleTable* module = modules::load(modules::kAudioModule);
+    if (module == nullptr || module->createAudioDevice == nullptr) return false;
+    device_.reset(module->createAudioDevice());
+    if (!device_ || !device_->open(kFrequency, kOutputChannels, kBufferFrames, kChannelCount)) {
+        device_.reset();
         return false;
-    Mix_AllocateChannels(kChannelCount);
+    }
     open_ = true;
     return true;
 }
 
 std::unique_ptr<MixerSound> AudioMixer::loadWave(QByteArrayView fileBytes) {
     if (!open_ || fileBytes.isEmpty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size()));
-    if (rw == nullptr) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    void* chunk = device_->loadWave(fileBytes);
     if (chunk == nullptr) return nullptr;
-    return std::unique_ptr<MixerSound>(new MixerSound(chunk, {}));
+    return std::unique_ptr<MixerSound>(new MixerSound(*device_, chunk, {}));
 }
 
 std::unique_ptr<MixerSound> AudioMixer::fromPcm(QByteArrayView pcm, int rate, int channels) {
     if (!open_ || pcm.size() < 2 * channels || rate <= 0 || (channels != 1 && channels != 2))
         return nullptr;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
-                          kOutputChannels, kFrequency) < 0)
-        return nullptr;
-    const qsizetype frameBytes = 2 * channels;
-    const qsizetype len = pcm.size() / frameBytes * frameBytes;
-    QByteArray out;
-    if (cvt.needed) {
-        cvt.len = static_cast<int>(len);
-        out.resize(len * cvt.len_mult);
-        std::memcpy(out.data(), pcm.data(), len);
-        cvt.buf = reinterpret_cast<Uint8*>(out.data());
-        if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
-        out.truncate(cvt.len_cvt);
-    } else {
-        out = QByteArray(pcm.data(), len);
-    }
-    out.truncate(out.size() / kBytesPerFrame * kBytesPerFrame);
+    QByteArray out = device_->toDeviceFormat(pcm, rate, channels);
     if (out.isEmpty()) return nullptr;
-    Mix_Chunk* chunk =
-        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out.data()), static_cast<Uint32>(out.size()));
+    void* chunk = device_->chunkOf(out);
     if (chunk == nullptr) return nullptr;
-    return std::unique_ptr<MixerSound>(new MixerSound(chunk, std::move(out)));
+    // The chunk plays the array's buffer in place; moving the array keeps that buffer.
+    return std::unique_ptr<MixerSound>(new MixerSound(*device_, chunk, std::move(out)));
 }
 
 void AudioMixer::setSound(int channel, std::unique_ptr<MixerSound> sound) {
     if (!valid(channel)) return;
-    if (open_) Mix_HaltChannel(channel);
+    if (open_) device_->halt(channel);
     sounds_[channel] = std::move(sound);
 }
 
@@ -91,15 +68,15 @@ bool AudioMixer::hasSound(int channel) const { return valid(channel) && sounds_[
 
 void AudioMixer::play(int channel) {
     if (!open_ || !hasSound(channel)) return;
-    Mix_PlayChannel(channel, sounds_[channel]->chunk(), 0);
+    device_->play(channel, sounds_[channel]->chunk_);
 }
 
 void AudioMixer::stop(int channel) {
-    if (open_ && valid(channel)) Mix_HaltChannel(channel);
+    if (open_ && valid(channel)) device_->halt(channel);
 }
 
 bool AudioMixer::playing(int channel) const {
-    return open_ && valid(channel) && Mix_Playing(channel) != 0;
+    return open_ && valid(channel) && device_->playing(channel);
 }
 
 int AudioMixer::lengthMs(int channel) const {
@@ -115,11 +92,11 @@ void AudioMixer::waitForEnd(int channel, int boundMs) {
             stop(channel);
             return;
         }
-        SDL_Delay(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     // The mixer is done when its last samples went into the device's buffer; they are
     // heard one buffer later.
-    SDL_Delay(static_cast<Uint32>(kBufferFrames * 1000 / kFrequency));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBufferFrames * 1000 / kFrequency));
 }
 
 }  // namespace zarumina

@@ -7,8 +7,10 @@
 // (MidiRenderer) and speech is synthesised into it. A channel keeps its sound after it
 // has ended, until the next sound replaces it or the channel is closed.
 //
-// Without an audio device (none installed, or SDL finds no driver) open() fails once and
-// every operation does nothing: the program runs silently. SDL2_mixer is one device per
+// The device is SDL2_mixer in the audio module (SoundModules.h), loaded and opened at the
+// first sound, so that the program starts without it. Without an audio device (the module
+// or SDL2_mixer not installed, or SDL finds no driver) open() fails once and every
+// operation does nothing: the program runs silently. SDL2_mixer is one device per
 // process, so only one AudioMixer may exist at a time.
 
 #include <QByteArray>
@@ -16,9 +18,11 @@
 #include <array>
 #include <memory>
 
-struct Mix_Chunk;
-
 namespace zarumina {
+
+namespace modules {
+class IAudioDevice;
+}
 
 // One loaded sound in the device's format.
 class MixerSound {
@@ -27,13 +31,14 @@ public:
     MixerSound(const MixerSound&) = delete;
     MixerSound& operator=(const MixerSound&) = delete;
     int lengthMs() const;
-    Mix_Chunk* chunk() const { return chunk_; }
 
 private:
     friend class AudioMixer;
-    MixerSound(Mix_Chunk* chunk, QByteArray pcm) : chunk_(chunk), pcm_(std::move(pcm)) {}
-    Mix_Chunk* chunk_;
+    MixerSound(modules::IAudioDevice& device, void* chunk, QByteArray pcm);
+    modules::IAudioDevice& device_;
+    void* chunk_;     // the device's chunk
     QByteArray pcm_;  // owns the samples of a chunk made from PCM; empty for a loaded wave
+    qint64 bytes_;
 };
 
 class AudioMixer {
@@ -53,7 +58,8 @@ public:
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    // Opens the device on the first call; later calls return the first call's result.
+    // Loads the audio module and opens the device on the first call; later calls return
+    // the first call's result.
     bool open();
     bool isOpen() const { return open_; }
 
@@ -82,9 +88,9 @@ public:
 
 private:
     bool valid(int channel) const { return channel >= 0 && channel < kChannelCount; }
-    bool initialised_ = false;
     bool tried_ = false;
     bool open_ = false;
+    std::unique_ptr<modules::IAudioDevice> device_;
     std::array<std::unique_ptr<MixerSound>, kChannelCount> sounds_;
 };
 

@@ -1,9 +1,9 @@
 #include "sound/KanaReader.h"
 
-#include <mecab.h>
-
 #include <QDir>
 #include <QStringList>
+
+#include "sound/SoundModules.h"
 
 namespace zarumina {
 
@@ -12,36 +12,30 @@ namespace {
 // The IPA dictionary in UTF-8; the system default may be another dictionary.
 constexpr const char* kIpadicDir = "/var/lib/mecab/dic/ipadic-utf8";
 
-// The reading of one MeCab node: the pronunciation (ninth feature) when known.
-QString nodeReading(const mecab_node_t* node) {
-    const QString surface = QString::fromUtf8(node->surface, node->length);
-    const QStringList features = QString::fromUtf8(node->feature).split(u',');
+// The reading of one word: the pronunciation (ninth feature) when known.
+QString nodeReading(const modules::KanaNode& node) {
+    const QStringList features = node.feature.split(u',');
     if (features.size() >= 9 && features[8] != u"*") return features[8];
-    return surface;
+    return node.surface;
 }
 
-QString partOfSpeech(const mecab_node_t* node) {
-    return QString::fromUtf8(node->feature).section(u',', 0, 0);
-}
+QString partOfSpeech(const modules::KanaNode& node) { return node.feature.section(u',', 0, 0); }
 
 }  // namespace
 
 KanaReader::KanaReader() = default;
 
-mecab_t* KanaReader::tagger() const {
-    if (tried_) return mecab_;
+modules::IKanaTagger* KanaReader::tagger() const {
+    if (tried_) return tagger_.get();
     tried_ = true;
-    if (QDir(QString::fromLatin1(kIpadicDir)).exists()) {
-        const QByteArray arg = QByteArray("-d ") + kIpadicDir;
-        mecab_ = mecab_new2(arg.constData());
-    }
-    if (mecab_ == nullptr) mecab_ = mecab_new2("");
-    return mecab_;
+    const modules::ModuleTable* module = modules::load(modules::kKanaModule);
+    if (module == nullptr || module->createKanaTagger == nullptr) return nullptr;
+    const bool ipadic = QDir(QString::fromLatin1(kIpadicDir)).exists();
+    tagger_.reset(module->createKanaTagger(ipadic ? kIpadicDir : nullptr));
+    return tagger_.get();
 }
 
-KanaReader::~KanaReader() {
-    if (mecab_ != nullptr) mecab_destroy(mecab_);
-}
+KanaReader::~KanaReader() = default;
 
 QString KanaReader::reading(const QString& text) const {
     QString folded = text.normalized(QString::NormalizationForm_KC);
@@ -57,12 +51,10 @@ QString KanaReader::reading(const QString& text) const {
 
 QString KanaReader::dictionaryReading(const QString& folded) const {
     if (folded.isEmpty() || tagger() == nullptr) return folded;
-    const QByteArray utf8 = folded.toUtf8();
-    const mecab_node_t* node = mecab_sparse_tonode2(mecab_, utf8.constData(), utf8.size());
-    if (node == nullptr) return folded;
+    std::vector<modules::KanaNode> nodes;
+    if (!tagger_->parse(folded.toUtf8(), nodes)) return folded;
     QString out;
-    for (; node != nullptr; node = node->next) {
-        if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
+    for (const modules::KanaNode& node : nodes) {
         // A space after each particle parts the phrases; punctuation keeps its own pause.
         const QString pos = partOfSpeech(node);
         if (pos == u"記号" && out.endsWith(u' ')) out.chop(1);

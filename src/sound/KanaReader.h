@@ -13,11 +13,14 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
-struct mecab_t;
-
 namespace zarumina {
+
+namespace modules {
+class IKanaTagger;
+}
 
 class KanaReader {
 public:
@@ -26,8 +29,9 @@ public:
     KanaReader(const KanaReader&) = delete;
     KanaReader& operator=(const KanaReader&) = delete;
 
-    // False when MeCab or its dictionary is missing; reading() then returns its input
-    // folded but unconverted. The dictionary loads at the first reading (or here).
+    // False when the kana module (SoundModules.h), MeCab or its dictionary is missing; reading()
+    // then returns its input folded but unconverted. The dictionary loads at the first reading (or
+    // here).
     bool valid() const { return tagger() != nullptr; }
     QString reading(const QString& text) const;
 
@@ -36,9 +40,9 @@ public:
 
 private:
     QString dictionaryReading(const QString& folded) const;
-    mecab_t* tagger() const;
+    modules::IKanaTagger* tagger() const;
     mutable bool tried_ = false;
-    mutable mecab_t* mecab_ = nullptr;
+    mutable std::unique_ptr<modules::IKanaTagger> tagger_;
     std::vector<Reading> readings_;
 };
 

@@ -2,17 +2,21 @@
 // Renders Standard MIDI Files to PCM with FluidSynth and a General MIDI SoundFont, so
 // that MIDI sounds play on the mixer's channels like wave data and overlap freely.
 //
-// The SoundFont is loaded on the first render (samples on demand, so this takes tens of
-// milliseconds, not the seconds a full load of a large font would) and kept.
+// The synthesiser lives in the audio module (SoundModules.h). It and the SoundFont are
+// loaded on the first render (samples on demand, so this takes tens of milliseconds, not
+// the seconds a full load of a large font would) and kept; without the module every MIDI
+// file is silence.
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-
-struct _fluid_hashtable_t;
-struct _fluid_synth_t;
+#include <memory>
 
 namespace zarumina {
+
+namespace modules {
+class IMidiSynth;
+}
 
 inline constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 
@@ -34,16 +38,14 @@ public:
     // a MIDI file, holds no sound, or the SoundFont cannot be loaded.
     QByteArray render(QByteArrayView smf);
 
-    bool soundFontLoaded() const { return fontId_ >= 0; }
+    bool soundFontLoaded() const;
 
 private:
     bool ensureSynth();
     QString soundFontPath_;
     int rate_;
     bool tried_ = false;
-    int fontId_ = -1;
-    _fluid_hashtable_t* settings_ = nullptr;
-    _fluid_synth_t* synth_ = nullptr;
+    std::unique_ptr<modules::IMidiSynth> synth_;
 };
 
 }  // namespace zarumina

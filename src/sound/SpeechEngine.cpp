@@ -1,37 +1,14 @@
 #include "sound/SpeechEngine.h"
 
-#include <espeak-ng/espeak_ng.h>
-#include <espeak-ng/speak_lib.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "sound/SoundModules.h"
+
 namespace zarumina {
-
-namespace {
-
-int synthCallback(short* wav, int samples, espeak_EVENT* events) {
-    if (wav != nullptr && samples > 0 && events != nullptr && events->user_data != nullptr) {
-        auto* out = static_cast<QByteArray*>(events->user_data);
-        out->append(reinterpret_cast<const char*>(wav), qsizetype(samples) * 2);
-    }
-    return 0;  // go on
-}
-
-// espeak-ng keeps one synthesiser per process, and espeak_Terminate of 1.51 can hang
-// waiting for its (unused) queue thread, so the library is initialised on the first
-// create and kept until the process ends; release() only drops this engine's use of it.
-// Returns the sample rate, or <= 0 when the library cannot start.
-int initialiseLibrary() {
-    static const int rate =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-    return rate;
-}
-
-}  // namespace
 
 SpeechSettings SpeechSettings::load(const QString& file) {
     SpeechSettings s;
@@ -82,14 +59,14 @@ bool SpeechEngine::create() {
     if (created_) return true;
     // The synthesiser itself starts at the first use (start()): its voice data costs tens
     // of milliseconds and some megabytes that the start of the program need not wait for.
-    // Here only the data it needs is looked for, where the library itself looks.
-    espeak_ng_InitializePath(nullptr);
-    const char* path = nullptr;
-    espeak_Info(&path);
-    if (path == nullptr) return false;
-    const QDir data(QString::fromLocal8Bit(path));
-    for (const char* file : {"phontab", "phonindex", "phondata", "intonations", "ja_dict"})
-        if (!QFileInfo(data.filePath(QString::fromLatin1(file))).isFile()) return false;
+    // Here only the module and the data it needs are looked for.
+    if (!synth_) {
+        const modules::ModuleTable* module = modules::load(modules::kSpeechModule);
+        if (module == nullptr || module->createSpeechSynth == nullptr) return false;
+        synth_.reset(module->createSpeechSynth());
+        if (!synth_) return false;
+    }
+    if (!synth_->dataPresent()) return false;
     created_ = true;
     return true;
 }
@@ -97,10 +74,8 @@ bool SpeechEngine::create() {
 bool SpeechEngine::start() {
     if (!created_) return false;
     if (started_) return true;
-    // DONT_EXIT: a broken data folder must be an error here, not the end of the program.
-    const int rate = initialiseLibrary();
-    if (rate > 0) espeak_SetSynthCallback(synthCallback);
-    if (rate <= 0 || espeak_SetVoiceByName("ja") != EE_OK) {
+    const int rate = synth_->start();
+    if (rate <= 0 || !synth_->setVoice("ja")) {
         created_ = false;  // the engine cannot be had after all
         return false;
     }
@@ -119,11 +94,8 @@ void SpeechEngine::release() {
 
 void SpeechEngine::applySettings() {
     if (!started_) return;  // start() applies them
-    const QByteArray voice = settings_.voice.toUtf8();
-    if (espeak_SetVoiceByName(voice.constData()) != EE_OK) espeak_SetVoiceByName("ja");
-    espeak_SetParameter(espeakRATE, settings_.rate, 0);
-    espeak_SetParameter(espeakPITCH, settings_.pitch, 0);
-    espeak_SetParameter(espeakVOLUME, settings_.volume, 0);
+    if (!synth_->setVoice(settings_.voice.toUtf8())) synth_->setVoice("ja");
+    synth_->setParameters(settings_.rate, settings_.pitch, settings_.volume);
 }
 
 void SpeechEngine::setSettings(const SpeechSettings& s) {
@@ -135,14 +107,10 @@ void SpeechEngine::setSettings(const SpeechSettings& s) {
 std::vector<SpeechVoice> SpeechEngine::voices() {
     std::vector<SpeechVoice> out{{QStringLiteral("ja"), QStringLiteral("標準")}};
     if (!start()) return out;
-    espeak_VOICE query{};
-    query.languages = "variant";
-    const espeak_VOICE** list = espeak_ListVoices(&query);
-    for (int i = 0; list != nullptr && list[i] != nullptr; ++i) {
-        const QString id = QString::fromUtf8(list[i]->identifier);  // "!v/f3"
-        const QString variant = id.section(u'/', -1);
+    for (const modules::SpeechVariant& v : synth_->variants()) {
+        const QString variant = v.identifier.section(u'/', -1);  // "!v/f3"
         if (variant.isEmpty()) continue;
-        out.push_back({QStringLiteral("ja+") + variant, QString::fromUtf8(list[i]->name)});
+        out.push_back({QStringLiteral("ja+") + variant, v.name});
     }
     return out;
 }
@@ -161,9 +129,7 @@ QByteArray SpeechEngine::synthesise(const QString& text) {
     if (!start()) return pcm;
     const QByteArray utf8 = reading(text).toUtf8();
     if (utf8.isEmpty()) return pcm;
-    const espeak_ERROR err = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0,
-                                          POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &pcm);
-    if (err != EE_OK) pcm.clear();
+    if (!synth_->synthesise(utf8, pcm)) pcm.clear();
     return pcm;
 }
 

@@ -2,8 +2,9 @@
 // The speech engine of the speech group: espeak-ng with its Japanese voice. Text is read
 // into kana first (KanaReader), synthesised into memory and played on the mixer's speech
 // channel, so stopping is immediate and the state tells exactly whether speech sounds.
-// The synthesiser and the dictionary of the reading load at their first use, not with
-// the program.
+// The synthesiser lives in the speech module (SoundModules.h); without it the engine
+// cannot be created. The synthesiser and the dictionary of the reading start at their
+// first use, not with the program.
 //
 // Voice, rate, pitch and volume are the engine's own settings: the dialog "音声の調節"
 // (windows/SpeechSettingsDialog) changes them through setSettings(), and they are kept
@@ -20,6 +21,10 @@
 #include "sound/KanaReader.h"
 
 namespace zarumina {
+
+namespace modules {
+class ISpeechSynth;
+}
 
 class ISpeech {
 public:
@@ -65,8 +70,8 @@ public:
     explicit SpeechEngine(AudioMixer& mixer, QString settingsFile = defaultSettingsFile());
     ~SpeechEngine() override;
 
-    // Looks for the synthesiser's data only; the synthesiser starts at the first speak,
-    // synthesis or voice list (start()).
+    // Loads the speech module and looks for the synthesiser's data only; the synthesiser starts at
+    // the first speak, synthesis or voice list (start()).
     bool create() override;
     // Starts the synthesiser of a created engine now, if it has not started yet; false
     // (and no longer created) when it cannot start.
@@ -103,6 +108,7 @@ private:
     SpeechSettings settings_;
     KanaReader reader_;
     ReadingsFile readings_;
+    std::unique_ptr<modules::ISpeechSynth> synth_;
     bool created_ = false;
     bool started_ = false;
     int sampleRate_ = 0;

@@ -1,0 +1,189 @@
+// libzarumina-audio.so: the audio device on SDL2_mixer and MIDI rendering with FluidSynth
+// (SDL2_mixer links FluidSynth itself, so the two load together).
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "sound/SoundModules.h"
+
+namespace zarumina::modules {
+namespace {
+
+class SdlAudioDevice final : public IAudioDevice {
+public:
+    ~SdlAudioDevice() override {
+        if (open_) Mix_CloseAudio();
+        if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool open(int frequency, int outputChannels, int bufferFrames, int mixerChannels) override {
+        // SDL would otherwise take SIGINT and SIGTERM for itself, and the program would no
+        // longer end on Ctrl+C or a plain kill.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!initialised_) return false;
+        // allowed_changes 0: SDL converts to the device, so our PCM format is fixed.
+        if (Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, outputChannels, bufferFrames, nullptr,
+                                0) != 0)
+            return false;
+        Mix_AllocateChannels(mixerChannels);
+        frequency_ = frequency;
+        outputChannels_ = outputChannels;
+        open_ = true;
+        return true;
+    }
+
+    void* loadWave(QByteArrayView fileBytes) override {
+        SDL_RWops* rw = SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size()));
+        if (rw == nullptr) return nullptr;
+        return Mix_LoadWAV_RW(rw, 1);
+    }
+
+    QByteArray toDeviceFormat(QByteArrayView pcm, int rate, int channels) override {
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                              static_cast<Uint8>(outputChannels_), frequency_) < 0)
+            return {};
+        const qsizetype frameBytes = 2 * channels;
+        const qsizetype len = pcm.size() / frameBytes * frameBytes;
+        QByteArray out;
+        if (cvt.needed) {
+            cvt.len = static_cast<int>(len);
+            out.resize(len * cvt.len_mult);
+            std::memcpy(out.data(), pcm.data(), len);
+            cvt.buf = reinterpret_cast<Uint8*>(out.data());
+            if (SDL_ConvertAudio(&cvt) != 0) return {};
+            out.truncate(cvt.len_cvt);
+        } else {
+            out = QByteArray(pcm.data(), len);
+        }
+        const qsizetype deviceFrame = 2 * outputChannels_;
+        out.truncate(out.size() / deviceFrame * deviceFrame);
+        return out;
+    }
+
+    void* chunkOf(QByteArray& pcm) override {
+        return Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm.data()),
+                                 static_cast<Uint32>(pcm.size()));
+    }
+    qint64 chunkBytes(void* chunk) const override { return static_cast<Mix_Chunk*>(chunk)->alen; }
+    void freeChunk(void* chunk) override { Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk)); }
+    void halt(int channel) override { Mix_HaltChannel(channel); }
+    void play(int channel, void* chunk) override {
+        Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(chunk), 0);
+    }
+    bool playing(int channel) const override { return Mix_Playing(channel) != 0; }
+
+private:
+    bool initialised_ = false;
+    bool open_ = false;
+    int frequency_ = 0;
+    int outputChannels_ = 0;
+};
+
+constexpr int kBlockFrames = 512;
+
+// Samples below this magnitude count as silence.
+constexpr int kSilence = 8;
+
+int16_t toSample(float v) {
+    return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
+
+class FluidMidiSynth final : public IMidiSynth {
+public:
+    FluidMidiSynth(const char* soundFontPath, int rate) : rate_(rate) {
+        // FluidSynth reports to stderr by default; a missing font or a damaged file is
+        // silence here, never a message.
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, nullptr, nullptr);
+        settings_ = new_fluid_settings();
+        if (settings_ == nullptr) return;
+        fluid_settings_setnum(settings_, "synth.sample-rate", rate_);
+        fluid_settings_setnum(settings_, "synth.gain", 0.5);
+        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+        synth_ = new_fluid_synth(settings_);
+        if (synth_ == nullptr) return;
+        fontId_ = fluid_synth_sfload(synth_, soundFontPath, 1);
+    }
+    ~FluidMidiSynth() override {
+        if (synth_ != nullptr) delete_fluid_synth(synth_);
+        if (settings_ != nullptr) delete_fluid_settings(settings_);
+    }
+
+    bool soundFontLoaded() const override { return fontId_ >= 0; }
+
+    QByteArray render(QByteArrayView smf, int maxSeconds, int maxTailMs) override {
+        if (fontId_ < 0) return {};
+        fluid_synth_system_reset(synth_);
+        fluid_player_t* player = new_fluid_player(synth_);
+        if (player == nullptr) return {};
+        std::vector<int16_t> out;
+        if (fluid_player_add_mem(player, smf.data(), static_cast<size_t>(smf.size())) == FLUID_OK &&
+            fluid_player_play(player) == FLUID_OK) {
+            const qint64 maxFrames = qint64(maxSeconds) * rate_;
+            const qint64 maxTailFrames = qint64(maxTailMs) * rate_ / 1000;
+            qint64 tailFrames = 0;
+            std::vector<float> left(kBlockFrames), right(kBlockFrames);
+            while (qint64(out.size() / 2) < maxFrames) {
+                // The player reports the end only some seconds after the last event; the
+                // last tick tells it at once.
+                const int total = fluid_player_get_total_ticks(player);
+                const bool ended = fluid_player_get_status(player) == FLUID_PLAYER_DONE ||
+                                   (total > 0 && fluid_player_get_current_tick(player) >= total);
+                if (ended) {
+                    if (fluid_synth_get_active_voice_count(synth_) == 0 ||
+                        tailFrames >= maxTailFrames)
+                        break;
+                    tailFrames += kBlockFrames;
+                }
+                // Float output: the 16-bit writer dithers, which would make silence
+                // audible to the silence test below.
+                fluid_synth_write_float(synth_, kBlockFrames, left.data(), 0, 1, right.data(), 0,
+                                        1);
+                for (int i = 0; i < kBlockFrames; ++i) {
+                    out.push_back(toSample(left[size_t(i)]));
+                    out.push_back(toSample(right[size_t(i)]));
+                }
+            }
+        }
+        fluid_player_stop(player);
+        delete_fluid_player(player);
+        fluid_synth_system_reset(synth_);
+        // Trailing silence (the end of the release) is cut; nothing audible at all is no
+        // sound.
+        size_t end = out.size();
+        while (end >= 2 && std::abs(out[end - 1]) < kSilence && std::abs(out[end - 2]) < kSilence)
+            end -= 2;
+        if (end == 0) return {};
+        return QByteArray(reinterpret_cast<const char*>(out.data()),
+                          qsizetype(end * sizeof(int16_t)));
+    }
+
+private:
+    int rate_;
+    int fontId_ = -1;
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+};
+
+IAudioDevice* createAudioDevice() { return new SdlAudioDevice; }
+IMidiSynth* createMidiSynth(const char* soundFontPath, int rate) {
+    return new FluidMidiSynth(soundFontPath, rate);
+}
+
+constexpr ModuleTable kTable{kAbi, &createAudioDevice, &createMidiSynth, nullptr, nullptr};
+
+}  // namespace
+}  // namespace zarumina::modules
+
+extern "C" __attribute__((visibility("default"))) const zarumina::modules::ModuleTable*
+zarumina_sound_module() {
+    return &zarumina::modules::kTable;
+}
