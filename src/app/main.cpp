@@ -15,6 +15,7 @@
 #include "platform/SaveFileDialog.h"
 #include "platform/Timing.h"
 #include "platform/Translations.h"
+#include "platform/WindowOps.h"
 #include "sound/AudioMixer.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlSndAPI.h"
@@ -67,6 +68,7 @@ std::optional<int> answerWithoutDisplay(int& argc, char** argv) {
 int main(int argc, char** argv) {
     if (const auto status = answerWithoutDisplay(argc, argv)) return *status;
 
+    zarumina::preferX11OnWayland();
     QApplication app(argc, argv);
     zarumina::setProgramIdentity(QStringLiteral("zarumina"));
     zarumina::setDesktopIdentity();

@@ -110,6 +110,14 @@ constexpr uint32_t kMove = 8, kCancel = 11;  // _NET_WM_MOVERESIZE_MOVE, _CANCEL
 
 }  // namespace
 
+bool preferX11OnWayland() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return false;
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}
+
 bool startWindowDrag(QWidget* w) {
     QWindow* win = w->window()->windowHandle();
     if (!win) return false;

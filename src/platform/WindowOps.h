@@ -17,6 +17,12 @@ QRegion roundRectRegion(int left, int top, int right, int bottom, int ew, int eh
 // is now, as a drag of a title bar would, while the left button is held (WindowDrag asks
 // once the pointer has moved). Returns false where the platform cannot (offscreen, a
 // window manager without such moves) and, on X, when the button is already up.
+// The panel and the console stand at places of their own, which only X lets a program
+// choose: on a Wayland desktop that also offers X (XWayland), the program goes through X
+// unless the user chose a platform (QT_QPA_PLATFORM). Called before the application
+// exists; true when it chose X.
+bool preferX11OnWayland();
+
 bool startWindowDrag(QWidget* w);
 
 // Calls off a drag of w's window asked for by startWindowDrag: on X, where the window

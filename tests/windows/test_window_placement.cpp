@@ -122,4 +122,47 @@ TEST(SavedPlacement, APlacePartlyOutsideComesBackInside) {
     EXPECT_EQ(console.frameGeometry().bottomRight(), area.bottomRight());
 }
 
+// Only X lets a program place its windows: on a Wayland desktop with XWayland the
+// program goes through X, unless the user named a platform.
+TEST(WindowPlacement, AWaylandDesktopRunsTheProgramThroughX) {
+    struct Case {
+        const char* name;
+        const char* platform;  // QT_QPA_PLATFORM before; nullptr: unset
+        const char* wayland;   // WAYLAND_DISPLAY
+        const char* display;   // DISPLAY
+        bool choseX;
+        const char* platformAfter;
+    };
+    const Case cases[] = {
+        {"Wayland with XWayland", nullptr, "wayland-0", ":0", true, "xcb"},
+        {"the user's own platform", "wayland", "wayland-0", ":0", false, "wayland"},
+        {"Wayland without XWayland", nullptr, "wayland-0", nullptr, false, nullptr},
+        {"an X desktop", nullptr, nullptr, ":0", false, nullptr},
+    };
+    const char* names[] = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"};
+    QByteArray saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        had[i] = qEnvironmentVariableIsSet(names[i]);
+        saved[i] = qgetenv(names[i]);
+    }
+    auto set = [](const char* name, const char* value) {
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    };
+    for (const Case& c : cases) {
+        set("QT_QPA_PLATFORM", c.platform);
+        set("WAYLAND_DISPLAY", c.wayland);
+        set("DISPLAY", c.display);
+        EXPECT_EQ(preferX11OnWayland(), c.choseX) << c.name;
+        if (c.platformAfter)
+            EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.platformAfter)) << c.name;
+        else
+            EXPECT_FALSE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) << c.name;
+    }
+    for (int i = 0; i < 3; ++i) set(names[i], had[i] ? saved[i].constData() : nullptr);
+}
+
 }  // namespace
