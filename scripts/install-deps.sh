@@ -20,8 +20,8 @@ packages=(
   libxcb1-dev
   # Qt's own buttons and dialogs in Japanese
   qt6-translations-l10n
-  # fonts
-  fontconfig fonts-ipafont-gothic fonts-ipafont-mincho
+  # fonts (the font configuration library is read ahead while the program starts)
+  fontconfig libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
 )
 mode=${1:-}
 if [[ "$mode" != "--run" ]]; then

@@ -11,8 +11,10 @@
 namespace zarumina {
 
 QIcon programIcon() {
+    // Every size given here is decoded at start and sent with each window to the X server;
+    // the menus and launchers take the installed icons, up to 256 pixels and the SVG.
     QIcon icon;
-    for (const int size : {48, 128, 256})
+    for (const int size : {48, 128})
         icon.addFile(QStringLiteral(":/icons/zarumina-%1.png").arg(size), QSize(size, size));
     return icon;
 }

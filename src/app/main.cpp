@@ -68,6 +68,8 @@ std::optional<int> answerWithoutDisplay(int& argc, char** argv) {
 int main(int argc, char** argv) {
     if (const auto status = answerWithoutDisplay(argc, argv)) return *status;
 
+    // While the program connects to the display and builds its application object.
+    zarumina::FontConfigurationReader fontConfiguration;
     zarumina::preferX11OnWayland();
     QApplication app(argc, argv);
     zarumina::setProgramIdentity(QStringLiteral("zarumina"));
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
     const zarumina::Services services{&messages,       &sleeper,   &clock,   &sound,    &speech,
                                       &speechSettings, &companion, &folders, &saveFiles};
 
+    fontConfiguration.finish();
     zarumina::Zarumina run(services, QCoreApplication::applicationFilePath(), settingsPath);
     run.start();
     return QApplication::exec();

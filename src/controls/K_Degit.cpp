@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -46,21 +45,44 @@ bool isFloating(const QVariant& v) {
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
-// A text reads as a number when it is a decimal number with an optional sign and decimal
-// point, optionally surrounded by spaces: "00012", " 5", "-1", "+3", "2.5", "7.". Anything
-// else ("", " ", "1,000", "1e3", "abc", "0x10") is a text and never equals 0 or -1.
-const QRegularExpression& numericText() {
-    static const QRegularExpression re(
-        QStringLiteral("^ *([+-]?)(?:(\\d+)(?:\\.(\\d*))?|\\.(\\d+)) *$"));
-    return re;
-}
-
 // The decimal parts of a numeric value: sign, whole digits, fraction digits.
 struct Decimal {
     bool negative = false;
     QString whole;     // at least one digit
     QString fraction;  // possibly empty
 };
+
+// A text reads as a number when it is a decimal number with an optional sign and decimal
+// point, optionally surrounded by spaces: "00012", " 5", "-1", "+3", "2.5", "7.", ".5".
+// Anything else ("", " ", "1,000", "1e3", "abc", "0x10") is a text and never equals 0 or
+// -1. Only the ASCII digits count ("５" is a text), and one line break may end the text.
+// Read by hand rather than by a pattern: every cell drawn asks, and a pattern engine
+// would cost the start its library and its compiled pattern.
+std::optional<Decimal> decimalOfText(QStringView s) {
+    qsizetype end = s.size();
+    if (end > 0 && s[end - 1] == u'\n') --end;
+    qsizetype i = 0;
+    while (i < end && s[i] == u' ') ++i;
+    while (end > i && s[end - 1] == u' ') --end;
+    Decimal d;
+    if (i < end && (s[i] == u'+' || s[i] == u'-')) d.negative = s[i++] == u'-';
+    auto digits = [&] {
+        const qsizetype from = i;
+        while (i < end && s[i] >= u'0' && s[i] <= u'9') ++i;
+        return s.sliced(from, i - from);
+    };
+    const QStringView whole = digits();
+    QStringView fraction;
+    const bool point = i < end && s[i] == u'.';
+    if (point) {
+        ++i;
+        fraction = digits();
+    }
+    if (i != end || (whole.isEmpty() && fraction.isEmpty())) return std::nullopt;
+    d.whole = whole.isEmpty() ? QStringLiteral("0") : whole.toString();
+    d.fraction = fraction.toString();
+    return d;
+}
 
 std::optional<Decimal> decimalOf(const QVariant& v) {
     if (isNumber(v)) {
@@ -85,13 +107,7 @@ std::optional<Decimal> decimalOf(const QVariant& v) {
         return d;
     }
     if (v.typeId() != QMetaType::QString) return std::nullopt;
-    const QRegularExpressionMatch m = numericText().match(v.toString());
-    if (!m.hasMatch()) return std::nullopt;
-    Decimal d;
-    d.negative = m.captured(1) == u"-";
-    d.whole = m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2);
-    d.fraction = m.captured(2).isEmpty() ? m.captured(4) : m.captured(3);
-    return d;
+    return decimalOfText(v.toString());
 }
 
 // Numeric comparison with a small whole number; false for every non-numeric value.

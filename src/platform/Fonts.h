@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+#include <thread>
+
 namespace zarumina {
 
 inline const QString kGothic = QStringLiteral("ＭＳ ゴシック");
@@ -19,5 +21,21 @@ void installFontSubstitutions();
 int pointsToPixels(double points);
 
 QFont systemFont(const QString& family, double points, bool bold = false);
+
+// Reads the system's font configuration (some seventy files, some ten milliseconds) on a
+// thread of its own, begun before the program connects to the display, so that the first
+// text measured or drawn finds it read. finish() waits for the thread; it is called before
+// the first window is built, and by the destructor.
+class FontConfigurationReader {
+public:
+    FontConfigurationReader();
+    ~FontConfigurationReader();
+    FontConfigurationReader(const FontConfigurationReader&) = delete;
+    FontConfigurationReader& operator=(const FontConfigurationReader&) = delete;
+    void finish();
+
+private:
+    std::thread thread_;
+};
 
 }  // namespace zarumina

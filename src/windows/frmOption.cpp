@@ -462,7 +462,7 @@ void frmOption::setupPage4() {
         const int playLeft = right - kPickW - kGap - kPlayW;
         ui.txtSelectSound[box] = addText(parent, left, top, playLeft - kGap - left, kBoxH);
         QPushButton* play = addButton(parent, {}, playLeft, top, kPlayW, kBoxH);
-        play->setIcon(play->style()->standardIcon(QStyle::SP_MediaPlay));
+        play->setIcon(playIcon());
         play->setToolTip(QStringLiteral("このサウンドを再生します"));
         play->setAccessibleName(QStringLiteral("再生"));
         ui.cmdPlaySound[box] = play;
@@ -561,16 +561,16 @@ void frmOption::setupPage4() {
 
 namespace {
 
-// Two black strokes corner to corner, as the button's only picture.
+// Two black strokes corner to corner, as the button's only picture, in the 10 x 10 pixels
+// of the button's design at any pixel ratio.
 QIcon crossIcon() {
-    QPixmap pm(10, 10);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1.6));
-    p.drawLine(QPointF(1, 1), QPointF(9, 9));
-    p.drawLine(QPointF(9, 1), QPointF(1, 9));
-    return QIcon(pm);
+    return drawnIcon([](QPainter& p, const QRectF& r, const QColor& colour) {
+        const qreal k = std::min(r.width(), r.height()) / 10.0;
+        p.setPen(QPen(colour, 1.6 * k));
+        const QPointF o = r.topLeft();
+        p.drawLine(o + QPointF(1, 1) * k, o + QPointF(9, 9) * k);
+        p.drawLine(o + QPointF(9, 1) * k, o + QPointF(1, 9) * k);
+    });
 }
 
 }  // namespace
@@ -602,6 +602,7 @@ void frmOption::setupPage5() {
     // A close cross, drawn, so that no symbol font is needed.
     ui.Command11 = addButton(ui.Frame10, QString(), 7035, 465, 525, 300);
     ui.Command11->setIcon(crossIcon());
+    ui.Command11->setIconSize(QSize(10, 10));
     ui.Command11->setAccessibleName(QStringLiteral("×"));
     ui.Label11 =
         addLabel(ui.Frame10, QStringLiteral("上記プラグインのプロパティ："), 90, 780, 4515, 240);

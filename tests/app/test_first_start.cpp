@@ -81,9 +81,9 @@ TEST_F(FirstStart, WithoutAnInstalledDemoMakesNothing) {
     EXPECT_FALSE(QFileInfo::exists(userFile()));
 }
 
-TEST(ProgramIcon, CarriesTheFareDisplayAtEverySize) {
+TEST(ProgramIcon, CarriesTheFareDisplayAtTheWindowSizes) {
     const QIcon icon = programIcon();
-    for (const int size : {48, 128, 256}) {
+    for (const int size : {48, 128}) {
         EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
         EXPECT_FALSE(icon.pixmap(size, size).isNull()) << size;
     }

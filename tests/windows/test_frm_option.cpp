@@ -10,6 +10,7 @@
 #include "app/Zarumina.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
+#include "platform/Widgets.h"
 #include "support/Fakes.h"
 #include "support/RowNames.h"
 #include "support/RunFixture.h"
@@ -781,6 +782,30 @@ TEST(OptionsOkKey, EnterInATextBoxMeansOk) {
     o.ui.Text2[1]->setFocus();
     QTest::keyClick(o.ui.Text2[1], Qt::Key_Return);
     EXPECT_FALSE(o.isVisible());
+}
+
+// The play buttons' picture is drawn, not read from an icon theme: it fills the device
+// pixels of any ratio (a triangle on a clear square) and greys when the button is off.
+TEST(PlayIcon, IsDrawnAtTheDevicePixelsAndGreysWhenDisabled) {
+    for (const qreal ratio : {1.0, 2.0, 3.0}) {
+        const QImage on = playIcon().pixmap(QSize(16, 16), ratio).toImage();
+        ASSERT_EQ(on.size(), QSize(16, 16) * ratio) << ratio;
+        const QPoint centre(on.width() / 2, on.height() / 2);
+        EXPECT_EQ(qAlpha(on.pixel(centre)), 255) << ratio;
+        for (const QPoint corner :
+             {QPoint(0, 0), QPoint(on.width() - 1, 0), QPoint(0, on.height() - 1),
+              QPoint(on.width() - 1, on.height() - 1)})
+            EXPECT_EQ(qAlpha(on.pixel(corner)), 0) << ratio;
+        // Right of the centre the tip narrows; the left edge is the triangle's full height.
+        const int rows = [&on](int x) {
+            int n = 0;
+            for (int y = 0; y < on.height(); ++y) n += qAlpha(on.pixel(x, y)) == 255;
+            return n;
+        }(on.width() * 3 / 8);
+        EXPECT_GE(rows, on.height() / 2) << ratio;
+        const QImage off = playIcon().pixmap(QSize(16, 16), ratio, QIcon::Disabled).toImage();
+        EXPECT_NE(off.pixel(centre), on.pixel(centre)) << ratio;
+    }
 }
 
 }  // namespace
