@@ -39,15 +39,20 @@ std::vector<std::string> searchFolders() {
 
 }  // namespace
 
-const ModuleTable* load(const char* file) {
-    void* handle = nullptr;
+std::string find(const char* file) {
     for (const std::string& folder : searchFolders()) {
-        const std::string path = folder + '/' + file;
-        if (::access(path.c_str(), F_OK) != 0) continue;
-        // The module's own libraries stay private to it.
-        handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        break;  // the first one found is the module, as the loader would take it
+        std::string path = folder + '/' + file;
+        // The first one found is the module, as the loader would take it.
+        if (::access(path.c_str(), F_OK) == 0) return path;
     }
+    return {};
+}
+
+const ModuleTable* load(const char* file) {
+    const std::string path = find(file);
+    if (path.empty()) return nullptr;
+    // The module's own libraries stay private to it.
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) return nullptr;
     auto entry = reinterpret_cast<ModuleEntry>(::dlsym(handle, kEntryName));
     const ModuleTable* table = entry != nullptr ? entry() : nullptr;

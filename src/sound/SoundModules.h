@@ -20,13 +20,14 @@
 #include <QByteArrayView>
 #include <QString>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zarumina::modules {
 
 // Raised whenever an interface below changes, so that a module of another build is
 // refused rather than called wrongly.
-inline constexpr int kAbi = 1;
+inline constexpr int kAbi = 2;
 
 // The audio device: SDL's audio and one mixer channel per sound channel.
 class IAudioDevice {
@@ -69,10 +70,11 @@ struct SpeechVariant {
 class ISpeechSynth {
 public:
     virtual ~ISpeechSynth() = default;
-    // The synthesiser's data with its Japanese dictionary is where the library looks.
-    virtual bool dataPresent() = 0;
-    // Starts the library on the first call; the sample rate, or <= 0 when it cannot start.
-    virtual int start() = 0;
+    // The folder where the library itself looks for its data (it may not exist).
+    virtual QString libraryDataFolder() = 0;
+    // Starts the library with the data of dataFolder on the first call; the sample rate,
+    // or <= 0 when it cannot start.
+    virtual int start(const QByteArray& dataFolder) = 0;
     virtual bool setVoice(const QByteArray& name) = 0;
     virtual void setParameters(int rate, int pitch, int volume) = 0;
     virtual std::vector<SpeechVariant> variants() = 0;
@@ -111,6 +113,10 @@ inline constexpr const char* kEntryName = "zarumina_sound_module";
 // when it cannot be loaded or is of another build. A loaded module stays loaded until the
 // process ends (its libraries keep threads and state that must not be unmapped).
 const ModuleTable* load(const char* file);
+
+// The path load() would open the module file from, without opening it; empty when there is
+// none.
+std::string find(const char* file);
 
 inline constexpr const char* kAudioModule = "libzarumina-audio.so";
 inline constexpr const char* kSpeechModule = "libzarumina-speech.so";

@@ -1,6 +1,7 @@
 #include "sound/SpeechEngine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -55,18 +56,51 @@ QString SpeechEngine::defaultSettingsFile() {
            QStringLiteral("/speech.ini");
 }
 
+QString SpeechEngine::dataFolder() {
+    auto isFolder = [](const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); };
+    const QString fromEnvironment = qEnvironmentVariable("ESPEAK_DATA_PATH");
+    if (!fromEnvironment.isEmpty()) {
+        const QString inside = fromEnvironment + QStringLiteral("/espeak-ng-data");
+        if (isFolder(inside)) return inside;
+        if (isFolder(fromEnvironment)) return fromEnvironment;
+    }
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty() && isFolder(home + QStringLiteral("/espeak-ng-data")))
+        return home + QStringLiteral("/espeak-ng-data");
+    return QStringLiteral(ZARUMINA_SPEECH_DATA_DIR);
+}
+
+bool SpeechEngine::holdsJapaneseData(const QString& folder) {
+    if (folder.isEmpty()) return false;
+    const QDir data(folder);
+    for (const char* file : {"phontab", "phonindex", "phondata", "intonations", "ja_dict"})
+        if (!QFileInfo(data.filePath(QString::fromLatin1(file))).isFile()) return false;
+    return true;
+}
+
+bool SpeechEngine::loadSynth() {
+    if (synth_) return true;
+    const modules::ModuleTable* module = modules::load(modules::kSpeechModule);
+    if (module == nullptr || module->createSpeechSynth == nullptr) return false;
+    synth_.reset(module->createSpeechSynth());
+    return synth_ != nullptr;
+}
+
 bool SpeechEngine::create() {
     if (created_) return true;
-    // The synthesiser itself starts at the first use (start()): its voice data costs tens
-    // of milliseconds and some megabytes that the start of the program need not wait for.
-    // Here only the module and the data it needs are looked for.
-    if (!synth_) {
-        const modules::ModuleTable* module = modules::load(modules::kSpeechModule);
-        if (module == nullptr || module->createSpeechSynth == nullptr) return false;
-        synth_.reset(module->createSpeechSynth());
-        if (!synth_) return false;
+    // The synthesiser itself starts at the first use (start()): its module and libraries
+    // cost the start some milliseconds and megabytes, its voice data tens of milliseconds
+    // more. Here only the module file and the data are looked for; the synthesiser is
+    // given that very data folder when it starts, so the two cannot disagree.
+    if (modules::find(modules::kSpeechModule).empty()) return false;
+    QString folder = dataFolder();
+    if (folder.isEmpty()) {
+        // Where the library was built to look is not known here: it is asked.
+        if (!loadSynth()) return false;
+        folder = synth_->libraryDataFolder();
     }
-    if (!synth_->dataPresent()) return false;
+    if (!holdsJapaneseData(folder)) return false;
+    dataFolder_ = folder;
     created_ = true;
     return true;
 }
@@ -74,7 +108,7 @@ bool SpeechEngine::create() {
 bool SpeechEngine::start() {
     if (!created_) return false;
     if (started_) return true;
-    const int rate = synth_->start();
+    const int rate = loadSynth() ? synth_->start(QFile::encodeName(dataFolder_)) : 0;
     if (rate <= 0 || !synth_->setVoice("ja")) {
         created_ = false;  // the engine cannot be had after all
         return false;

@@ -70,8 +70,8 @@ public:
     explicit SpeechEngine(AudioMixer& mixer, QString settingsFile = defaultSettingsFile());
     ~SpeechEngine() override;
 
-    // Loads the speech module and looks for the synthesiser's data only; the synthesiser starts at
-    // the first speak, synthesis or voice list (start()).
+    // Looks for the speech module and the synthesiser's data only, without loading either;
+    // the synthesiser starts at the first speak, synthesis or voice list (start()).
     bool create() override;
     // Starts the synthesiser of a created engine now, if it has not started yet; false
     // (and no longer created) when it cannot start.
@@ -88,6 +88,15 @@ public:
     // "<configuration folder>/speech.ini".
     static QString defaultSettingsFile();
 
+    // The synthesiser's data folder, looked for where the synthesiser looks: the
+    // espeak-ng-data folder in $ESPEAK_DATA_PATH or that folder itself, ~/espeak-ng-data,
+    // then the folder its library was built with, as found when this program was
+    // configured. The first that is a folder counts, as for the synthesiser; empty when
+    // none is (or, without a configured folder, when the library must be asked).
+    static QString dataFolder();
+    // Whether folder holds the synthesiser's data with its Japanese dictionary.
+    static bool holdsJapaneseData(const QString& folder);
+
     const SpeechSettings& settings() const { return settings_; }
     // Applies s to the engine and writes it to the settings file.
     void setSettings(const SpeechSettings& s);
@@ -103,12 +112,14 @@ public:
 
 private:
     void applySettings();
+    bool loadSynth();
     AudioMixer& mixer_;
     QString settingsFile_;
     SpeechSettings settings_;
     KanaReader reader_;
     ReadingsFile readings_;
     std::unique_ptr<modules::ISpeechSynth> synth_;
+    QString dataFolder_;  // of a created engine
     bool created_ = false;
     bool started_ = false;
     int sampleRate_ = 0;

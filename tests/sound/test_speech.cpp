@@ -6,7 +6,11 @@
 #include "support/SpeechFixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
+
+#include <optional>
 
 #include "data/Readings.h"
 #include "sound/SpeechEngine.h"
@@ -169,6 +173,118 @@ TEST_F(Speech, RateChangesTheLength) {
     engine.setSettings({u"ja"_qs, 300, 50, 100});
     const qsizetype fast = engine.synthesise(u"次は市役所前です"_qs).size();
     EXPECT_LT(fast * 3 / 2, slow);
+}
+
+// ---- Where the data lies, and what the start loads ----------------------------------------
+
+// The environment variables a test sets, as they were again when it ends.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::optional<QString>& value) : name_(name) {
+        if (qEnvironmentVariableIsSet(name)) old_ = qEnvironmentVariable(name);
+        if (value)
+            qputenv(name, value->toLocal8Bit());
+        else
+            qunsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            qputenv(name_, old_->toLocal8Bit());
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<QString> old_;
+};
+
+bool mapsFile(const char* name) {
+    QFile maps(u"/proc/self/maps"_qs);
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+// Creating the engine (what the console does at start to caption its speech group) finds
+// the data without loading the synthesiser; the first word loads it.
+TEST_F(Speech, CreatingLoadsNoSynthesiserTheFirstWordDoes) {
+    SpeechEngine engine(mixer, settingsFile());
+    ASSERT_TRUE(engine.create());
+    EXPECT_FALSE(mapsFile("libzarumina-speech.so"));
+    EXPECT_FALSE(mapsFile("libespeak-ng"));
+    EXPECT_FALSE(engine.synthesise(u"次は市役所前です"_qs).isEmpty());
+    EXPECT_TRUE(mapsFile("libespeak-ng"));
+}
+
+struct DataFolderCase {
+    const char* name;
+    const char* environment;  // ESPEAK_DATA_PATH relative to the test folder; null: unset
+    const char* home;         // HOME relative to the test folder
+    const char* expected;     // relative to the test folder; null: the library's own
+};
+
+class SpeechDataFolder : public test::SpeechFixture,
+                         public ::testing::WithParamInterface<DataFolderCase> {};
+
+// Folders present in every row: env/espeak-ng-data, bare (no espeak-ng-data inside),
+// home/espeak-ng-data, nohome.
+TEST_P(SpeechDataFolder, IsLookedForWhereTheSynthesiserLooks) {
+    const DataFolderCase& c = GetParam();
+    const QDir root(dir.path());
+    for (const char* folder : {"env/espeak-ng-data", "bare", "home/espeak-ng-data", "nohome"})
+        ASSERT_TRUE(root.mkpath(QString::fromLatin1(folder)));
+    auto at = [&root](const char* relative) {
+        return relative ? std::optional(root.filePath(QString::fromLatin1(relative)))
+                        : std::optional<QString>();
+    };
+    const ScopedVariable environment("ESPEAK_DATA_PATH", at(c.environment));
+    const ScopedVariable home("HOME", at(c.home));
+    if (c.expected) {
+        EXPECT_EQ(SpeechEngine::dataFolder(), *at(c.expected));
+    } else {
+        // The configured folder of this machine's library, which holds the real data.
+        EXPECT_TRUE(SpeechEngine::holdsJapaneseData(SpeechEngine::dataFolder()))
+            << SpeechEngine::dataFolder().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lookup, SpeechDataFolder,
+    ::testing::Values(
+        DataFolderCase{"TheFolderInsideTheVariable", "env", "home", "env/espeak-ng-data"},
+        DataFolderCase{"TheVariableItself", "bare", "home", "bare"},
+        DataFolderCase{"AMissingVariableFolderGivesHome", "missing", "home", "home/espeak-ng-data"},
+        DataFolderCase{"HomeWithoutTheVariable", nullptr, "home", "home/espeak-ng-data"},
+        DataFolderCase{"ElseTheLibrarysOwn", nullptr, "nohome", nullptr},
+        DataFolderCase{"AMissingVariableFolderWithoutHome", "missing", "nohome", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A data folder the synthesiser is sent to: what it holds decides, not the library's own
+// folder. Without the Japanese dictionary the engine is not there (the group reads
+// "音合使用不可"); with files that are not its data the engine is there at start and lost
+// at the first word, as an engine failing to start is; the real data speaks.
+TEST_F(Speech, TheDataFolderFoundIsTheOneTheSynthesiserUses) {
+    const QString real = SpeechEngine::dataFolder();
+    ASSERT_TRUE(SpeechEngine::holdsJapaneseData(real));
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath(u"nodict"_qs) && root.mkpath(u"broken"_qs));
+    for (const char* file : {"phontab", "phonindex", "phondata", "intonations", "ja_dict"}) {
+        QFile broken(root.filePath(u"broken/"_qs + QString::fromLatin1(file)));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("not the synthesiser's data");
+        if (QByteArrayView(file) != "ja_dict")
+            ASSERT_TRUE(QFile::copy(QDir(real).filePath(QString::fromLatin1(file)),
+                                    root.filePath(u"nodict/"_qs + QString::fromLatin1(file))));
+    }
+    {
+        const ScopedVariable environment("ESPEAK_DATA_PATH", root.filePath(u"nodict"_qs));
+        SpeechEngine engine(mixer, settingsFile());
+        EXPECT_FALSE(engine.create());
+    }
+    const ScopedVariable environment("ESPEAK_DATA_PATH", root.filePath(u"broken"_qs));
+    SpeechEngine engine(mixer, settingsFile());
+    ASSERT_TRUE(engine.create());
+    EXPECT_TRUE(engine.synthesise(u"あ"_qs).isEmpty());
+    EXPECT_FALSE(engine.created());
 }
 
 }  // namespace

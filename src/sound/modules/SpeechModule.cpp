@@ -2,9 +2,6 @@
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "sound/SoundModules.h"
 
 namespace zarumina::modules {
@@ -22,11 +19,12 @@ int synthCallback(short* wav, int samples, espeak_EVENT* events) {
 // waiting for its (unused) queue thread, so the library is initialised on the first start
 // and kept until the process ends. Returns the sample rate, or <= 0 when the library
 // cannot start.
-int initialiseLibrary() {
+int initialiseLibrary(const QByteArray& dataFolder) {
     // DONT_EXIT: a broken data folder must be an error here, not the end of the program.
-    static const int rate = [] {
-        const int r =
-            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    static const int rate = [&dataFolder] {
+        const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0,
+                                        dataFolder.isEmpty() ? nullptr : dataFolder.constData(),
+                                        espeakINITIALIZE_DONT_EXIT);
         if (r > 0) espeak_SetSynthCallback(synthCallback);
         return r;
     }();
@@ -35,19 +33,14 @@ int initialiseLibrary() {
 
 class EspeakSynth final : public ISpeechSynth {
 public:
-    bool dataPresent() override {
-        // Where the library itself looks.
+    QString libraryDataFolder() override {
         espeak_ng_InitializePath(nullptr);
         const char* path = nullptr;
         espeak_Info(&path);
-        if (path == nullptr) return false;
-        const QDir data(QString::fromLocal8Bit(path));
-        for (const char* file : {"phontab", "phonindex", "phondata", "intonations", "ja_dict"})
-            if (!QFileInfo(data.filePath(QString::fromLatin1(file))).isFile()) return false;
-        return true;
+        return path != nullptr ? QString::fromLocal8Bit(path) : QString();
     }
 
-    int start() override { return initialiseLibrary(); }
+    int start(const QByteArray& dataFolder) override { return initialiseLibrary(dataFolder); }
 
     bool setVoice(const QByteArray& name) override {
         return espeak_SetVoiceByName(name.constData()) == EE_OK;
