@@ -14,7 +14,8 @@ int DotPattern::count() const {
 }
 
 QFont samplingFont(Face face, GlyphSize size, bool bold) {
-    QFont f(face == Face::Gothic ? kGothic : kMincho);
+    QFont f;
+    f.setFamilies(fontFamilies(face == Face::Gothic ? kGothic : kMincho));
     f.setPixelSize(size == GlyphSize::Large ? kLargePixels : kSmallPixels);
     f.setBold(bold);
     if (bold) f.setStretch(kBoldStretch);

@@ -15,22 +15,38 @@
 namespace zarumina {
 
 void StartUp::Form_Load() {
+    // Asked now, read when the console shows: the window manager answers meanwhile.
+    const FrameMarginsRequest consoleFrame(console_);
     mdlModel_000::ClearFareCells(panel_);
     // The options window loads before the defaults are written into it.
     options_.Form_Load();
     mdlModel_000::SetDefaultOptions(panel_, options_, apply_);
 
     frmCtl_Load();
-    console_.show();
-    console_.raise();
-    waitForFrame(console_);
-
     // Panel at the top-left corner, console at the bottom-right corner of the screen's
     // area that the desktop's panels and docks leave free, so neither starts under them.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    panel_.move(screen.topLeft());
-    console_.move(screen.right() + 1 - console_.frameGeometry().width(),
-                  screen.bottom() + 1 - console_.frameGeometry().height());
+    if (const std::optional<QMargins> frame = consoleFrame.answer()) {
+        // The window manager has told the frame it will add: the console shows in its
+        // corner at once, and nothing waits for the frame to appear.
+        const QSize outer = console_.size().grownBy(*frame);
+        console_.setGeometry(QRect(QPoint(screen.right() + 1 - outer.width() + frame->left(),
+                                          screen.bottom() + 1 - outer.height() + frame->top()),
+                                   console_.size()));
+        console_.show();
+        console_.raise();
+        // Qt learns of the frame from the window manager's answer among its events; the
+        // settings' moves need it.
+        waitForFrame(console_);
+        panel_.move(screen.topLeft());
+    } else {
+        console_.show();
+        console_.raise();
+        waitForFrame(console_);
+        panel_.move(screen.topLeft());
+        console_.move(screen.right() + 1 - console_.frameGeometry().width(),
+                      screen.bottom() + 1 - console_.frameGeometry().height());
+    }
 
     panel_.shapeOutline();
     settings_.LoadSettings();

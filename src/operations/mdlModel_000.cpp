@@ -56,7 +56,7 @@ void SeirikenNumSet(Form1& panel, int16_t NumberingMode, int16_t ZeroPad) {
             break;  // 10, 11 and above 11: empty
     }
     QFont f = first->font();
-    f.setFamily(kPGothic);
+    f.setFamilies(fontFamilies(kPGothic));
     if (mode >= 2) first->setText(firstText);
 
     // Which ticket number label 1 and labels 2..18 show; label 1 of modes 2..11 is a word.

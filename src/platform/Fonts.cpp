@@ -20,8 +20,14 @@ void installFontSubstitutions() {
 
 int pointsToPixels(double points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
 
+QStringList fontFamilies(const QString& family) {
+    const QStringList substitutes = QFont::substitutes(family);
+    return substitutes.isEmpty() ? QStringList{family} : substitutes;
+}
+
 QFont systemFont(const QString& family, double points, bool bold) {
-    QFont f(family);
+    QFont f;
+    f.setFamilies(fontFamilies(family));
     f.setPixelSize(pointsToPixels(points));
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferDefault);

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <thread>
 
@@ -20,6 +21,13 @@ void installFontSubstitutions();
 // points at 96 dpi -> pixels, rounded: 14.25 pt -> 19 px, 12 pt -> 16 px.
 int pointsToPixels(double points);
 
+// The families to ask Qt for a face of the system: its substitutes, else the name itself.
+// Asked by the substitutes' names straight away, since a request by the system's name
+// (a font not installed) makes Qt sort every installed font against that name too, for
+// fallbacks: a good part of a millisecond for each script of each face.
+QStringList fontFamilies(const QString& family);
+
+// A face of the system (by fontFamilies) at points, fixed to pixels.
 QFont systemFont(const QString& family, double points, bool bold = false);
 
 // Reads the system's font configuration (some seventy files, some ten milliseconds) on a

@@ -1,6 +1,7 @@
 #include "platform/WindowOps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QPainterPath>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -69,36 +71,50 @@ struct XMoves {
         return r ? r->atom : XCB_ATOM_NONE;
     }
 
-    // Whether the window manager says it moves windows on request.
-    bool offered(xcb_window_t root) const {
+    using Property = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
+    Property property(xcb_window_t of, xcb_atom_t name, xcb_atom_t type, uint32_t words) const {
+        return {
+            xcb_get_property_reply(c, xcb_get_property(c, 0, of, name, type, 0, words), nullptr),
+            &std::free};
+    }
+
+    // Whether the window manager says it does what the message named does.
+    bool supports(xcb_window_t root, xcb_atom_t message) const {
         const xcb_atom_t supported = atom("_NET_SUPPORTED");
-        if (supported == XCB_ATOM_NONE || moveResize == XCB_ATOM_NONE) return false;
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
-            xcb_get_property_reply(
-                c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
-            &std::free);
+        if (supported == XCB_ATOM_NONE || message == XCB_ATOM_NONE) return false;
+        const Property r = property(root, supported, XCB_ATOM_ATOM, 4096);
         if (!r || r->format != 32) return false;
         const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
         const int n = xcb_get_property_value_length(r.get()) / 4;
-        return std::find(atoms, atoms + n, moveResize) != atoms + n;
+        return std::find(atoms, atoms + n, message) != atoms + n;
     }
 
-    void send(xcb_window_t root, int16_t x, int16_t y, uint32_t direction) const {
-        constexpr uint32_t kFromAnApplication = 1;
+    // Whether the window manager says it moves windows on request.
+    bool offered(xcb_window_t root) const { return supports(root, moveResize); }
+
+    void message(xcb_window_t root, xcb_atom_t type, const std::array<uint32_t, 5>& data) const {
         xcb_client_message_event_t m{};
         m.response_type = XCB_CLIENT_MESSAGE;
         m.format = 32;
         m.window = window;
-        m.type = moveResize;
-        m.data.data32[0] = static_cast<uint32_t>(x);
-        m.data.data32[1] = static_cast<uint32_t>(y);
-        m.data.data32[2] = direction;
-        m.data.data32[3] = XCB_BUTTON_INDEX_1;
-        m.data.data32[4] = kFromAnApplication;
+        m.type = type;
+        std::copy(data.begin(), data.end(), m.data.data32);
         xcb_send_event(c, 0, root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&m));
         xcb_flush(c);
+    }
+
+    void send(xcb_window_t root, int16_t x, int16_t y, uint32_t direction) const {
+        constexpr uint32_t kFromAnApplication = 1;
+        message(root, moveResize,
+                {static_cast<uint32_t>(x), static_cast<uint32_t>(y), direction, XCB_BUTTON_INDEX_1,
+                 kFromAnApplication});
+    }
+
+    xcb_window_t root() const {
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        return setup ? xcb_setup_roots_iterator(setup).data->root : XCB_NONE;
     }
 
     std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> pointer() const {
@@ -182,6 +198,40 @@ void keepInsideAvailableArea(QWidget& w) {
     const QRect frame = w.frameGeometry();
     const QPoint place = keptInside(frame, availableAreaFor(frame));
     if (place != frame.topLeft()) w.move(place);
+}
+
+FrameMarginsRequest::FrameMarginsRequest(QWidget& w) : w_(w) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !w.isWindow()) return;
+    w.winId();  // the window exists, unmapped, for the window manager to be asked about
+    const XMoves x(&w);
+    if (!x.c || x.window == XCB_NONE) return;
+    const xcb_window_t root = x.root();
+    const xcb_atom_t request = x.atom("_NET_REQUEST_FRAME_EXTENTS");
+    extents_ = x.atom("_NET_FRAME_EXTENTS");
+    if (root == XCB_NONE || extents_ == XCB_ATOM_NONE || !x.supports(root, request)) return;
+    x.message(root, request, {});
+    asked_ = true;
+}
+
+std::optional<QMargins> FrameMarginsRequest::answer(int timeoutMs) const {
+    if (!asked_) return {};
+    const XMoves x(&w_);
+    if (!x.c) return {};
+    // The answer is a property on the window, not an event Qt passes on: it is read until
+    // it is there.
+    QElapsedTimer t;
+    t.start();
+    do {
+        const XMoves::Property r = x.property(x.window, extents_, XCB_ATOM_CARDINAL, 4);
+        if (r && r->format == 32 && xcb_get_property_value_length(r.get()) == 16) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+            // left, right, top, bottom
+            return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                            static_cast<int>(v[3]));
+        }
+        QThread::msleep(1);
+    } while (t.elapsed() < timeoutMs);
+    return {};
 }
 
 void waitForFrame(QWidget& w) {

@@ -1,9 +1,13 @@
 #pragma once
 // Window shape and dragging.
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+
+#include <cstdint>
+#include <optional>
 
 class QWidget;
 
@@ -52,6 +56,23 @@ void moveToSavedPlace(QWidget& w, QPoint place);
 
 // Moves the window w by what of it falls outside its screen's available area.
 void keepInsideAvailableArea(QWidget& w);
+
+// The frame the window manager will put around the top-level window w, asked before w
+// shows (a window manager answers a frame-extents request about a window not yet mapped),
+// so that w can show at its place at once. The request goes out on construction; the
+// answer is read later, so that the window manager answers while the program goes on.
+class FrameMarginsRequest {
+public:
+    explicit FrameMarginsRequest(QWidget& w);
+    // The margins (left, top, right, bottom), waiting up to timeoutMs for them; empty when
+    // the platform is not X, the window manager offers no answer or gives none in time.
+    std::optional<QMargins> answer(int timeoutMs = 250) const;
+
+private:
+    QWidget& w_;
+    uint32_t extents_ = 0;  // the property's atom
+    bool asked_ = false;
+};
 
 // A window manager adds a window's frame only after the window is mapped; waits (at most
 // a second, handling events) until the frame around w is known, so that its outer corner
