@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QPixmap>
 #include <QSaveFile>
 
 namespace zarumina {
@@ -13,9 +15,15 @@ namespace zarumina {
 QIcon programIcon() {
     // Every size given here is decoded at start and sent with each window to the X server;
     // the menus and launchers take the installed icons, up to 256 pixels and the SVG.
+    // Read as the PNG files they are: a reader left to find the format loads every image
+    // plugin of Qt's to ask it first.
     QIcon icon;
-    for (const int size : {48, 128})
-        icon.addFile(QStringLiteral(":/icons/zarumina-%1.png").arg(size), QSize(size, size));
+    for (const int size : {48, 128}) {
+        QImageReader reader(QStringLiteral(":/icons/zarumina-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include <optional>
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
     zarumina::FontConfigurationReader fontConfiguration;
     zarumina::preferX11OnWayland();
     QApplication app(argc, argv);
+    // Qt splits the drawing of larger pictures over its thread pool, which would otherwise
+    // start a thread for every core at the first one (each with its stack and memory
+    // arena); the panel's pictures are small, and two share the work well enough.
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
     zarumina::setProgramIdentity(QStringLiteral("zarumina"));
     zarumina::setDesktopIdentity();
     QApplication::setStyle(QStringLiteral("Fusion"));

@@ -35,9 +35,6 @@ void StartUp::Form_Load() {
                                    console_.size()));
         console_.show();
         console_.raise();
-        // Qt learns of the frame from the window manager's answer among its events; the
-        // settings' moves need it.
-        waitForFrame(console_);
         panel_.move(screen.topLeft());
     } else {
         console_.show();

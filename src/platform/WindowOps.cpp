@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QPainterPath>
 #include <QScreen>
 #include <QThread>
@@ -221,17 +222,31 @@ std::optional<QMargins> FrameMarginsRequest::answer(int timeoutMs) const {
     // it is there.
     QElapsedTimer t;
     t.start();
+    std::optional<QMargins> margins;
     do {
         const XMoves::Property r = x.property(x.window, extents_, XCB_ATOM_CARDINAL, 4);
         if (r && r->format == 32 && xcb_get_property_value_length(r.get()) == 16) {
             const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
             // left, right, top, bottom
-            return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
-                            static_cast<int>(v[3]));
+            margins = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]),
+                               static_cast<int>(v[1]), static_cast<int>(v[3]));
+            break;
         }
         QThread::msleep(1);
     } while (t.elapsed() < timeoutMs);
-    return {};
+    if (!margins) return {};
+    // Qt, which places the window by its frame from now on, took its own reading of the
+    // frame when it made the window, before the answer, and reads again once it handles
+    // the window's events. Handled here, while the window is not mapped, nothing is drawn.
+    QWindow* win = w_.windowHandle();
+    while (win && win->frameMargins() != *margins && t.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+    if (!win || win->frameMargins() != *margins) return {};
+    // The widget keeps a copy of its own, taken on the window's last move: a move of the
+    // window to where it is has it take the new one.
+    QMoveEvent moved(win->position(), win->position());
+    QCoreApplication::sendEvent(win, &moved);
+    return margins;
 }
 
 void waitForFrame(QWidget& w) {

@@ -366,45 +366,33 @@ void frmOption::setupPage2() {
     updateDegitPreview();
 
     // Each box's caption leaves gaps in which its lists stand: the caption pieces after a
-    // gap are labels placed right after the list.
+    // gap are labels placed right after the list. They are made here in the order of the
+    // keyboard's Tab and placed by the captions' widths when the window is first shown
+    // (placeInformationRows), so that the hidden window measures no text at start.
     ui.Frame5[1] = addFrame(f, QStringLiteral("情報用数字の設定"), 120, 1980, 7760, 2940);
     QWidget* g = ui.Frame5[1];
-    constexpr int kGapTw = 60;
-    constexpr int kCellListW = 900, kColumnListW = 1050, kListH = 330;
-    auto tailAfter = [&](QWidget* before, const QString& text) {
-        const QRect r = before->geometry();
-        const int left = (r.right() + 1) * 15 + kGapTw;
-        auto* lb = new QLabel(text, g);
-        lb->setGeometry(tw(left), r.top(), lb->sizeHint().width(), r.height());
-        lb->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        return lb;
-    };
-    auto listAfter = [&](QWidget* before, int width) {
-        const QRect r = before->geometry();
-        const int left = (r.right() + 1) * 15 + kGapTw;
-        return addList(g, left, r.top() * 15 + (r.height() * 15 - kListH) / 2, width, kListH);
-    };
     static const char* const kHeads[4] = {"停留所の順番（区間・個数）を、", "整理券番号を、",
                                           "系統番号を、", "データの"};
     for (size_t i = 0; i < 4; ++i) {
         const int top = 330 + static_cast<int>(i) * 435;
         ui.Check3[i] = addCheck(g, QString::fromUtf8(kHeads[i]), 240, top, 2000, 330);
-        ui.Check3[i]->resize(ui.Check3[i]->sizeHint().width(), ui.Check3[i]->height());
     }
+    auto tail = [g](const QString& text) {
+        auto* lb = new QLabel(text, g);
+        lb->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return lb;
+    };
+    auto list = [g] { return addList(g, 0, 0, 0, 0); };
     const QString cellTail = QStringLiteral("コマ目に表示する。");
     for (size_t i = 0; i < 3; ++i) {
-        ui.Combo4[i] = listAfter(ui.Check3[i], kCellListW);
-        ui.check3Tail[i] = tailAfter(ui.Combo4[i], cellTail);
+        ui.Combo4[i] = list();
+        ui.check3Tail[i] = tail(cellTail);
     }
-    ui.Combo4[4] = listAfter(ui.Check3[3], kColumnListW);
-    ui.check3ColumnTail = tailAfter(ui.Combo4[4], QStringLiteral("列目の値を、"));
-    ui.Combo4[3] = listAfter(ui.check3ColumnTail, kCellListW);
-    ui.check3Tail[3] = tailAfter(ui.Combo4[3], cellTail);
-    {
-        const QRect r = ui.check3Tail[0]->geometry();
-        ui.Check3[4] = addCheck(g, QStringLiteral("0から数える"), (r.right() + 1) * 15 + 240,
-                                r.top() * 15, 1800, r.height() * 15);
-    }
+    ui.Combo4[4] = list();
+    ui.check3ColumnTail = tail(QStringLiteral("列目の値を、"));
+    ui.Combo4[3] = list();
+    ui.check3Tail[3] = tail(cellTail);
+    ui.Check3[4] = addCheck(g, QStringLiteral("0から数える"), 0, 0, 1800, 0);
     for (QComboBox* c : ui.Combo4) c->setEnabled(false);
     ui.Check3[4]->setEnabled(false);
 
@@ -414,6 +402,43 @@ void frmOption::setupPage2() {
                                 "て設定してください。また、これら情報用数字は運賃の表示よりも優先"
                                 "されます。"),
                  240, 2100, 7300, 660, true);
+}
+
+void frmOption::placeInformationRows() {
+    if (informationRowsPlaced_) return;
+    informationRowsPlaced_ = true;
+    constexpr int kGapTw = 60;
+    constexpr int kCellListW = 900, kColumnListW = 1050, kListH = 330;
+    auto leftAfter = [](const QWidget* before) {
+        return (before->geometry().right() + 1) * 15 + kGapTw;
+    };
+    auto placeList = [&](QComboBox* list, const QWidget* before, int width) {
+        const QRect r = before->geometry();
+        placeTw(list, leftAfter(before), r.top() * 15 + (r.height() * 15 - kListH) / 2, width,
+                kListH);
+    };
+    auto placeTail = [&](QLabel* piece, const QWidget* before) {
+        const QRect r = before->geometry();
+        piece->setGeometry(tw(leftAfter(before)), r.top(), piece->sizeHint().width(), r.height());
+    };
+    for (size_t i = 0; i < 4; ++i)
+        ui.Check3[i]->resize(ui.Check3[i]->sizeHint().width(), ui.Check3[i]->height());
+    for (size_t i = 0; i < 3; ++i) {
+        placeList(ui.Combo4[i], ui.Check3[i], kCellListW);
+        placeTail(ui.check3Tail[i], ui.Combo4[i]);
+    }
+    placeList(ui.Combo4[4], ui.Check3[3], kColumnListW);
+    placeTail(ui.check3ColumnTail, ui.Combo4[4]);
+    placeList(ui.Combo4[3], ui.check3ColumnTail, kCellListW);
+    placeTail(ui.check3Tail[3], ui.Combo4[3]);
+    const QRect r = ui.check3Tail[0]->geometry();
+    placeTw(ui.Check3[4], (r.right() + 1) * 15 + 240, r.top() * 15, 1800, r.height() * 15);
+}
+
+void frmOption::showEvent(QShowEvent* e) {
+    // Not on polishing, which Qt does to a hidden window too, at start.
+    placeInformationRows();
+    QDialog::showEvent(e);
 }
 
 void frmOption::setupPage3() {

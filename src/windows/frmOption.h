@@ -291,6 +291,7 @@ protected:
     // The caption pieces after the lists belong to their check box: a click on one
     // toggles the box, as a click on its caption does.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void setupUi();
@@ -300,12 +301,15 @@ private:
     void setupPage3();
     void setupPage4();
     void setupPage5();
+    // The information rows of the digits page by their captions' widths (once).
+    void placeInformationRows();
     void connectHandlers();
     IClock& clock_;
     ICompanion& companion_;
     ISoundPlayer& sound_;
     IFolderOpener& folders_;
     CustomColorTable& customColors_;
+    bool informationRowsPlaced_ = false;
 };
 
 }  // namespace zarumina
