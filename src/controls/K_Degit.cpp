@@ -185,7 +185,6 @@ void K_Degit::setDegitForeColor(Bgr c) { setColors(backColor_, baseForeColor_, c
 
 void K_Degit::setColors(Bgr back, Bgr baseFore, Bgr degitFore) {
     if (back == backColor_ && baseFore == baseForeColor_ && degitFore == degitForeColor_) return;
-    if (back != backColor_ || baseFore != baseForeColor_) darkRow_ = QImage();
     backColor_ = back;
     baseForeColor_ = baseFore;
     degitForeColor_ = degitFore;
@@ -203,7 +202,6 @@ void K_Degit::setShift(int16_t v) {
 
 void K_Degit::setKeta(int16_t v) {
     keta_ = (v <= 0 || v >= 16) ? int16_t{4} : v;
-    darkRow_ = QImage();
     resizeToCells();
     DrawDegit();
 }
@@ -292,7 +290,6 @@ void K_Degit::setZoom(int k) {
     k = std::clamp(k, 1, kMaxZoom);
     if (k == zoom_) return;
     zoom_ = k;
-    darkRow_ = QImage();
     resizeToCells();
     DrawDegit();
 }
@@ -303,55 +300,68 @@ void K_Degit::resizeToCells() {
 }
 
 void K_Degit::DrawDegit() {
-    renderFace();
+    drawn_ = {shownText(value_, zeroMode_, fillZero_, shift_, keta_),
+              backColor_,
+              baseForeColor_,
+              degitForeColor_,
+              degitSize_,
+              degitStyle_,
+              keta_,
+              zoom_};
+    cells_ = drawn_.shown.rightJustified(keta_, u' ');
+    faceStale_ = true;
     update();
+}
+
+const QImage& K_Degit::face() const {
+    // A window moved to a screen of another pixel ratio draws its face anew there.
+    if (faceStale_ || face_.devicePixelRatio() != devicePixelRatioF()) renderFace();
+    return face_;
 }
 
 // The face is drawn in the control's 1x pixels through a painter scaled by the zoom and
 // the device pixel ratio, so the aliased segment edges fall on device pixels at any size.
-void K_Degit::renderFace() {
-    const Geometry g = geometry(degitSize_);
-    const SegmentFace::Style style = SegmentFace::styleFor(degitStyle_);
+void K_Degit::renderFace() const {
+    const Drawn& d = drawn_;
+    const Geometry g = geometry(d.degitSize);
+    const SegmentFace::Style style = SegmentFace::styleFor(d.degitStyle);
     if (!segmentFace_ || segmentFace_->style() != style || segmentFace_->advance() != g.cellWidth ||
-        segmentFace_->cellHeight() != g.height) {
+        segmentFace_->cellHeight() != g.height)
         segmentFace_.emplace(style, g.cellWidth, g.height);
-        darkRow_ = QImage();
-    }
 
     // The background with Keta() dark "8"s changes only with the colours, the face and the
     // size; each value is drawn over a copy of it.
     const qreal ratio = devicePixelRatioF();
-    const qreal scale = zoom_ * ratio;
-    const int baseWidth = g.cellWidth * keta_;
-    const QSize device(static_cast<int>(std::ceil(baseWidth * scale)),
-                       static_cast<int>(std::ceil(g.height * scale)));
-    if (darkRow_.size() != device || darkRow_.devicePixelRatio() != ratio) {
-        darkRow_ = QImage(device, QImage::Format_RGB32);
+    const qreal scale = d.zoom * ratio;
+    const int baseWidth = g.cellWidth * d.keta;
+    const DarkRowKey key{d.back, d.baseFore, d.degitSize, d.degitStyle, d.keta, d.zoom, ratio};
+    if (darkRow_.isNull() || darkRowKey_ != key) {
+        darkRow_ = QImage(static_cast<int>(std::ceil(baseWidth * scale)),
+                          static_cast<int>(std::ceil(g.height * scale)), QImage::Format_RGB32);
         darkRow_.setDevicePixelRatio(ratio);
-        darkRow_.fill(toQColor(backColor_));
+        darkRow_.fill(toQColor(d.back));
         QPainter p(&darkRow_);
-        p.scale(zoom_, zoom_);
-        segmentFace_->drawText(p, {0, 0}, QString(keta_, u'8'), toQColor(baseForeColor_),
+        p.scale(d.zoom, d.zoom);
+        segmentFace_->drawText(p, {0, 0}, QString(d.keta, u'8'), toQColor(d.baseFore),
                                kCharExtra);
+        darkRowKey_ = key;
     }
     face_ = darkRow_;
 
-    const QString shown = shownText(value_, zeroMode_, fillZero_, shift_, keta_);
-    const int shownWidth = static_cast<int>(shown.size()) * (g.cellWidth + kCharExtra);
+    const int shownWidth = static_cast<int>(d.shown.size()) * (g.cellWidth + kCharExtra);
     {
         QPainter p(&face_);
-        p.scale(zoom_, zoom_);
-        segmentFace_->drawText(p, {baseWidth - shownWidth, 0}, shown, toQColor(degitForeColor_),
+        p.scale(d.zoom, d.zoom);
+        segmentFace_->drawText(p, {baseWidth - shownWidth, 0}, d.shown, toQColor(d.degitFore),
                                kCharExtra);
     }
-    cells_ = shown.rightJustified(keta_, u' ');
+    faceStale_ = false;
 }
 
 void K_Degit::paintEvent(QPaintEvent*) {
-    // A window moved to a screen of another pixel ratio draws its face anew there.
-    if (face_.devicePixelRatio() != devicePixelRatioF()) renderFace();
+    const QImage& shown = face();
     QPainter p(this);
-    p.drawImage(0, 0, face_);
+    p.drawImage(0, 0, shown);
 }
 
 void K_Degit::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -114,7 +114,7 @@ public:
 
     // The retained face, at the control's size times the device pixel ratio (its
     // devicePixelRatio() says which).
-    const QImage& face() const { return face_; }
+    const QImage& face() const;
 
 signals:
     void DblClick();
@@ -126,7 +126,7 @@ protected:
 private:
     void resizeToCells();
     void DrawDegit();
-    void renderFace();
+    void renderFace() const;
 
     IDigitSettingsDialog* dialog_;
     Bgr baseForeColor_ = 0x969696;
@@ -141,10 +141,31 @@ private:
     QVariant value_ = 0;
     bool userSet_ = true;
     int zoom_ = 1;
-    QImage face_;
-    QImage darkRow_;                          // background and dark "8"s, reused
-    QString cells_;                           // what the face shows, Keta() characters
-    std::optional<SegmentFace> segmentFace_;  // of the current DegitStyle and DegitSize
+    QString cells_;  // what the face shows, Keta() characters
+
+    // What the last DrawDegit fixed for the face to show. The face itself is drawn when it
+    // is first needed (painted, grabbed or read), so that a run of settings, each of which
+    // redraws, draws it once.
+    struct Drawn {
+        QString shown;
+        Bgr back = 0, baseFore = 0, degitFore = 0;
+        int16_t degitSize = 0, degitStyle = 0, keta = 4;
+        int zoom = 1;
+    };
+    Drawn drawn_;
+    // Background and dark "8"s, reused while what it was drawn for stays.
+    struct DarkRowKey {
+        Bgr back = 0, baseFore = 0;
+        int16_t degitSize = -1, degitStyle = 0, keta = 0;
+        int zoom = 0;
+        qreal ratio = 0;
+        bool operator==(const DarkRowKey&) const = default;
+    };
+    mutable bool faceStale_ = true;
+    mutable QImage face_;
+    mutable QImage darkRow_;
+    mutable DarkRowKey darkRowKey_;
+    mutable std::optional<SegmentFace> segmentFace_;  // of the drawn DegitStyle and DegitSize
 };
 
 }  // namespace zarumina
