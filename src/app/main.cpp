@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QTranslator>
 
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
     zarumina::FontConfigurationReader fontConfiguration;
     zarumina::preferX11OnWayland();
     QApplication app(argc, argv);
+    // Qt lets the font configuration go with the application object: however main is
+    // left, the reading has ended before that.
+    const auto finishReading = qScopeGuard([&fontConfiguration] { fontConfiguration.finish(); });
     // Qt splits the drawing of larger pictures over its thread pool, which would otherwise
     // start a thread for every core at the first one (each with its stack and memory
     // arena); the panel's pictures are small, and two share the work well enough.

@@ -33,7 +33,8 @@ QFont systemFont(const QString& family, double points, bool bold = false);
 // Reads the system's font configuration (some seventy files, some ten milliseconds) on a
 // thread of its own, begun before the program connects to the display, so that the first
 // text measured or drawn finds it read. finish() waits for the thread; it is called before
-// the first window is built, and by the destructor.
+// the first window is built, and on every way out before the QApplication goes (Qt lets
+// the configuration go with it), and by the destructor.
 class FontConfigurationReader {
 public:
     FontConfigurationReader();
