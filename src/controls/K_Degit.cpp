@@ -342,8 +342,7 @@ void K_Degit::renderFace() const {
         darkRow_.fill(toQColor(d.back));
         QPainter p(&darkRow_);
         p.scale(d.zoom, d.zoom);
-        segmentFace_->drawText(p, {0, 0}, QString(d.keta, u'8'), toQColor(d.baseFore),
-                               kCharExtra);
+        segmentFace_->drawText(p, {0, 0}, QString(d.keta, u'8'), toQColor(d.baseFore), kCharExtra);
         darkRowKey_ = key;
     }
     face_ = darkRow_;
