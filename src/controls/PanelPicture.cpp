@@ -1,5 +1,7 @@
 #include "controls/PanelPicture.h"
 
+#include <QImageReader>
+
 #include "platform/Fonts.h"
 
 #include <QPainter>
@@ -40,6 +42,18 @@ void drawArrow(QPainter& p) {
 }  // namespace
 
 QImage builtInPanelPicture(int zoom, qreal devicePixelRatio) {
+    if (zoom == 1 && devicePixelRatio == 1) {
+        // Read as the PNG file it is: a reader left to find the format would load every
+        // image plugin of Qt's to ask it first.
+        QImageReader reader(QStringLiteral(":/panel/built-in.png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage carried = reader.read();
+        if (carried.size() == QSize(kW, kH)) return carried.convertToFormat(QImage::Format_RGB32);
+    }
+    return drawnPanelPicture(zoom, devicePixelRatio);
+}
+
+QImage drawnPanelPicture(int zoom, qreal devicePixelRatio) {
     const qreal scale = zoom * devicePixelRatio;
     QImage img(static_cast<int>(std::ceil(kW * scale)), static_cast<int>(std::ceil(kH * scale)),
                QImage::Format_RGB32);

@@ -9,7 +9,12 @@ namespace zarumina {
 
 // At zoom k and device pixel ratio r the picture is drawn at k times its size into an
 // image of k r times the pixels (its devicePixelRatio() r): the same lines, text and
-// fields, drawn at that size. The defaults give the 582 x 291 picture.
+// fields, drawn at that size. The defaults give the 582 x 291 picture, which the program
+// carries as a picture of its own (":/panel/built-in.png", this drawing at 1x): the start
+// then draws no text with the panel's face and loads none of it.
 QImage builtInPanelPicture(int zoom = 1, qreal devicePixelRatio = 1);
+
+// The drawing itself, at any zoom and ratio (what the carried picture was made from).
+QImage drawnPanelPicture(int zoom = 1, qreal devicePixelRatio = 1);
 
 }  // namespace zarumina

@@ -225,6 +225,24 @@ TEST(ScrollRepaint, PaintsOnlyWholePixelMovesAndOnlyTheColumnsComingIntoView) {
 
 // ---- The built-in panel picture
 
+// The picture the program carries for the start is the drawing at 1x, pixel for pixel.
+// After a change of the drawing, ZARUMINA_WRITE_PANEL_PICTURE=src/controls/resources/
+// built-in.png writes the new one (run from the source folder).
+TEST(BuiltInPanelPicture, TheCarriedPictureIsTheDrawing) {
+    const QImage drawn = drawnPanelPicture();
+    if (const QString out = qEnvironmentVariable("ZARUMINA_WRITE_PANEL_PICTURE"); !out.isEmpty())
+        ASSERT_TRUE(drawn.save(out, "PNG"));
+    const QImage carried =
+        QImage(u":/panel/built-in.png"_qs, "PNG").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(carried.size(), QSize(582, 291));
+    EXPECT_EQ(carried, drawn);
+    EXPECT_EQ(builtInPanelPicture().format(), drawn.format());
+    EXPECT_EQ(builtInPanelPicture(), drawn);
+    // Every other zoom and ratio is drawn.
+    EXPECT_EQ(builtInPanelPicture(2), drawnPanelPicture(2));
+    EXPECT_EQ(builtInPanelPicture(1, 2), drawnPanelPicture(1, 2));
+}
+
 TEST(ZoomedPanelPicture, KeepsItsLinesOnKTimesTheirPixelsAndDrawsItsTextAtTheSize) {
     const QImage one = builtInPanelPicture();
     ASSERT_EQ(one.size(), QSize(582, 291));
