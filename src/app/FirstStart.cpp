@@ -1,12 +1,12 @@
 #include "app/FirstStart.h"
 
 #include "data/SettingsFile.h"
+#include "platform/Widgets.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPixmap>
 #include <QSaveFile>
 
@@ -15,13 +15,9 @@ namespace zarumina {
 QIcon programIcon() {
     // Every size given here is decoded at start and sent with each window to the X server;
     // the menus and launchers take the installed icons, up to 256 pixels and the SVG.
-    // Read as the PNG files they are: a reader left to find the format loads every image
-    // plugin of Qt's to ask it first.
     QIcon icon;
     for (const int size : {48, 128}) {
-        QImageReader reader(QStringLiteral(":/icons/zarumina-%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
+        const QImage image = readPng(QStringLiteral(":/icons/zarumina-%1.png").arg(size));
         if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;

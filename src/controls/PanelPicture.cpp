@@ -1,8 +1,7 @@
 #include "controls/PanelPicture.h"
 
-#include <QImageReader>
-
 #include "platform/Fonts.h"
+#include "platform/Widgets.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -43,11 +42,7 @@ void drawArrow(QPainter& p) {
 
 QImage builtInPanelPicture(int zoom, qreal devicePixelRatio) {
     if (zoom == 1 && devicePixelRatio == 1) {
-        // Read as the PNG file it is: a reader left to find the format would load every
-        // image plugin of Qt's to ask it first.
-        QImageReader reader(QStringLiteral(":/panel/built-in.png"), "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage carried = reader.read();
+        const QImage carried = readPng(QStringLiteral(":/panel/built-in.png"));
         if (carried.size() == QSize(kW, kH)) return carried.convertToFormat(QImage::Format_RGB32);
     }
     return drawnPanelPicture(zoom, devicePixelRatio);

@@ -26,24 +26,22 @@ void StartUp::Form_Load() {
     // Panel at the top-left corner, console at the bottom-right corner of the screen's
     // area that the desktop's panels and docks leave free, so neither starts under them.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    if (const std::optional<QMargins> frame = consoleFrame.answer()) {
+    const std::optional<QMargins> frame = consoleFrame.answer();
+    if (frame) {
         // The window manager has told the frame it will add: the console shows in its
         // corner at once, and nothing waits for the frame to appear.
         const QSize outer = console_.size().grownBy(*frame);
         console_.setGeometry(QRect(QPoint(screen.right() + 1 - outer.width() + frame->left(),
                                           screen.bottom() + 1 - outer.height() + frame->top()),
                                    console_.size()));
-        console_.show();
-        console_.raise();
-        panel_.move(screen.topLeft());
-    } else {
-        console_.show();
-        console_.raise();
-        waitForFrame(console_);
-        panel_.move(screen.topLeft());
+    }
+    console_.show();
+    console_.raise();
+    if (!frame) waitForFrame(console_);
+    panel_.move(screen.topLeft());
+    if (!frame)
         console_.move(screen.right() + 1 - console_.frameGeometry().width(),
                       screen.bottom() + 1 - console_.frameGeometry().height());
-    }
 
     panel_.shapeOutline();
     settings_.LoadSettings();

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QIcon>
+#include <QImage>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
@@ -124,5 +125,10 @@ QIcon drawnIcon(std::function<void(QPainter&, const QRectF&, const QColor&)> dra
 
 // The picture of a play button: a triangle pointing right.
 QIcon playIcon();
+
+// The picture of a PNG file (or resource) the program names itself; null when it cannot
+// be read. Read as the PNG it is: a reader left to find the format loads every image
+// plugin of Qt's to ask it first.
+QImage readPng(const QString& path);
 
 }  // namespace zarumina

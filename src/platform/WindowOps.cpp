@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QMoveEvent>
 #include <QPainterPath>
 #include <QScreen>
 #include <QThread>
@@ -48,8 +47,9 @@ QRegion roundRectRegion(int left, int top, int right, int bottom, int ew, int eh
 
 namespace {
 
-// The window manager's moves on request, on X (Qt's own request there takes the pointer's
-// place from the window's place as last asked for, which is off by a move not yet made).
+// The window manager asked on X, for a window's moves (Qt's own request there takes the
+// pointer's place from the window's place as last asked for, which is off by a move not
+// yet made) and for the frame it will add to a window not yet shown.
 struct XMoves {
     xcb_connection_t* c = nullptr;
     xcb_window_t window = XCB_NONE;
@@ -242,10 +242,6 @@ std::optional<QMargins> FrameMarginsRequest::answer(int timeoutMs) const {
     while (win && win->frameMargins() != *margins && t.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
     if (!win || win->frameMargins() != *margins) return {};
-    // The widget keeps a copy of its own, taken on the window's last move: a move of the
-    // window to where it is has it take the new one.
-    QMoveEvent moved(win->position(), win->position());
-    QCoreApplication::sendEvent(win, &moved);
     return margins;
 }
 
