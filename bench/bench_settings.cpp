@@ -28,12 +28,13 @@ struct Bench {
         run->start();
         // A file as a user's: folders, sounds, a numbering mode and information digits.
         frmOption& o = run->options();
-        o.ui.Text2[0]->setText(QStringLiteral("/home/user/バス/運賃データ"));
-        o.ui.Text2[1]->setText(QStringLiteral("/home/user/バス/放送データ"));
-        for (int box : {0, 1, 3, 7}) o.ui.txtSelectSound[box]->setText("/usr/share/sounds/a.wav");
-        o.ui.Combo2->setCurrentIndex(3);
-        o.ui.Combo3->setCurrentIndex(1);
-        frmOption::setValue(o.ui.Check3[0], 1);
+        o.controls().Text2[0]->setText(QStringLiteral("/home/user/バス/運賃データ"));
+        o.controls().Text2[1]->setText(QStringLiteral("/home/user/バス/放送データ"));
+        for (int box : {0, 1, 3, 7})
+            o.controls().txtSelectSound[box]->setText("/usr/share/sounds/a.wav");
+        o.controls().Combo2->setCurrentIndex(3);
+        o.controls().Combo3->setCurrentIndex(1);
+        frmOption::setValue(o.controls().Check3[0], 1);
         run->settings().SaveSettings();
     }
 };

@@ -60,8 +60,8 @@ public:
     int32_t Zrv_GetPlgInfo(const QString& pluginFile, PluginInfo& info) override {
         return real_.Zrv_GetPlgInfo(pluginFile, info);
     }
-    void Zrv_SetPlgComment(const QString& pluginFile, QPlainTextEdit* box) override {
-        real_.Zrv_SetPlgComment(pluginFile, box);
+    void Zrv_SetPlgComment(const QString& pluginFile, QString& comment) override {
+        real_.Zrv_SetPlgComment(pluginFile, comment);
     }
     void Zrv_SetCorpAddList(const QString& pluginFile, QComboBox* list) override {
         real_.Zrv_SetCorpAddList(pluginFile, list);

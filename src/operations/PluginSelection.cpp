@@ -15,7 +15,9 @@ int32_t PluginSelection::SetPlgin(const QString& file) {
     if (file.isEmpty()) return 0;
     PluginInfo info;
     if (companion_.Zrv_GetPlgInfo(file, info) == 0) return 0;
-    companion_.Zrv_SetPlgComment(file, options_.pluginCommentBox());
+    QString comment;
+    companion_.Zrv_SetPlgComment(file, comment);
+    options_.setPluginComment(comment);
     options_.setPluginAbilities(pluginAbilityLines(info));
     console_.setPreviewSize(info.PreviewWidth, info.PreviewHeight);
     if (info.CompanyCount >= 1) companion_.Zrv_SetCorpAddList(file, console_.companyListWindow());

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -134,10 +133,9 @@ int32_t Companion::Zrv_GetPlgInfo(const QString& pluginFile, PluginInfo& info) {
     return 1;
 }
 
-void Companion::Zrv_SetPlgComment(const QString& pluginFile, QPlainTextEdit* box) {
-    if (!box) return;
+void Companion::Zrv_SetPlgComment(const QString& pluginFile, QString& comment) {
     const TicketPluginRead& r = plugin(pluginFile);
-    box->setPlainText(r.ok() ? r.plugin->comment : QString());
+    comment = r.ok() ? r.plugin->comment : QString();
 }
 
 void Companion::Zrv_SetCorpAddList(const QString& pluginFile, QComboBox* list) {

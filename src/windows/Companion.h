@@ -16,7 +16,6 @@
 
 class QComboBox;
 class QPaintDevice;
-class QPlainTextEdit;
 class QWidget;
 
 namespace zarumina {
@@ -79,8 +78,9 @@ public:
     // came in.
     virtual int32_t Zrv_GetPlgInfo(const QString& pluginFile, PluginInfo& info) = 0;
 
-    // Shows the plugin's comment in box (emptied when the file is not a plugin).
-    virtual void Zrv_SetPlgComment(const QString& pluginFile, QPlainTextEdit* box) = 0;
+    // Writes the plugin's comment into comment, the text its box shows (emptied when the
+    // file is not a plugin).
+    virtual void Zrv_SetPlgComment(const QString& pluginFile, QString& comment) = 0;
 
     // Adds the plugin's company names to list, after what it holds; selects nothing.
     virtual void Zrv_SetCorpAddList(const QString& pluginFile, QComboBox* list) = 0;
@@ -102,7 +102,7 @@ public:
 class Companion final : public ICompanion {
 public:
     int32_t Zrv_GetPlgInfo(const QString& pluginFile, PluginInfo& info) override;
-    void Zrv_SetPlgComment(const QString& pluginFile, QPlainTextEdit* box) override;
+    void Zrv_SetPlgComment(const QString& pluginFile, QString& comment) override;
     void Zrv_SetCorpAddList(const QString& pluginFile, QComboBox* list) override;
     int32_t Call_dlg100(QWidget* owner, int16_t keta, int16_t& zeroMode, int16_t& shift,
                         int16_t& fillZero) override;

@@ -25,6 +25,15 @@ namespace {
 constexpr Bgr kWindowGrey = 0xC0C0C0;
 constexpr Bgr kDisabledText = 0x707070;
 
+// The colours the colour buttons start with: the ticket-number labels (OFF, ON1, ON2),
+// the digits (back, unlit, lit) and the stop names (back, text, "次は").
+constexpr Bgr kLabelColours[3] = {0x008000, 0x00C000, 0xC0FFC0};
+constexpr Bgr kDigitColours[3] = {0x808080, 0x969696, 0x72D2F8};
+constexpr Bgr kStopNameColours[3] = {0x808080, 0x00FFFF, 0x00FFFF};
+
+// The most a text box holds, as Qt's line edit keeps it.
+constexpr qsizetype kTextBoxLength = 32767;
+
 QLabel* addLabel(QWidget* parent, const QString& text, int l, int t, int w, int h,
                  bool wrap = false) {
     auto* lb = new QLabel(text, parent);
@@ -163,6 +172,43 @@ void setOption(QAbstractButton* b, int16_t v) {
 }
 
 int16_t listValue(const QComboBox* c) { return static_cast<int16_t>(c->currentIndex()); }
+
+// The same changes on the records, while the controls are not built. An option button
+// set to a nonzero value becomes its group's chosen one.
+void chooseOption(std::initializer_list<int16_t*> group, int16_t* button, int16_t v) {
+    if (v == 0) return;
+    for (int16_t* b : group) *b = b == button ? int16_t{-1} : int16_t{0};
+}
+int16_t checkBoxRecord(int v) { return static_cast<int16_t>(v == 1 || v == 2 ? v : 0); }
+// A list takes a position it holds; any other leaves it without a selection.
+int16_t listRecord(int v, int size) { return static_cast<int16_t>(v >= 0 && v < size ? v : -1); }
+QString textBoxRecord(const QString& text) { return text.left(kTextBoxLength); }
+
+// The options of a window just built, before its load.
+frmOption::Pages startingPages() {
+    frmOption::Pages o;
+    PanelSettings& p = o.Panel;
+    p.TicketLabels = 1;
+    for (size_t i = 0; i < 3; ++i) p.TicketLabelColors[i] = static_cast<int32_t>(kLabelColours[i]);
+    p.NumberingMode = -1;
+    p.BuiltInPanels = -1;
+    p.BuiltInPicture = {-1, -1, -1};
+    DigitSettings& d = o.Digits;
+    for (size_t i = 0; i < 3; ++i) d.Colors[i] = static_cast<int32_t>(kDigitColours[i]);
+    d.InfoLists = {-1, -1, -1, -1, -1};
+    StopNameSettings& n = o.StopName;
+    n.BackColor = static_cast<int32_t>(kStopNameColours[0]);
+    n.ForeColor = static_cast<int32_t>(kStopNameColours[1]);
+    n.TsugiwaColor = static_cast<int32_t>(kStopNameColours[2]);
+    n.FontMode = n.TsugiwaMode = n.TsugiwaFontMode = -1;
+    SoundSettings& so = o.Sound;
+    so.Option2 = {-1, 0, -1, 0};
+    so.Option6 = {0, -1};  // the step sound plays while the fare changes
+    so.Option7 = {-1, 0};  // the pre-broadcast sound ends before the broadcast
+    so.StepColumn = -1;
+    o.Preview.PrintDate = {-1, 0, 0};
+    return o;
+}
 int32_t colourValue(const ColorButton* b) { return static_cast<int32_t>(b->BackColor()); }
 void setColour(ColorButton* b, int32_t v) { b->setBackColor(static_cast<Bgr>(v)); }
 
@@ -208,12 +254,9 @@ frmOption::frmOption(IClock& clock, ICompanion& companion, ISoundPlayer& sound,
       companion_(companion),
       sound_(sound),
       folders_(folders),
-      customColors_(customColors) {
-    setupUi();
-    connectHandlers();
-}
-
-void frmOption::setupUi() {
+      customColors_(customColors),
+      pages_(startingPages()) {
+    // The window itself, without its controls: its face is that of the built window.
     setWindowTitle(QStringLiteral("オプション"));
     setFont(systemFont(kPGothic, 9));
     QPalette pal = palette();
@@ -224,7 +267,46 @@ void frmOption::setupUi() {
     setPalette(pal);
     setAutoFillBackground(true);
     setFixedSize(tw(9570), tw(5610));
+}
 
+void frmOption::setVisible(bool visible) {
+    if (visible) build();
+    QDialog::setVisible(visible);
+}
+
+frmOption::Ui& frmOption::controls() {
+    build();
+    return ui;
+}
+
+void frmOption::build() {
+    if (built_) return;
+    built_ = true;
+    setupUi();
+    connectHandlers();
+    if (loaded_) Form_Load();
+    const Pages kept = pages_;
+    setFolderAndPanelPages(kept.Folders, kept.Panel);
+    setDigitsPage(kept.Digits);
+    setStopNamePage(kept.StopName);
+    setSoundPage(kept.Sound);
+    setPreviewPage(kept.Preview);
+    setPluginAbilities(abilities_);
+    setPluginComment(comment_);
+    abilities_.clear();
+    comment_.clear();
+    refreshControlStates();
+}
+
+void frmOption::refreshControlStates() {
+    Check1_Click();
+    Option3_Click(0);
+    for (int i = 0; i < 5; ++i) Check3_Click(i);
+    chkUseSeiriPrev_Click();
+    updateDegitPreview();
+}
+
+void frmOption::setupUi() {
     static const char* const kPageButtons[6] = {"運賃データと　放送用データ",
                                                 "パネルと整理券番号表示",
                                                 "デジタル部品と情報用数字",
@@ -293,7 +375,6 @@ void frmOption::setupPage1() {
     ui.Label4[1] = addLabel(ui.Frame3, QStringLiteral("整理券番号のバックライトカラー(文字色)"), 90,
                             870, 3420, 255);
     static const char* const kStates[3] = {"OFF：", "ON1：", "ON2："};
-    constexpr Bgr kLabelColours[3] = {0x008000, 0x00C000, 0xC0FFC0};
     for (size_t i = 0; i < 3; ++i) {
         const int left = 90 + static_cast<int>(i) * 1140;
         ui.Label4[i + 2] = addLabel(ui.Frame3, QString::fromUtf8(kStates[i]), left, 1200, 465, 300);
@@ -352,7 +433,6 @@ void frmOption::setupPage2() {
         120, 270, 7760, 1590);
     static const char* const kColourLabels[3] = {"背景色：", "未発光時の文字色：",
                                                  "発光時の文字色："};
-    constexpr Bgr kDigitColours[3] = {0x808080, 0x969696, 0x72D2F8};
     for (size_t i = 0; i < 3; ++i) {
         const int top = 330 + static_cast<int>(i) * 390;
         ui.Label6[i] =
@@ -446,9 +526,9 @@ void frmOption::setupPage3() {
 
     ui.Frame11 = addFrame(f, QStringLiteral("停名部分の設定"), 120, 270, 7760, 1830);
     ui.Label8[0] = addLabel(ui.Frame11, QStringLiteral("背景色："), 240, 345, 900, 300);
-    ui.Command9[0] = addColorSwatch(ui.Frame11, 0x808080, 1140, 345, 900, 300);
+    ui.Command9[0] = addColorSwatch(ui.Frame11, kStopNameColours[0], 1140, 345, 900, 300);
     ui.Label8[1] = addLabel(ui.Frame11, QStringLiteral("文字色："), 2520, 345, 900, 300);
-    ui.Command9[1] = addColorSwatch(ui.Frame11, 0x00FFFF, 3420, 345, 900, 300);
+    ui.Command9[1] = addColorSwatch(ui.Frame11, kStopNameColours[1], 3420, 345, 900, 300);
     ui.Label9 = addLabel(ui.Frame11, QStringLiteral("フォントオプション："), 240, 825, 1800, 330);
     ui.Combo3 = addList(ui.Frame11, 2040, 825, 3900, 330,
                         {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
@@ -468,7 +548,7 @@ void frmOption::setupPage3() {
         {QStringLiteral("「次は」表示なし"), QStringLiteral("「次は」を表示（「は」が小さい）"),
          QStringLiteral("「次は」を表示（同じ大きさ）")});
     ui.Label8[2] = addLabel(ui.Frame12, QStringLiteral("「次は」の文字色："), 240, 825, 2250, 300);
-    ui.Command9[2] = addColorSwatch(ui.Frame12, 0x00FFFF, 2490, 825, 900, 300);
+    ui.Command9[2] = addColorSwatch(ui.Frame12, kStopNameColours[2], 2490, 825, 900, 300);
     ui.Label16 = addLabel(ui.Frame12, QStringLiteral("フォントオプション："), 240, 1305, 2250, 330);
     ui.Combo5 = addList(ui.Frame12, 2490, 1305, 3900, 330,
                         {QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
@@ -601,8 +681,30 @@ QIcon crossIcon() {
 }  // namespace
 
 void frmOption::setPluginAbilities(const QStringList& lines) {
+    if (!built_) {
+        abilities_ = lines;
+        return;
+    }
     ui.List1->clear();
     ui.List1->addItems(lines);
+}
+
+QStringList frmOption::pluginAbilities() const {
+    if (!built_) return abilities_;
+    QStringList lines;
+    for (int i = 0; i < ui.List1->count(); ++i) lines << ui.List1->item(i)->text();
+    return lines;
+}
+
+void frmOption::setPluginComment(const QString& text) {
+    if (built_)
+        ui.txtPlginComment->setPlainText(text);
+    else
+        comment_ = text;
+}
+
+QString frmOption::pluginComment() const {
+    return built_ ? ui.txtPlginComment->toPlainText() : comment_;
 }
 
 void frmOption::Command11_Click() {
@@ -741,6 +843,16 @@ bool frmOption::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmOption::Form_Load() {
+    loaded_ = true;
+    if (!built_) {
+        // The lists are filled with their entries, the first chosen, when the controls
+        // are built; today's date is that of the load.
+        pages_.Panel.NumberingMode = 0;
+        pages_.Digits.InfoLists = {0, 0, 0, 0, 0};
+        pages_.Sound.StepColumn = 0;
+        pages_.Preview.FixedDate = dateYyyyMmDd(clock_.now().date());
+        return;
+    }
     ui.K_Degit1->setDegitSize(0);
     for (size_t i = 0; i < 4; ++i) fillNumbers(ui.Combo4[i], 18);
     fillNumbers(ui.Combo1, 150);
@@ -887,11 +999,16 @@ void frmOption::Command7_Click() {
     if (companion_.Call_dlg111(this, date) != 0) ui.Label10->setText(dateText(date));
 }
 
-void frmOption::GetOptionInfo(SettingsFile& s) const {
-    s.Folders.FareFolder = ui.Text2[0]->text();
-    s.Folders.BroadcastFolder = ui.Text2[1]->text();
+const frmOption::Pages& frmOption::pages() const {
+    if (built_) readControls();
+    return pages_;
+}
 
-    PanelSettings& p = s.Panel;
+void frmOption::readControls() const {
+    pages_.Folders.FareFolder = ui.Text2[0]->text();
+    pages_.Folders.BroadcastFolder = ui.Text2[1]->text();
+
+    PanelSettings& p = pages_.Panel;
     p.TicketLabels = static_cast<int16_t>(value(ui.Check1));
     for (size_t i = 0; i < 3; ++i) p.TicketLabelColors[i] = colourValue(ui.Command5[i]);
     p.NumberingMode = listValue(ui.Combo2);
@@ -904,14 +1021,14 @@ void frmOption::GetOptionInfo(SettingsFile& s) const {
         p.PictureFiles[i] = ui.txtSelectPanel[i]->text();
     }
 
-    DigitSettings& d = s.Digits;
+    DigitSettings& d = pages_.Digits;
     for (size_t i = 0; i < 3; ++i) d.Colors[i] = colourValue(ui.Command8[i]);
     for (size_t i = 0; i < 5; ++i) {
         d.InfoBoxes[i] = static_cast<int16_t>(value(ui.Check3[i]));
         d.InfoLists[i] = listValue(ui.Combo4[i]);
     }
 
-    StopNameSettings& n = s.StopName;
+    StopNameSettings& n = pages_.StopName;
     n.BackColor = colourValue(ui.Command9[0]);
     n.ForeColor = colourValue(ui.Command9[1]);
     n.FontMode = listValue(ui.Combo3);
@@ -921,7 +1038,7 @@ void frmOption::GetOptionInfo(SettingsFile& s) const {
     n.TsugiwaFontMode = listValue(ui.Combo5);
     n.TsugiwaBold = static_cast<int16_t>(value(ui.Check5));
 
-    SoundSettings& o = s.Sound;
+    SoundSettings& o = pages_.Sound;
     for (size_t i = 0; i < o.Sounds.size(); ++i)
         o.Sounds[i] = i == 2 ? QString() : ui.txtSelectSound[i]->text();
     for (size_t i = 0; i < 4; ++i) o.Option2[i] = optionValue(ui.Option2[i]);
@@ -931,18 +1048,56 @@ void frmOption::GetOptionInfo(SettingsFile& s) const {
     }
     o.StepColumn = listValue(ui.Combo1);
 
-    PreviewSettings& v = s.Preview;
+    PreviewSettings& v = pages_.Preview;
     v.UsePreview = static_cast<int16_t>(value(ui.chkUseSeiriPrev));
     v.PluginFile = ui.txtSeiriPlgDir->text();
     for (size_t i = 0; i < 3; ++i) v.PrintDate[i] = optionValue(ui.Option4[i]);
     v.FixedDate = ui.Label10->text();
 }
 
+void frmOption::GetOptionInfo(SettingsFile& s) const {
+    const Pages& o = pages();
+    s.Folders = o.Folders;
+    s.Panel = o.Panel;
+    s.Digits = o.Digits;
+    s.StopName = o.StopName;
+    s.Sound = o.Sound;
+    s.Preview = o.Preview;
+}
+
 void frmOption::SetOptionInfo(const SettingsFile& s) {
-    // Page 0 and page 1.
-    ui.Text2[0]->setText(s.Folders.FareFolder);
-    ui.Text2[1]->setText(s.Folders.BroadcastFolder);
-    const PanelSettings& p = s.Panel;
+    setFolderAndPanelPages(s.Folders, s.Panel);
+    emit panelPicturesSet();
+    setDigitsPage(s.Digits);
+    setStopNamePage(s.StopName);
+    setSoundPage(s.Sound);
+    setPreviewPage(s.Preview);
+    // The plugin's abilities, comment, companies and ticket size come from its file.
+    emit pluginFileSet(s.Preview.PluginFile);
+}
+
+void frmOption::setFolderAndPanelPages(const FolderSettings& f, const PanelSettings& p) {
+    if (!built_) {
+        pages_.Folders.FareFolder = textBoxRecord(f.FareFolder);
+        pages_.Folders.BroadcastFolder = textBoxRecord(f.BroadcastFolder);
+        PanelSettings& q = pages_.Panel;
+        q.TicketLabels = checkBoxRecord(p.TicketLabels);
+        q.TicketLabelColors = p.TicketLabelColors;
+        q.NumberingMode = listRecord(p.NumberingMode, loaded_ ? kNumberingListSize : 0);
+        q.ZeroPad = checkBoxRecord(p.ZeroPad);
+        chooseOption({&q.BuiltInPanels, &q.IndividualPanels}, &q.BuiltInPanels, p.BuiltInPanels);
+        chooseOption({&q.BuiltInPanels, &q.IndividualPanels}, &q.IndividualPanels,
+                     p.IndividualPanels);
+        for (size_t i = 0; i < 3; ++i) {
+            const auto group = {&q.BuiltInPicture[i], &q.UserPicture[i]};
+            chooseOption(group, &q.BuiltInPicture[i], p.BuiltInPicture[i]);
+            chooseOption(group, &q.UserPicture[i], p.UserPicture[i]);
+        }
+        for (size_t i = 0; i < 3; ++i) q.PictureFiles[i] = textBoxRecord(p.PictureFiles[i]);
+        return;
+    }
+    ui.Text2[0]->setText(f.FareFolder);
+    ui.Text2[1]->setText(f.BroadcastFolder);
     setValue(ui.Check1, p.TicketLabels);
     for (size_t i = 0; i < 3; ++i) setColour(ui.Command5[i], p.TicketLabelColors[i]);
     ui.Combo2->setCurrentIndex(p.NumberingMode);
@@ -954,10 +1109,20 @@ void frmOption::SetOptionInfo(const SettingsFile& s) {
         setOption(ui.Option3[kFrames[i].user], p.UserPicture[i]);
     }
     for (size_t i = 0; i < 3; ++i) ui.txtSelectPanel[i]->setText(p.PictureFiles[i]);
-    emit panelPicturesSet();
+}
 
-    // Page 2: the colours, then each information digit's box before its lists.
-    const DigitSettings& d = s.Digits;
+void frmOption::setDigitsPage(const DigitSettings& d) {
+    if (!built_) {
+        DigitSettings& q = pages_.Digits;
+        q.Colors = d.Colors;
+        for (size_t i = 0; i < 5; ++i) {
+            q.InfoBoxes[i] = checkBoxRecord(d.InfoBoxes[i]);
+            const int size = !loaded_ ? 0 : i == 4 ? kColumnListSize : kCellListSize;
+            q.InfoLists[i] = listRecord(d.InfoLists[i], size);
+        }
+        return;
+    }
+    // The colours, then each information digit's box before its lists.
     for (size_t i = 0; i < 3; ++i) setColour(ui.Command8[i], d.Colors[i]);
     setValue(ui.Check3[0], d.InfoBoxes[0]);
     ui.Combo4[0]->setCurrentIndex(d.InfoLists[0]);
@@ -970,9 +1135,21 @@ void frmOption::SetOptionInfo(const SettingsFile& s) {
     ui.Combo4[4]->setCurrentIndex(d.InfoLists[4]);
     ui.Combo4[3]->setCurrentIndex(d.InfoLists[3]);
     updateDegitPreview();
+}
 
-    // Page 3.
-    const StopNameSettings& n = s.StopName;
+void frmOption::setStopNamePage(const StopNameSettings& n) {
+    if (!built_) {
+        StopNameSettings& q = pages_.StopName;
+        q.BackColor = n.BackColor;
+        q.ForeColor = n.ForeColor;
+        q.FontMode = listRecord(n.FontMode, kFontListSize);
+        q.Bold = checkBoxRecord(n.Bold);
+        q.TsugiwaMode = listRecord(n.TsugiwaMode, kTsugiwaModeListSize);
+        q.TsugiwaColor = n.TsugiwaColor;
+        q.TsugiwaFontMode = listRecord(n.TsugiwaFontMode, kTsugiwaFontListSize);
+        q.TsugiwaBold = checkBoxRecord(n.TsugiwaBold);
+        return;
+    }
     setColour(ui.Command9[0], n.BackColor);
     setColour(ui.Command9[1], n.ForeColor);
     ui.Combo3->setCurrentIndex(n.FontMode);
@@ -981,9 +1158,25 @@ void frmOption::SetOptionInfo(const SettingsFile& s) {
     setColour(ui.Command9[2], n.TsugiwaColor);
     ui.Combo5->setCurrentIndex(n.TsugiwaFontMode);
     setValue(ui.Check5, n.TsugiwaBold);
+}
 
-    // Page 4: the two top boxes, the step sound, the pre-broadcast sound.
-    const SoundSettings& o = s.Sound;
+void frmOption::setSoundPage(const SoundSettings& o) {
+    if (!built_) {
+        SoundSettings& q = pages_.Sound;
+        for (size_t box = 0; box < q.Sounds.size(); ++box)
+            if (box != 2) q.Sounds[box] = textBoxRecord(o.Sounds[box]);
+        chooseOption({&q.Option6[0], &q.Option6[1]}, &q.Option6[0], o.Option6[0]);
+        chooseOption({&q.Option6[0], &q.Option6[1]}, &q.Option6[1], o.Option6[1]);
+        chooseOption({&q.Option2[0], &q.Option2[1]}, &q.Option2[0], o.Option2[0]);
+        chooseOption({&q.Option2[0], &q.Option2[1]}, &q.Option2[1], o.Option2[1]);
+        q.StepColumn = listRecord(o.StepColumn, loaded_ ? kColumnListSize : 0);
+        chooseOption({&q.Option7[0], &q.Option7[1]}, &q.Option7[0], o.Option7[0]);
+        chooseOption({&q.Option7[0], &q.Option7[1]}, &q.Option7[1], o.Option7[1]);
+        chooseOption({&q.Option2[2], &q.Option2[3]}, &q.Option2[2], o.Option2[2]);
+        chooseOption({&q.Option2[2], &q.Option2[3]}, &q.Option2[3], o.Option2[3]);
+        return;
+    }
+    // The two top boxes, the step sound, the pre-broadcast sound.
     for (size_t box : {0, 1}) ui.txtSelectSound[box]->setText(o.Sounds[box]);
     setOption(ui.Option6[0], o.Option6[0]);
     setOption(ui.Option6[1], o.Option6[1]);
@@ -997,26 +1190,70 @@ void frmOption::SetOptionInfo(const SettingsFile& s) {
     setOption(ui.Option2[2], o.Option2[2]);
     setOption(ui.Option2[3], o.Option2[3]);
     for (size_t box : {3, 4, 5, 6}) ui.txtSelectSound[box]->setText(o.Sounds[box]);
+}
 
-    // Page 5.
-    const PreviewSettings& v = s.Preview;
+void frmOption::setPreviewPage(const PreviewSettings& v) {
+    if (!built_) {
+        PreviewSettings& q = pages_.Preview;
+        q.UsePreview = checkBoxRecord(v.UsePreview);
+        q.PluginFile = textBoxRecord(v.PluginFile);
+        for (size_t i = 0; i < 3; ++i)
+            chooseOption({&q.PrintDate[0], &q.PrintDate[1], &q.PrintDate[2]}, &q.PrintDate[i],
+                         v.PrintDate[i]);
+        q.FixedDate = v.FixedDate;
+        return;
+    }
     setValue(ui.chkUseSeiriPrev, v.UsePreview);
     ui.txtSeiriPlgDir->setText(v.PluginFile);
     for (size_t i = 0; i < 3; ++i) setOption(ui.Option4[i], v.PrintDate[i]);
     ui.Label10->setText(v.FixedDate);
-    // The plugin's abilities, comment, companies and ticket size come from its file.
-    emit pluginFileSet(v.PluginFile);
-}
-
-bool frmOption::userPanel(int state) const {
-    return ui.Option3[kFrames[static_cast<size_t>(state)].user]->isChecked();
 }
 
 int frmOption::printDateMode() const {
-    return ui.Option4[0]->isChecked() ? 0 : ui.Option4[1]->isChecked() ? 1 : 2;
+    const std::array<int16_t, 3>& d = pages().Preview.PrintDate;
+    return d[0] != 0 ? 0 : d[1] != 0 ? 1 : 2;
+}
+
+Bgr frmOption::stopNameColour(int i) const {
+    const StopNameSettings& n = pages().StopName;
+    return static_cast<Bgr>(i == 0 ? n.BackColor : i == 1 ? n.ForeColor : n.TsugiwaColor);
+}
+
+void frmOption::setStopNameColour(int i, Bgr c) {
+    if (built_) {
+        ui.Command9[static_cast<size_t>(i)]->setBackColor(c);
+        return;
+    }
+    StopNameSettings& n = pages_.StopName;
+    (i == 0 ? n.BackColor : i == 1 ? n.ForeColor : n.TsugiwaColor) = static_cast<int32_t>(c);
+}
+
+void frmOption::setTicketLabelsBox(int v) {
+    if (built_)
+        setValue(ui.Check1, v);
+    else
+        pages_.Panel.TicketLabels = checkBoxRecord(v);
+}
+
+void frmOption::setTicketLabelColour(int state, Bgr c) {
+    if (built_)
+        ui.Command5[static_cast<size_t>(state)]->setBackColor(c);
+    else
+        pages_.Panel.TicketLabelColors[static_cast<size_t>(state)] = static_cast<int32_t>(c);
+}
+
+void frmOption::setTicketPlugin(const QString& file) {
+    if (built_)
+        ui.txtSeiriPlgDir->setText(file);
+    else
+        pages_.Preview.PluginFile = textBoxRecord(file);
 }
 
 void frmOption::setDigitColour(int i, Bgr c) {
+    if (!built_) {
+        pages_.Digits.Colors[static_cast<size_t>(i)] = static_cast<int32_t>(c);
+        return;
+    }
     ui.Command8[static_cast<size_t>(i)]->setBackColor(c);
     updateDegitPreview();
 }

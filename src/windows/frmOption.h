@@ -1,9 +1,17 @@
 #pragma once
-// The options window "オプション": six pages whose controls are the live store of every
-// option. The operations read them at the moment they act, through the accessors below;
-// nothing else holds an option while the program runs. Shown modally by the console's
-// "設定...", left through "OK" (which reports okClicked, so that the options are applied
-// to the panel, and hides the window).
+// The options window "オプション": six pages holding every option. The operations read
+// the options at the moment they act, through the accessors below; nothing else holds an
+// option while the program runs. Shown modally by the console's "設定...", left through
+// "OK" (which reports okClicked, so that the options are applied to the panel, and hides
+// the window).
+//
+// The window's controls are built when it is first shown (or first asked for): until
+// then the options are kept as the settings file's records, changed exactly as the
+// controls would change them (an option button of a group is chosen, never cleared; a
+// list takes only a position it holds; a text box keeps its first 32767 characters), so
+// that a run whose options are never opened starts without some three hundred controls
+// and behaves and saves exactly as if they had been there. Once built, the controls are
+// the store, as a user changes them.
 //
 // The "..." buttons, the colour buttons and "日付選択..." ask the companion's dialogs
 // (ICompanion) and write what the user chose into their box, button or label; a
@@ -23,6 +31,7 @@
 #include <QRadioButton>
 #include <array>
 
+#include "data/SettingsFile.h"
 #include "platform/Widgets.h"
 #include "windows/Companion.h"
 
@@ -32,7 +41,6 @@ class IClock;
 class IFolderOpener;
 class ISoundPlayer;
 class K_Degit;
-struct SettingsFile;
 
 // An option button whose caption wraps inside its rectangle, for the long choices of the
 // sound page; the whole rectangle takes the click.
@@ -71,91 +79,111 @@ public:
     static int value(const QCheckBox* box) { return checkBoxValue(box); }
     static void setValue(QCheckBox* box, int v) { setCheckBoxValue(box, v); }
 
+    // The six pages' options as the settings file's records hold them.
+    struct Pages {
+        FolderSettings Folders;
+        PanelSettings Panel;
+        DigitSettings Digits;
+        StopNameSettings StopName;
+        SoundSettings Sound;
+        PreviewSettings Preview;
+        bool operator==(const Pages&) const = default;
+    };
+    // The options as they stand now.
+    const Pages& pages() const;
+
     // ---- Folders and sounds
-    QString fareFolder() const { return ui.Text2[0]->text(); }
-    QString broadcastFolder() const { return ui.Text2[1]->text(); }
+    QString fareFolder() const { return pages().Folders.FareFolder; }
+    QString broadcastFolder() const { return pages().Folders.BroadcastFolder; }
     // Sound box 0..10 (txtSelectSound).
     // Box 2 does not exist (its place is empty): it names no sound, as any box out of range.
     QString soundFile(int box) const {
-        const auto i = static_cast<size_t>(box);
-        return box >= 0 && i < ui.txtSelectSound.size() && ui.txtSelectSound[i]
-                   ? ui.txtSelectSound[i]->text()
-                   : QString();
+        return box >= 0 && box < 11 && box != 2 ? pages().Sound.Sounds[static_cast<size_t>(box)]
+                                                : QString();
     }
     // The step sound: always box 7, or boxes 8..10 by the value of a fare column (0-based
     // position in Combo1, -1 none); played synchronously or not.
-    bool stepSoundAlways() const { return ui.Option2[0]->isChecked(); }
-    int stepSoundColumn() const { return ui.Combo1->currentIndex(); }
-    bool stepSoundSynchronous() const { return ui.Option6[0]->isChecked(); }
+    bool stepSoundAlways() const { return pages().Sound.Option2[0] != 0; }
+    int stepSoundColumn() const { return pages().Sound.StepColumn; }
+    bool stepSoundSynchronous() const { return pages().Sound.Option6[0] != 0; }
     // The pre-broadcast sound: always box 3, or boxes 4..6 by the entry's sound flag.
-    bool preSoundAlways() const { return ui.Option2[2]->isChecked(); }
-    bool preSoundSynchronous() const { return ui.Option7[0]->isChecked(); }
+    bool preSoundAlways() const { return pages().Sound.Option2[2] != 0; }
+    bool preSoundSynchronous() const { return pages().Sound.Option7[0] != 0; }
 
     // ---- Panel, ticket-number labels and pictures
     // "整理券番号自動表示機能を使用": 0, 1 or 2 (greyed).
-    int ticketLabelsBox() const { return value(ui.Check1); }
-    void setTicketLabelsBox(int v) { setValue(ui.Check1, v); }
-    int16_t numberingMode() const { return static_cast<int16_t>(ui.Combo2->currentIndex()); }
-    int16_t zeroPadBox() const { return static_cast<int16_t>(value(ui.Check2)); }
+    int ticketLabelsBox() const { return pages().Panel.TicketLabels; }
+    void setTicketLabelsBox(int v);
+    int16_t numberingMode() const { return pages().Panel.NumberingMode; }
+    int16_t zeroPadBox() const { return pages().Panel.ZeroPad; }
     // Label colour of backlight state 0 OFF, 1 ON1, 2 ON2.
     Bgr ticketLabelColour(int state) const {
-        return ui.Command5[static_cast<size_t>(state)]->BackColor();
+        return static_cast<Bgr>(pages().Panel.TicketLabelColors[static_cast<size_t>(state)]);
     }
-    void setTicketLabelColour(int state, Bgr c) {
-        ui.Command5[static_cast<size_t>(state)]->setBackColor(c);
-    }
+    void setTicketLabelColour(int state, Bgr c);
     // "個別に設定する", and per state whether its user picture (not the built-in) is chosen.
-    bool individualPanels() const { return ui.Option3[1]->isChecked(); }
-    bool userPanel(int state) const;
+    bool individualPanels() const { return pages().Panel.IndividualPanels != 0; }
+    bool userPanel(int state) const {
+        return pages().Panel.UserPicture[static_cast<size_t>(state)] != 0;
+    }
     QString panelPicturePath(int state) const {
-        return ui.txtSelectPanel[static_cast<size_t>(state)]->text();
+        return pages().Panel.PictureFiles[static_cast<size_t>(state)];
     }
 
     // ---- Digits and information digits
     // 0 back colour, 1 unlit segments, 2 lit segments.
-    Bgr digitColour(int i) const { return ui.Command8[static_cast<size_t>(i)]->BackColor(); }
+    Bgr digitColour(int i) const {
+        return static_cast<Bgr>(pages().Digits.Colors[static_cast<size_t>(i)]);
+    }
     // The colour button i takes c, as the colour dialog leaves it (the sample follows).
     void setDigitColour(int i, Bgr c);
     // Information digit box 0..4 (Check3) counts as on at 1.
-    bool infoDigitOn(int box) const { return value(ui.Check3[static_cast<size_t>(box)]) == 1; }
+    bool infoDigitOn(int box) const {
+        return pages().Digits.InfoBoxes[static_cast<size_t>(box)] == 1;
+    }
     // Position chosen in cell list 0..3 or the column list 4 (Combo4), -1 none.
     int infoDigitList(int list) const {
-        return ui.Combo4[static_cast<size_t>(list)]->currentIndex();
+        return pages().Digits.InfoLists[static_cast<size_t>(list)];
     }
 
     // ---- Stop names
     // 0 back colour, 1 text colour, 2 colour of "次は".
-    Bgr stopNameColour(int i) const { return ui.Command9[static_cast<size_t>(i)]->BackColor(); }
-    void setStopNameColour(int i, Bgr c) { ui.Command9[static_cast<size_t>(i)]->setBackColor(c); }
-    int16_t stopNameFontMode() const { return static_cast<int16_t>(ui.Combo3->currentIndex()); }
-    bool stopNameBold() const { return value(ui.Check4) == 1; }
-    int16_t tsugiwaMode() const { return static_cast<int16_t>(ui.Combo6->currentIndex()); }
-    int16_t tsugiwaFontMode() const { return static_cast<int16_t>(ui.Combo5->currentIndex()); }
-    bool tsugiwaBold() const { return value(ui.Check5) == 1; }
+    Bgr stopNameColour(int i) const;
+    void setStopNameColour(int i, Bgr c);
+    int16_t stopNameFontMode() const { return pages().StopName.FontMode; }
+    bool stopNameBold() const { return pages().StopName.Bold == 1; }
+    int16_t tsugiwaMode() const { return pages().StopName.TsugiwaMode; }
+    int16_t tsugiwaFontMode() const { return pages().StopName.TsugiwaFontMode; }
+    bool tsugiwaBold() const { return pages().StopName.TsugiwaBold == 1; }
 
     // ---- Ticket preview
-    bool ticketPreviewOn() const { return value(ui.chkUseSeiriPrev) == 1; }
-    QString ticketPlugin() const { return ui.txtSeiriPlgDir->text(); }
+    bool ticketPreviewOn() const { return pages().Preview.UsePreview == 1; }
+    QString ticketPlugin() const { return pages().Preview.PluginFile; }
     // The print date: 0 today at each ticket, 1 the date of the route setting, 2 fixed.
     int printDateMode() const;
-    QString fixedPrintDate() const { return ui.Label10->text(); }
-    void setTicketPlugin(const QString& file) { ui.txtSeiriPlgDir->setText(file); }
+    QString fixedPrintDate() const { return pages().Preview.FixedDate; }
+    void setTicketPlugin(const QString& file);
     // List1 holds exactly these lines.
     void setPluginAbilities(const QStringList& lines);
-    // The window of txtPlginComment, where the companion library writes the comment.
-    QPlainTextEdit* pluginCommentBox() const { return ui.txtPlginComment; }
+    QStringList pluginAbilities() const;
+    // The plugin's comment, shown read-only in txtPlginComment.
+    void setPluginComment(const QString& text);
+    QString pluginComment() const;
 
     // ---- The settings file
-    // Copies the controls of the six pages into the records FolderSettings ..
-    // PreviewSettings of s as the controls report them (option buttons -1 or 0, check
-    // boxes 0, 1 or 2, lists their position); changes nothing.
+    // Copies the six pages into the records FolderSettings .. PreviewSettings of s as the
+    // controls report them (option buttons -1 or 0, check boxes 0, 1 or 2, lists their
+    // position); changes nothing.
     void GetOptionInfo(SettingsFile& s) const;
-    // Sets those controls from s, page by page, in the order of the file's sections; every
+    // Sets the six pages from s, page by page, in the order of the file's sections; every
     // change runs the control's own handler as a user's change would (a checked box makes
     // its lists usable, "個別に設定する" shows the picture frames). The values must be ones
     // the controls take (refusedSettings(s) empty). Right after the panel page it reports
     // panelPicturesSet, so that the panel's picture follows the loaded pictures.
     void SetOptionInfo(const SettingsFile& s);
+
+    // Showing the window builds its controls first.
+    void setVisible(bool visible) override;
 
     // Handlers. Each runs on every change of its control, from the user or from code.
     void Option1_Click(int index);  // brings page Frame1(index) to the front
@@ -274,7 +302,11 @@ public:
         QLabel* Label14 = nullptr;
         QLabel* Label10 = nullptr;  // fixed print date "yyyy/mm/dd"
         QPushButton* Command7 = nullptr;
-    } ui;
+    };
+    // Whether the controls have been built.
+    bool isBuilt() const { return built_; }
+    // The controls, built now if they are not yet.
+    Ui& controls();
 
 signals:
     // "OK" was pressed: the options are to be applied before the window hides.
@@ -294,6 +326,19 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Builds the controls and shows the options kept until now in them.
+    void build();
+    // Each page's options into the controls (built) or into pages_ as the controls would
+    // take them; the handlers of the changed controls run.
+    void setFolderAndPanelPages(const FolderSettings& f, const PanelSettings& p);
+    void setDigitsPage(const DigitSettings& d);
+    void setStopNamePage(const StopNameSettings& n);
+    void setSoundPage(const SoundSettings& o);
+    void setPreviewPage(const PreviewSettings& v);
+    // The controls into pages_.
+    void readControls() const;
+    // The state handlers again, from the controls as they stand.
+    void refreshControlStates();
     void setupUi();
     void setupPage0();
     void setupPage1();
@@ -310,6 +355,15 @@ private:
     IFolderOpener& folders_;
     CustomColorTable& customColors_;
     bool informationRowsPlaced_ = false;
+    bool built_ = false;
+    // Form_Load has run: the lists of cells and columns hold their entries.
+    bool loaded_ = false;
+    Ui ui;
+    // The options while the controls are not built; afterwards what they last reported.
+    mutable Pages pages_;
+    // The plugin's abilities and comment while the controls are not built.
+    QStringList abilities_;
+    QString comment_;
 };
 
 }  // namespace zarumina

@@ -55,9 +55,9 @@ TEST_P(BacklightPicture, ComesFromItsChoice) {
     QImage before(582, 292, QImage::Format_RGB32);
     before.fill(Qt::blue);
     f.panel().setPicture(before);
-    f.opt().ui.Option3[c.individual ? 1 : 0]->setChecked(true);
-    f.opt().ui.Option3[c.user ? 2 : 3]->setChecked(true);
-    f.opt().ui.txtSelectPanel[1]->setText(c.make(dir.path()));
+    f.opt().controls().Option3[c.individual ? 1 : 0]->setChecked(true);
+    f.opt().controls().Option3[c.user ? 2 : 3]->setChecked(true);
+    f.opt().controls().txtSelectPanel[1]->setText(c.make(dir.path()));
 
     f.run().backlight().Option4_Click(1);
 
@@ -116,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Backlight, AUserPictureForOn1OnlyShowsInOn1Only) {
     RunFixture f;
     QTemporaryDir dir;
-    f.opt().ui.Option3[1]->setChecked(true);
-    f.opt().ui.Option3[2]->setChecked(true);  // ON1 "ユーザーパネル"
-    f.opt().ui.txtSelectPanel[1]->setText(redPicture(dir.path()));
+    f.opt().controls().Option3[1]->setChecked(true);
+    f.opt().controls().Option3[2]->setChecked(true);  // ON1 "ユーザーパネル"
+    f.opt().controls().txtSelectPanel[1]->setText(redPicture(dir.path()));
     const QImage builtIn = f.panel().builtInPicture(0);
     for (int state : {1, 0, 1, 2, 1}) {
         f.ctl().ui.Option4[static_cast<size_t>(state)]->click();
@@ -143,16 +143,16 @@ TEST(Backlight, ADamagedPictureOnOkIsReportedWithTheLabelsAlreadyRecoloured) {
     f.ctl().ui.Option4[2]->click();
     const QImage before = f.panel().picture();
     const Bgr colours[3] = {0x0000FF, 0x00FF00, 0xFF0000};
-    for (size_t i = 0; i < 3; ++i) f.opt().ui.Command5[i]->setBackColor(colours[i]);
-    f.opt().ui.Option3[1]->setChecked(true);
-    f.opt().ui.Option3[5]->setChecked(true);  // ON2 "ユーザーパネル"
-    f.opt().ui.txtSelectPanel[2]->setText(bad.fileName());
+    for (size_t i = 0; i < 3; ++i) f.opt().controls().Command5[i]->setBackColor(colours[i]);
+    f.opt().controls().Option3[1]->setChecked(true);
+    f.opt().controls().Option3[5]->setChecked(true);  // ON2 "ユーザーパネル"
+    f.opt().controls().txtSelectPanel[2]->setText(bad.fileName());
     QColor duringTheBox;
     f.messages.onShow = [&](const test::ShownMessage&) {
         duringTheBox = f.panel().ticketLabel(9).palette().color(QPalette::WindowText);
     };
     f.opt().show();
-    f.opt().ui.Command4->click();  // "OK"
+    f.opt().controls().Command4->click();  // "OK"
     ASSERT_EQ(f.messages.texts(), QStringList{kNoContent});
     EXPECT_EQ(duringTheBox, toQColor(colours[2]));
     EXPECT_EQ(f.panel().ticketLabel(9).palette().color(QPalette::WindowText), toQColor(colours[2]));
@@ -164,7 +164,7 @@ TEST(Backlight, EachStateColoursTheLabels) {
     RunFixture f;
     const Bgr colours[3] = {0x0000FF, 0x00FF00, 0xFF0000};
     for (int i = 0; i < 3; ++i)
-        f.opt().ui.Command5[static_cast<size_t>(i)]->setBackColor(colours[i]);
+        f.opt().controls().Command5[static_cast<size_t>(i)]->setBackColor(colours[i]);
     for (int i : {2, 0, 1}) {
         f.run().backlight().Option4_Click(i);
         for (int k : {1, 18})

@@ -33,12 +33,12 @@ struct KeyRun {
     explicit KeyRun(bool speech = true) : f(RunFixture::Start::No) {
         f.speech.canCreate = speech;
         f.run().start();
-        f.opt().ui.Text2[0]->setText(f.fareDir());
-        f.opt().ui.Text2[1]->setText(f.fareDir());
-        for (size_t box = 0; box < f.opt().ui.txtSelectSound.size(); ++box)
-            if (QLineEdit* b = f.opt().ui.txtSelectSound[box])
+        f.opt().controls().Text2[0]->setText(f.fareDir());
+        f.opt().controls().Text2[1]->setText(f.fareDir());
+        for (size_t box = 0; box < f.opt().controls().txtSelectSound.size(); ++box)
+            if (QLineEdit* b = f.opt().controls().txtSelectSound[box])
                 b->setText(QStringLiteral("box%1.wav").arg(box));
-        f.opt().ui.Option2[3]->setChecked(true);
+        f.opt().controls().Option2[3]->setChecked(true);
         f.writeRoute(QStringLiteral("1"), numberedRoute(5));
         QByteArray lines;
         for (int k = 1; k <= 3; ++k)
@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, IdleKey,
 TEST(Keyboard, StepAndClearKeysWaitForTheFirstRoute) {
     RunFixture f;
     f.writeRoute(QStringLiteral("1"), numberedRoute(5));
-    f.opt().ui.txtSelectSound[7]->setText(QStringLiteral("step.wav"));
+    f.opt().controls().txtSelectSound[7]->setText(QStringLiteral("step.wav"));
     f.ctl().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.ctl()));
     for (Qt::Key k : {Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Delete})

@@ -111,10 +111,10 @@ TEST(LedPresets, SetTheOptionsExactlyAsChoosingTheColoursAndOkDoes) {
         RunFixture byHand(RunFixture::Start::Yes, optionsFile);
         byHand.companion.colorResult = 1;
         byHand.companion.colorAnswer = p.colour;
-        byHand.opt().ui.Command8[2]->click();
-        byHand.opt().ui.Command9[1]->click();
-        byHand.opt().ui.Command9[2]->click();
-        byHand.opt().ui.Command4->click();
+        byHand.opt().controls().Command8[2]->click();
+        byHand.opt().controls().Command9[1]->click();
+        byHand.opt().controls().Command9[2]->click();
+        byHand.opt().controls().Command4->click();
 
         for (RunFixture* f : {&byMenu, &byHand}) {
             EXPECT_EQ(f->opt().digitColour(2), p.colour);
@@ -123,7 +123,8 @@ TEST(LedPresets, SetTheOptionsExactlyAsChoosingTheColoursAndOkDoes) {
             EXPECT_EQ(f->panel().fareCell(7).DegitForeColor(), p.colour);
             EXPECT_EQ(f->panel().stopNameLine().ForeColor(), p.colour);
             EXPECT_EQ(f->panel().stopNameLine().TsugiwaColor(), p.colour);
-            f->opt().ui.Text2[0]->setText(QStringLiteral("fares"));  // not the fixture's own
+            f->opt().controls().Text2[0]->setText(
+                QStringLiteral("fares"));  // not the fixture's own
             f->run().settings().SaveSettings();
         }
         const QByteArray saved = bytesOf(menuFile);

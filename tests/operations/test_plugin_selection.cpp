@@ -19,7 +19,8 @@ auto rowName = [](const auto& info) { return std::string(info.param.name); };
 
 QStringList listLines(frmOption& o) {
     QStringList lines;
-    for (int i = 0; i < o.ui.List1->count(); ++i) lines << o.ui.List1->item(i)->text();
+    for (int i = 0; i < o.controls().List1->count(); ++i)
+        lines << o.controls().List1->item(i)->text();
     return lines;
 }
 
@@ -103,7 +104,7 @@ TEST(PluginSelection, SetsCommentPreviewSizeAndAddsCompanies) {
         {QStringLiteral("甲交通"), QStringLiteral("乙バス")}};
     f.ctl().companyListWindow()->addItem(QStringLiteral("前から"));
     EXPECT_NE(f.run().pluginSelection().SetPlgin(QStringLiteral("/c.4SP")), 0);
-    EXPECT_EQ(f.opt().ui.txtPlginComment->toPlainText(), QStringLiteral("注意\n二行目"));
+    EXPECT_EQ(f.opt().controls().txtPlginComment->toPlainText(), QStringLiteral("注意\n二行目"));
     EXPECT_EQ(f.ctl().preview().size(), QSize(160, 80));
     EXPECT_EQ(f.ctl().preview().image().size(), QSize(160, 80));
     // SetPlgin itself adds to the list and selects nothing new.
@@ -132,7 +133,7 @@ TEST(PluginSelection, EmptyOrInvalidFileChangesNothing) {
     for (const QString& file : {QString(), QStringLiteral("/bad.4SP")}) {
         EXPECT_EQ(f.run().pluginSelection().SetPlgin(file), 0);
         EXPECT_EQ(listLines(f.opt()), lines);
-        EXPECT_EQ(f.opt().ui.txtPlginComment->toPlainText(), QStringLiteral("良い"));
+        EXPECT_EQ(f.opt().controls().txtPlginComment->toPlainText(), QStringLiteral("良い"));
         EXPECT_EQ(f.ctl().preview().size(), QSize(120, 60));
         EXPECT_EQ(companies(f.ctl()), QStringList{"甲交通"});
     }
@@ -165,14 +166,14 @@ TEST_P(PluginButton, ChoosesOrReports) {
         record({0, 150, 70, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2}),
         QStringLiteral("新しい"),
         {QStringLiteral("甲交通"), QStringLiteral("乙バス")}};
-    f.opt().ui.chkUseSeiriPrev->click();  // the plugin frame is usable only then
+    f.opt().controls().chkUseSeiriPrev->click();  // the plugin frame is usable only then
     // The old plugin is chosen first; its company is in the list.
     f.companion.fileAnswer = QStringLiteral("/old.4SP");
-    f.opt().ui.Command1->click();
+    f.opt().controls().Command1->click();
     ASSERT_EQ(f.opt().ticketPlugin(), QStringLiteral("/old.4SP"));
 
     f.companion.fileAnswer = QString::fromUtf8(c.answer);
-    f.opt().ui.Command1->click();
+    f.opt().controls().Command1->click();
 
     const auto& ask = f.companion.fileAsks.back();
     EXPECT_EQ(ask.owner, &f.opt());
@@ -182,7 +183,7 @@ TEST_P(PluginButton, ChoosesOrReports) {
     EXPECT_EQ(ask.kinds[0].pattern, QStringLiteral("*.4SP"));
     EXPECT_EQ(f.opt().ticketPlugin(), QString::fromUtf8(c.fileAfter));
     EXPECT_EQ(companies(f.ctl()), c.companies);
-    EXPECT_EQ(f.opt().ui.txtPlginComment->toPlainText(), QString::fromUtf8(c.comment));
+    EXPECT_EQ(f.opt().controls().txtPlginComment->toPlainText(), QString::fromUtf8(c.comment));
     if (c.message) {
         ASSERT_EQ(f.messages.shown.size(), 1u);
         EXPECT_EQ(f.messages.shown[0].text,
@@ -211,20 +212,20 @@ TEST(PluginSelection, CrossForgetsThePluginButKeepsPreviewSizeAndCompanies) {
         record({0, 140, 66, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1}),
         QStringLiteral("説明"),
         {QStringLiteral("甲交通")}};
-    f.opt().ui.chkUseSeiriPrev->click();  // the plugin frame is usable only then
+    f.opt().controls().chkUseSeiriPrev->click();  // the plugin frame is usable only then
     f.companion.fileAnswer = QStringLiteral("/c.4SP");
-    f.opt().ui.Command1->click();
+    f.opt().controls().Command1->click();
     ASSERT_FALSE(listLines(f.opt()).isEmpty());
 
-    f.opt().ui.Command11->click();
+    f.opt().controls().Command11->click();
     EXPECT_EQ(f.opt().ticketPlugin(), QString());
-    EXPECT_EQ(f.opt().ui.List1->count(), 0);
-    EXPECT_EQ(f.opt().ui.txtPlginComment->toPlainText(), QString());
+    EXPECT_EQ(f.opt().controls().List1->count(), 0);
+    EXPECT_EQ(f.opt().controls().txtPlginComment->toPlainText(), QString());
     EXPECT_EQ(f.ctl().preview().size(), QSize(140, 66));
     EXPECT_EQ(companies(f.ctl()), QStringList{"甲交通"});
     // The cross is drawn, not a character of a symbol font.
-    EXPECT_TRUE(f.opt().ui.Command11->text().isEmpty());
-    EXPECT_FALSE(f.opt().ui.Command11->icon().isNull());
+    EXPECT_TRUE(f.opt().controls().Command11->text().isEmpty());
+    EXPECT_FALSE(f.opt().controls().Command11->icon().isNull());
 }
 
 }  // namespace

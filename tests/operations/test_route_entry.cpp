@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RouteEntry, ClickSoundsPlayOnS1) {
     RunFixture f;
-    f.opt().ui.txtSelectSound[0]->setText(QStringLiteral("section.wav"));
-    f.opt().ui.txtSelectSound[1]->setText(QStringLiteral("key.wav"));
+    f.opt().controls().txtSelectSound[0]->setText(QStringLiteral("section.wav"));
+    f.opt().controls().txtSelectSound[1]->setText(QStringLiteral("key.wav"));
     f.entry().CommandButton1_Click(3);
     f.entry().List2_Click(2);
     f.entry().List3_Click(0);

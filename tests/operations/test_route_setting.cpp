@@ -62,7 +62,7 @@ TEST_F(RouteSettingTest, LoadsTheRouteAndShowsTheStartStop) {
 }
 
 TEST_F(RouteSettingTest, LampTestLightsEveryCellForThreeSecondsWithoutPrefix) {
-    f.opt().ui.Combo6->setCurrentIndex(1);
+    f.opt().controls().Combo6->setCurrentIndex(1);
     f.panel().ui.ChimeiCtl->setTsugiwaMode(1);
     const Bgr kName = 0x00FF00, kPrefix = 0xFF00FF;
     f.panel().ui.ChimeiCtl->setForeColor(kName);
@@ -102,8 +102,8 @@ TEST_F(RouteSettingTest, PlaysTheRouteSettingSoundAndLoadsBroadcastDataFirst) {
     QTemporaryDir casts;
     test::writeFile(casts.path(), QStringLiteral("12tp.csv"),
                     encodeBroadcastLine({QStringLiteral("放送"), 0, 0}) + "\r\n");
-    f.opt().ui.txtSelectSound[0]->setText(QStringLiteral("route.wav"));
-    f.opt().ui.Text2[1]->setText(casts.path());
+    f.opt().controls().txtSelectSound[0]->setText(QStringLiteral("route.wav"));
+    f.opt().controls().Text2[1]->setText(casts.path());
     f.writeRouteBytes(QStringLiteral("12"), header(0));
     f.setRoute(QStringLiteral("00012"), QStringLiteral("1"));
     ASSERT_FALSE(f.sound.played.empty());
@@ -137,14 +137,14 @@ TEST_F(RouteSettingTest, ReadsTheDigitListsInListMode) {
 
 TEST_F(RouteSettingTest, FolderEndingInSeparatorGetsNoSecondOne) {
     f.writeRoute(QStringLiteral("4"), numberedRoute(3));
-    f.opt().ui.Text2[0]->setText(f.fareDir() + u'/');
+    f.opt().controls().Text2[0]->setText(f.fareDir() + u'/');
     f.setRoute(QStringLiteral("4"), QStringLiteral("1"));
     EXPECT_TRUE(f.messages.shown.empty());
 }
 
 TEST_F(RouteSettingTest, EmptyFareFolderReadsFromTheWorkingFolder) {
     f.writeRoute(QStringLiteral("4"), numberedRoute(3));
-    f.opt().ui.Text2[0]->clear();
+    f.opt().controls().Text2[0]->clear();
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(f.fareDir()));
     f.setRoute(QStringLiteral("4"), QStringLiteral("1"));
@@ -375,8 +375,8 @@ TEST(RouteSettingDate, CapturesTheDateOrTheFixedText) {
     f.writeRoute(QStringLiteral("1"), numberedRoute(3));
     f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
     EXPECT_EQ(f.ctl().RouteSetDate, QStringLiteral("12-31-2009"));
-    f.opt().ui.Option4[2]->setChecked(true);
-    f.opt().ui.Label10->setText(QStringLiteral("2008/01/05"));
+    f.opt().controls().Option4[2]->setChecked(true);
+    f.opt().controls().Label10->setText(QStringLiteral("2008/01/05"));
     f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
     EXPECT_EQ(f.ctl().RouteSetDate, QStringLiteral("2008/01/05"));
 }

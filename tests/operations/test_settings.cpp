@@ -63,7 +63,7 @@ QWidget* frameInFront(frmCtl& ctl) {
 // windows; the console's place (fields 71, 72) is checked on its own.
 TEST(SettingsSave, TheDefaultFileByteForByte) {
     RunFixture f;
-    f.opt().ui.Text2[0]->clear();  // the fixture's own fare folder
+    f.opt().controls().Text2[0]->clear();  // the fixture's own fare folder
     const QPoint corner = consoleCorner(f);
     closeWithYes(f);
     const QByteArray bytes = readAll(f.settingsPath());
@@ -147,7 +147,7 @@ TEST(SettingsSave, TheFirstSaveCreatesTheFolder) {
     const QString path = dir.filePath(QStringLiteral("config/zarumina/zarumina.in4"));
     RunFixture f(RunFixture::Start::Yes, path);
     EXPECT_TRUE(f.messages.shown.empty());
-    f.opt().ui.Text2[0]->clear();
+    f.opt().controls().Text2[0]->clear();
     closeWithYes(f);
     EXPECT_EQ(readAll(path).size(), 366);
 }
@@ -174,7 +174,7 @@ TEST_P(SettingsRoundTrip, ComesBackInAFreshRun) {
     const QString path = dir.filePath(QStringLiteral("zarumina.in4"));
     {
         RunFixture before(RunFixture::Start::Yes, path);
-        before.opt().ui.Text2[1]->setText(dir.path());  // where the test finds user.png
+        before.opt().controls().Text2[1]->setText(dir.path());  // where the test finds user.png
         GetParam().set(before);
         closeWithYes(before);
     }
@@ -193,28 +193,31 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, SettingsRoundTrip,
     ::testing::Values(
         // Page 0.
-        RoundTrip{"Folders",
-                  [](auto& f) { opt(f).ui.Text2[0]->setText(QStringLiteral("/データ/運賃")); },
-                  [](auto& f) {
-                      EXPECT_EQ(opt(f).fareFolder(), QStringLiteral("/データ/運賃"));
-                      EXPECT_FALSE(opt(f).broadcastFolder().isEmpty());
-                  }},
+        RoundTrip{
+            "Folders",
+            [](auto& f) { opt(f).controls().Text2[0]->setText(QStringLiteral("/データ/運賃")); },
+            [](auto& f) {
+                EXPECT_EQ(opt(f).fareFolder(), QStringLiteral("/データ/運賃"));
+                EXPECT_FALSE(opt(f).broadcastFolder().isEmpty());
+            }},
         // Page 1: the box's handler disables its frame; SetProp hides the labels.
-        RoundTrip{"TicketLabelsOff", [](auto& f) { frmOption::setValue(opt(f).ui.Check1, 0); },
+        RoundTrip{"TicketLabelsOff",
+                  [](auto& f) { frmOption::setValue(opt(f).controls().Check1, 0); },
                   [](auto& f) {
-                      EXPECT_EQ(frmOption::value(opt(f).ui.Check1), 0);
-                      EXPECT_FALSE(opt(f).ui.Frame3->isEnabled());
+                      EXPECT_EQ(frmOption::value(opt(f).controls().Check1), 0);
+                      EXPECT_FALSE(opt(f).controls().Frame3->isEnabled());
                       EXPECT_FALSE(f.panel().ticketLabel(1).isVisibleTo(&f.panel()));
                   }},
-        RoundTrip{"TicketLabelGreyed", [](auto& f) { frmOption::setValue(opt(f).ui.Check1, 2); },
+        RoundTrip{"TicketLabelGreyed",
+                  [](auto& f) { frmOption::setValue(opt(f).controls().Check1, 2); },
                   [](auto& f) {
-                      EXPECT_EQ(frmOption::value(opt(f).ui.Check1), 2);
-                      EXPECT_TRUE(opt(f).ui.Frame3->isEnabled());
+                      EXPECT_EQ(frmOption::value(opt(f).controls().Check1), 2);
+                      EXPECT_TRUE(opt(f).controls().Frame3->isEnabled());
                   }},
         RoundTrip{"TicketLabelColours",
                   [](auto& f) {
-                      opt(f).ui.Command5[0]->setBackColor(0x123456);
-                      opt(f).ui.Command5[2]->setBackColor(0x654321);
+                      opt(f).controls().Command5[0]->setBackColor(0x123456);
+                      opt(f).controls().Command5[2]->setBackColor(0x654321);
                   },
                   [](auto& f) {
                       EXPECT_EQ(opt(f).ticketLabelColour(0), 0x123456u);
@@ -223,11 +226,11 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         RoundTrip{"NumberingWithZeroPad",
                   [](auto& f) {
-                      opt(f).ui.Combo2->setCurrentIndex(3);
-                      frmOption::setValue(opt(f).ui.Check2, 1);
+                      opt(f).controls().Combo2->setCurrentIndex(3);
+                      frmOption::setValue(opt(f).controls().Check2, 1);
                   },
                   [](auto& f) {
-                      EXPECT_EQ(opt(f).ui.Combo2->currentIndex(), 3);
+                      EXPECT_EQ(opt(f).controls().Combo2->currentIndex(), 3);
                       EXPECT_EQ(f.panel().ticketLabel(1).text(), QStringLiteral("な し"));
                       EXPECT_EQ(f.panel().ticketLabel(2).text(), QStringLiteral("０２"));
                   }},
@@ -235,25 +238,25 @@ INSTANTIATE_TEST_SUITE_P(
         // picture.
         RoundTrip{"UserPictureForBacklightOff",
                   [](auto& f) {
-                      opt(f).ui.Option3[1]->setChecked(true);
-                      opt(f).ui.Option3[6]->setChecked(true);
-                      opt(f).ui.txtSelectPanel[0]->setText(opt(f).broadcastFolder() +
-                                                           QStringLiteral("/user.png"));
+                      opt(f).controls().Option3[1]->setChecked(true);
+                      opt(f).controls().Option3[6]->setChecked(true);
+                      opt(f).controls().txtSelectPanel[0]->setText(opt(f).broadcastFolder() +
+                                                                   QStringLiteral("/user.png"));
                   },
                   [](auto& f) {
-                      EXPECT_TRUE(opt(f).ui.Option3[1]->isChecked());
-                      EXPECT_TRUE(opt(f).ui.Option3[6]->isChecked());
-                      EXPECT_TRUE(opt(f).ui.Option3[3]->isChecked());
-                      EXPECT_FALSE(opt(f).ui.Frame6[0]->isHidden());
+                      EXPECT_TRUE(opt(f).controls().Option3[1]->isChecked());
+                      EXPECT_TRUE(opt(f).controls().Option3[6]->isChecked());
+                      EXPECT_TRUE(opt(f).controls().Option3[3]->isChecked());
+                      EXPECT_FALSE(opt(f).controls().Frame6[0]->isHidden());
                       EXPECT_EQ(f.panel().picture().pixelColor(5, 5), QColor(Qt::red));
                   }},
         // Page 2: the cells, the clock fields and the preview digit take the colours;
         // each box makes its lists usable.
         RoundTrip{"DigitColours",
                   [](auto& f) {
-                      opt(f).ui.Command8[0]->setBackColor(0x010203);
-                      opt(f).ui.Command8[1]->setBackColor(0x040506);
-                      opt(f).ui.Command8[2]->setBackColor(0x070809);
+                      opt(f).controls().Command8[0]->setBackColor(0x010203);
+                      opt(f).controls().Command8[1]->setBackColor(0x040506);
+                      opt(f).controls().Command8[2]->setBackColor(0x070809);
                   },
                   [](auto& f) {
                       K_Degit& cell = f.panel().fareCell(18);
@@ -261,17 +264,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(cell.BaseForeColor(), 0x040506u);
                       EXPECT_EQ(cell.DegitForeColor(), 0x070809u);
                       EXPECT_EQ(f.panel().ui.TimeDegit[1]->DegitForeColor(), 0x070809u);
-                      EXPECT_EQ(opt(f).ui.K_Degit1->BaseForeColor(), 0x040506u);
+                      EXPECT_EQ(opt(f).controls().K_Degit1->BaseForeColor(), 0x040506u);
                   }},
         RoundTrip{"InformationDigits",
                   [](auto& f) {
-                      frmOption::setValue(opt(f).ui.Check3[0], 1);
-                      frmOption::setValue(opt(f).ui.Check3[4], 1);
-                      opt(f).ui.Combo4[0]->setCurrentIndex(17);
-                      frmOption::setValue(opt(f).ui.Check3[3], 1);
-                      opt(f).ui.Combo4[4]->setCurrentIndex(149);
-                      opt(f).ui.Combo4[3]->setCurrentIndex(5);
-                      opt(f).ui.Combo4[1]->setCurrentIndex(-1);
+                      frmOption::setValue(opt(f).controls().Check3[0], 1);
+                      frmOption::setValue(opt(f).controls().Check3[4], 1);
+                      opt(f).controls().Combo4[0]->setCurrentIndex(17);
+                      frmOption::setValue(opt(f).controls().Check3[3], 1);
+                      opt(f).controls().Combo4[4]->setCurrentIndex(149);
+                      opt(f).controls().Combo4[3]->setCurrentIndex(5);
+                      opt(f).controls().Combo4[1]->setCurrentIndex(-1);
                   },
                   [](auto& f) {
                       EXPECT_TRUE(opt(f).infoDigitOn(0));
@@ -282,27 +285,27 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(opt(f).infoDigitList(4), 149);
                       EXPECT_EQ(opt(f).infoDigitList(3), 5);
                       EXPECT_EQ(opt(f).infoDigitList(1), -1);
-                      EXPECT_TRUE(opt(f).ui.Combo4[0]->isEnabled());
-                      EXPECT_TRUE(opt(f).ui.Check3[4]->isEnabled());
-                      EXPECT_TRUE(opt(f).ui.Combo4[4]->isEnabled());
-                      EXPECT_FALSE(opt(f).ui.Combo4[1]->isEnabled());
+                      EXPECT_TRUE(opt(f).controls().Combo4[0]->isEnabled());
+                      EXPECT_TRUE(opt(f).controls().Check3[4]->isEnabled());
+                      EXPECT_TRUE(opt(f).controls().Combo4[4]->isEnabled());
+                      EXPECT_FALSE(opt(f).controls().Combo4[1]->isEnabled());
                   }},
         // Page 3, and the stop-name line that SetProp sets from it.
         RoundTrip{"StopNames",
                   [](auto& f) {
-                      opt(f).ui.Command9[0]->setBackColor(0x102030);
-                      opt(f).ui.Command9[1]->setBackColor(0x405060);
-                      opt(f).ui.Command9[2]->setBackColor(0x708090);
-                      opt(f).ui.Combo3->setCurrentIndex(4);
-                      frmOption::setValue(opt(f).ui.Check4, 1);
-                      opt(f).ui.Combo6->setCurrentIndex(2);
-                      opt(f).ui.Combo5->setCurrentIndex(3);
-                      frmOption::setValue(opt(f).ui.Check5, 1);
+                      opt(f).controls().Command9[0]->setBackColor(0x102030);
+                      opt(f).controls().Command9[1]->setBackColor(0x405060);
+                      opt(f).controls().Command9[2]->setBackColor(0x708090);
+                      opt(f).controls().Combo3->setCurrentIndex(4);
+                      frmOption::setValue(opt(f).controls().Check4, 1);
+                      opt(f).controls().Combo6->setCurrentIndex(2);
+                      opt(f).controls().Combo5->setCurrentIndex(3);
+                      frmOption::setValue(opt(f).controls().Check5, 1);
                   },
                   [](auto& f) {
-                      EXPECT_EQ(opt(f).ui.Combo3->currentIndex(), 4);
-                      EXPECT_EQ(opt(f).ui.Combo6->currentIndex(), 2);
-                      EXPECT_EQ(opt(f).ui.Combo5->currentIndex(), 3);
+                      EXPECT_EQ(opt(f).controls().Combo3->currentIndex(), 4);
+                      EXPECT_EQ(opt(f).controls().Combo6->currentIndex(), 2);
+                      EXPECT_EQ(opt(f).controls().Combo5->currentIndex(), 3);
                       const ChimeiCtl_DX& line = f.panel().stopNameLine();
                       EXPECT_EQ(line.BackColor(), 0x102030u);
                       EXPECT_EQ(line.ForeColor(), 0x405060u);
@@ -317,13 +320,13 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"Sounds",
                   [](auto& f) {
                       for (int box : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10})
-                          opt(f).ui.txtSelectSound[static_cast<size_t>(box)]->setText(
+                          opt(f).controls().txtSelectSound[static_cast<size_t>(box)]->setText(
                               QStringLiteral("音%1.wav").arg(box));
-                      opt(f).ui.Option2[1]->setChecked(true);
-                      opt(f).ui.Option6[0]->setChecked(true);
-                      opt(f).ui.Option2[3]->setChecked(true);
-                      opt(f).ui.Option7[1]->setChecked(true);
-                      opt(f).ui.Combo1->setCurrentIndex(42);
+                      opt(f).controls().Option2[1]->setChecked(true);
+                      opt(f).controls().Option6[0]->setChecked(true);
+                      opt(f).controls().Option2[3]->setChecked(true);
+                      opt(f).controls().Option7[1]->setChecked(true);
+                      opt(f).controls().Combo1->setCurrentIndex(42);
                   },
                   [](auto& f) {
                       for (int box : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10})
@@ -337,15 +340,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Page 5: the box shows its frames.
         RoundTrip{"TicketPreview",
                   [](auto& f) {
-                      frmOption::setValue(opt(f).ui.chkUseSeiriPrev, 1);
-                      opt(f).ui.txtSeiriPlgDir->setText(QStringLiteral("/plugins/a.4SP"));
-                      opt(f).ui.Option4[2]->setChecked(true);
-                      opt(f).ui.Label10->setText(QStringLiteral("2001/02/03"));
+                      frmOption::setValue(opt(f).controls().chkUseSeiriPrev, 1);
+                      opt(f).controls().txtSeiriPlgDir->setText(QStringLiteral("/plugins/a.4SP"));
+                      opt(f).controls().Option4[2]->setChecked(true);
+                      opt(f).controls().Label10->setText(QStringLiteral("2001/02/03"));
                   },
                   [](auto& f) {
                       EXPECT_TRUE(opt(f).ticketPreviewOn());
-                      EXPECT_FALSE(opt(f).ui.Frame10->isHidden());
-                      EXPECT_TRUE(opt(f).ui.Frame7->isEnabled());
+                      EXPECT_FALSE(opt(f).controls().Frame10->isHidden());
+                      EXPECT_TRUE(opt(f).controls().Frame7->isEnabled());
                       EXPECT_EQ(opt(f).ticketPlugin(), QStringLiteral("/plugins/a.4SP"));
                       EXPECT_EQ(opt(f).printDateMode(), 2);
                       EXPECT_EQ(opt(f).fixedPrintDate(), QStringLiteral("2001/02/03"));
@@ -728,7 +731,7 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         FailedSaveCase{"TextTooLongForItsCount",
                        [](RunFixture& f, const QString&) {
-                           f.opt().ui.Label10->setText(QString(40000, u'日'));
+                           f.opt().controls().Label10->setText(QString(40000, u'日'));
                            return true;
                        },
                        "エラー Code:6\r\n内容:項目 65（固定の日付）の文字列が長すぎます（80000 "

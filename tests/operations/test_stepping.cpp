@@ -25,9 +25,9 @@ protected:
         for (int r = 1; r <= 10; ++r)
             recs[static_cast<size_t>(r - 1)].fares[149] = static_cast<int16_t>(r % 5);
         f.writeRoute(QStringLiteral("1"), recs);
-        f.opt().ui.txtSelectSound[7]->setText(QStringLiteral("step.wav"));
+        f.opt().controls().txtSelectSound[7]->setText(QStringLiteral("step.wav"));
         for (size_t i = 8; i <= 10; ++i)
-            f.opt().ui.txtSelectSound[i]->setText(QStringLiteral("value%1.mid").arg(i - 7));
+            f.opt().controls().txtSelectSound[i]->setText(QStringLiteral("value%1.mid").arg(i - 7));
     }
     void set(const char* section) { f.setRoute(QStringLiteral("1"), QString::fromUtf8(section)); }
     size_t stepSounds() const {
@@ -78,7 +78,7 @@ TEST_F(SteppingTest, PlaysTheStepSoundOnS2) {
 }
 
 TEST_F(SteppingTest, ASynchronousSoundEndsBeforeTheFaresChange) {
-    f.opt().ui.Option6[0]->setChecked(true);
+    f.opt().controls().Option6[0]->setChecked(true);
     set("1");
     int shownWhilePlaying = -1;
     f.sound.onPlay = [&](const PlayedSound& s) {
@@ -101,8 +101,8 @@ struct ColumnSoundCase {
 class ColumnSound : public SteppingTest, public ::testing::WithParamInterface<ColumnSoundCase> {};
 
 TEST_P(ColumnSound, PlaysTheSoundOfTheValue) {
-    f.opt().ui.Option2[1]->setChecked(true);
-    f.opt().ui.Combo1->setCurrentIndex(149);
+    f.opt().controls().Option2[1]->setChecked(true);
+    f.opt().controls().Combo1->setCurrentIndex(149);
     set(QByteArray::number(GetParam().toRow - 1).constData());
     f.sound.played.clear();
     f.stepping().Command2_Click(1);
@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ColumnSound,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SteppingTest, AColumnListWithoutSelectionPlaysNothing) {
-    f.opt().ui.Option2[1]->setChecked(true);
-    f.opt().ui.Combo1->setCurrentIndex(-1);
+    f.opt().controls().Option2[1]->setChecked(true);
+    f.opt().controls().Combo1->setCurrentIndex(-1);
     set("1");
     f.stepping().Command2_Click(1);
     EXPECT_EQ(stepSounds(), 0u);

@@ -44,8 +44,8 @@ protected:
     }
     int value(int k) { return f.panel().ui.Degit[static_cast<size_t>(k)]->Value().toInt(); }
     void info(int box, int cell) {
-        frmOption::setValue(f.opt().ui.Check3[static_cast<size_t>(box)], 1);
-        if (box < 4) f.opt().ui.Combo4[static_cast<size_t>(box)]->setCurrentIndex(cell - 1);
+        frmOption::setValue(f.opt().controls().Check3[static_cast<size_t>(box)], 1);
+        if (box < 4) f.opt().controls().Combo4[static_cast<size_t>(box)]->setCurrentIndex(cell - 1);
     }
     RunFixture f;
 };
@@ -106,7 +106,7 @@ TEST_F(StopDisplayTest, InformationDigitsReplaceFaresInTheirCells) {
     info(1, 9);   // ticket number in cell 9
     info(2, 10);  // route number in cell 10
     info(3, 11);  // data column 4 in cell 11
-    f.opt().ui.Combo4[4]->setCurrentIndex(3);
+    f.opt().controls().Combo4[4]->setCurrentIndex(3);
     f.ctl().ui.Check2->setChecked(true);
     set("2");
     ASSERT_TRUE(f.messages.shown.empty());
@@ -115,7 +115,7 @@ TEST_F(StopDisplayTest, InformationDigitsReplaceFaresInTheirCells) {
     EXPECT_EQ(f.panel().ui.Degit[10]->Value().toString(), QStringLiteral("00012"));
     EXPECT_EQ(value(11), 20000);  // raw, never doubled
     EXPECT_EQ(value(12), 2 * (20 + 12));
-    frmOption::setValue(f.opt().ui.Check3[4], 1);  // count from 0
+    frmOption::setValue(f.opt().controls().Check3[4], 1);  // count from 0
     f.stopDisplay().DispData(2);
     EXPECT_EQ(value(1), 1);
 }
@@ -129,14 +129,14 @@ TEST_F(StopDisplayTest, TheLaterInformationDigitWinsASharedCell) {
 
 TEST_F(StopDisplayTest, AColumnListWithoutSelectionShowsZero) {
     info(3, 6);
-    f.opt().ui.Combo4[4]->setCurrentIndex(-1);
+    f.opt().controls().Combo4[4]->setCurrentIndex(-1);
     set("1");
     EXPECT_EQ(value(6), 0);
 }
 
 TEST_F(StopDisplayTest, CallsTheTicketPluginWithTheStop) {
-    f.opt().ui.chkUseSeiriPrev->setChecked(true);
-    f.opt().ui.txtSeiriPlgDir->setText(QStringLiteral("/plugins/a.4SP"));
+    f.opt().controls().chkUseSeiriPrev->setChecked(true);
+    f.opt().controls().txtSeiriPlgDir->setText(QStringLiteral("/plugins/a.4SP"));
     f.ctl().ui.Combo1->addItems({QStringLiteral("A社"), QStringLiteral("B社")});
     f.ctl().ui.Combo1->setCurrentIndex(1);
     set("1");
@@ -156,7 +156,7 @@ TEST_F(StopDisplayTest, CallsTheTicketPluginWithTheStop) {
 // What the plugin leaves in the stop-name buffer becomes the stop's name: kept in the
 // record and shown on the line.
 TEST_F(StopDisplayTest, TheNameThePluginHandsBackIsTakenIntoTheRecord) {
-    f.opt().ui.chkUseSeiriPrev->setChecked(true);
+    f.opt().controls().chkUseSeiriPrev->setChecked(true);
     f.companion.rewriteBuffers = [](QString& name, QString&) { name += QStringLiteral("前"); };
     set("1");
     f.stepping().Command2_Click(1);
@@ -174,16 +174,16 @@ TEST_F(StopDisplayTest, WithThePreviewOffThePictureIsStillCleared) {
 }
 
 TEST_F(StopDisplayTest, TheDateFollowsTheDateChoice) {
-    f.opt().ui.chkUseSeiriPrev->setChecked(true);
+    f.opt().controls().chkUseSeiriPrev->setChecked(true);
     set("1");
     f.clock.time = f.clock.time.addDays(1);
     f.stopDisplay().DispData(1);
     EXPECT_EQ(f.companion.draws.back().date, QStringLiteral("01-01-2010"));
-    f.opt().ui.Option4[1]->setChecked(true);
+    f.opt().controls().Option4[1]->setChecked(true);
     f.stopDisplay().DispData(1);
     EXPECT_EQ(f.companion.draws.back().date, QStringLiteral("12-31-2009"));
-    f.opt().ui.Option4[2]->setChecked(true);
-    f.opt().ui.Label10->setText(QStringLiteral("2008/01/05"));
+    f.opt().controls().Option4[2]->setChecked(true);
+    f.opt().controls().Label10->setText(QStringLiteral("2008/01/05"));
     f.stopDisplay().DispData(1);
     EXPECT_EQ(f.companion.draws.back().date, QStringLiteral("2008/01/05"));
 }
@@ -204,7 +204,7 @@ bool showsPrefix(const ChimeiCtl_DX& line) {
 
 TEST_F(StopDisplayTest, TheFirstStopIsShownWithoutPrefixAndLaterOnesWithIt) {
     for (int mode : {1, 2}) {
-        f.opt().ui.Combo6->setCurrentIndex(mode);
+        f.opt().controls().Combo6->setCurrentIndex(mode);
         f.run().applyOptions().SetProp();
         set("1");
         const ChimeiCtl_DX& line = *f.panel().ui.ChimeiCtl;

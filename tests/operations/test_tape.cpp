@@ -44,10 +44,10 @@ protected:
         run = std::make_unique<Zarumina>(s, fares.filePath(u"zarumina"_qs));
         run->endProgram = [] {};
         run->start();
-        opt().ui.Text2[0]->setText(fares.path());
-        opt().ui.Text2[1]->setText(casts.path());
+        opt().controls().Text2[0]->setText(fares.path());
+        opt().controls().Text2[1]->setText(casts.path());
         for (size_t box = 3; box <= 7; ++box)
-            opt().ui.txtSelectSound[box]->setText(u"box%1.wav"_qs.arg(box));
+            opt().controls().txtSelectSound[box]->setText(u"box%1.wav"_qs.arg(box));
         sound.onPlay = [this](const PlayedSound& p) {
             log << u"play "_qs + p.channel + u' ' + p.file + (p.synchronous ? u" sync"_qs : u""_qs);
         };
@@ -312,7 +312,7 @@ class TapeSound : public Tape, public ::testing::WithParamInterface<SoundCase> {
 TEST_P(TapeSound, ChosenByDirectionAndFlag) {
     const SoundCase& c = GetParam();
     start();
-    (c.alwaysBox3 ? opt().ui.Option2[2] : opt().ui.Option2[3])->setChecked(true);
+    (c.alwaysBox3 ? opt().controls().Option2[2] : opt().controls().Option2[3])->setChecked(true);
     writeBroadcast({{0, c.flag}, {0, 0}});
     setRoute();
     if (!c.forward) {
@@ -352,9 +352,9 @@ INSTANTIATE_TEST_SUITE_P(Choice, TapeSound,
 // Synchronous: the sound, then the speech, then the step with its own sound.
 TEST_F(Tape, SynchronousSoundThenSpeechThenStep) {
     start();
-    opt().ui.Option7[0]->setChecked(true);
-    opt().ui.Option2[3]->setChecked(true);
-    opt().ui.Option2[0]->setChecked(true);  // the step sound is box 7
+    opt().controls().Option7[0]->setChecked(true);
+    opt().controls().Option2[3]->setChecked(true);
+    opt().controls().Option2[0]->setChecked(true);  // the step sound is box 7
     writeBroadcast({{1, 1}});
     setRoute();
     tape().cmdTapeNext_Click();
@@ -364,8 +364,8 @@ TEST_F(Tape, SynchronousSoundThenSpeechThenStep) {
 
 TEST_F(Tape, AsynchronousWhenOption7IsOff) {
     start();
-    opt().ui.Option7[1]->setChecked(true);
-    opt().ui.Option2[3]->setChecked(true);
+    opt().controls().Option7[1]->setChecked(true);
+    opt().controls().Option2[3]->setChecked(true);
     writeBroadcast({{0, 1}});
     setRoute();
     tape().cmdTapeNext_Click();
@@ -379,7 +379,7 @@ TEST_F(Tape, StateMinusOneStopsTheSpeechAgain) {
     start();
     writeBroadcast({{0, 0}});
     setRoute();
-    opt().ui.Option2[3]->setChecked(true);  // by flag: flag 0 plays nothing
+    opt().controls().Option2[3]->setChecked(true);  // by flag: flag 0 plays nothing
     speech.stateValue = -1;
     tape().cmdTapeNext_Click();
     EXPECT_EQ(log, (QStringList{u"stop"_qs, u"speak 放送1"_qs, u"stop"_qs}));
@@ -432,11 +432,11 @@ TEST(TapeWithRealEngine, NextPlaysTheChimeSpeaksAndSteps) {
     ASSERT_EQ(run.console().ui.grpK_Tape->title(), u"音合使用可"_qs);
 
     frmOption& opt = run.options();
-    opt.ui.Text2[0]->setText(dir.path());
-    opt.ui.Text2[1]->setText(dir.path());
-    opt.ui.Option2[3]->setChecked(true);
-    opt.ui.Option7[1]->setChecked(true);
-    opt.ui.txtSelectSound[5]->setText(dir.filePath(u"chime.wav"_qs));
+    opt.controls().Text2[0]->setText(dir.path());
+    opt.controls().Text2[1]->setText(dir.path());
+    opt.controls().Option2[3]->setChecked(true);
+    opt.controls().Option7[1]->setChecked(true);
+    opt.controls().txtSelectSound[5]->setText(dir.filePath(u"chime.wav"_qs));
     frmCtl& ctl = run.console();
     for (int key : {10, 1, 11, 1}) run.routeEntry().CommandButton1_Click(key);
     run.routeSetting().Command1_Click(1);

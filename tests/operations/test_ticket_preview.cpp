@@ -32,11 +32,11 @@ protected:
             recs.push_back(
                 test::fareRecord(QStringLiteral("停%1").arg(r), static_cast<int16_t>(r), {}));
         f.writeRoute(QStringLiteral("7"), recs);
-        f.opt().ui.chkUseSeiriPrev->click();
+        f.opt().controls().chkUseSeiriPrev->click();
     }
     void choose(const QString& file) {
         f.companion.fileAnswer = file;
-        f.opt().ui.Command1->click();
+        f.opt().controls().Command1->click();
     }
     test::RunFixture f;
     Companion real;
@@ -45,7 +45,7 @@ protected:
 TEST_F(TicketPreview, EveryStopDrawsItsTicketAtThePluginsSize) {
     choose(kDemo + QStringLiteral("plain.4SP"));
     ASSERT_EQ(f.opt().ticketPlugin(), kDemo + QStringLiteral("plain.4SP"));
-    EXPECT_EQ(f.opt().ui.List1->count(), 6);
+    EXPECT_EQ(f.opt().controls().List1->count(), 6);
     f.setRoute(QStringLiteral("7"), QStringLiteral("1"));
     const QImage first = f.ctl().preview().image();
     EXPECT_EQ(first.size(), QSize(120, 93));
@@ -72,7 +72,7 @@ TEST_F(TicketPreview, CompaniesOfThePluginAreListedOnceOnTheConsole) {
 
 TEST_F(TicketPreview, PreviewOffDrawsNothing) {
     choose(kDemo + QStringLiteral("barcode.4SP"));
-    f.opt().ui.chkUseSeiriPrev->click();
+    f.opt().controls().chkUseSeiriPrev->click();
     f.setRoute(QStringLiteral("7"), QStringLiteral("1"));
     const QImage image = f.ctl().preview().image();
     EXPECT_EQ(image.size(), QSize(220, 93));

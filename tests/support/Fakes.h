@@ -111,11 +111,11 @@ public:
         info = it->second.info;
         return 1;
     }
-    void Zrv_SetPlgComment(const QString& pluginFile, QPlainTextEdit* box) override {
+    void Zrv_SetPlgComment(const QString& pluginFile, QString& comment) override {
         commentAsks << pluginFile;
-        if (realPlugins) return realPlugins->Zrv_SetPlgComment(pluginFile, box);
+        if (realPlugins) return realPlugins->Zrv_SetPlgComment(pluginFile, comment);
         const auto it = plugins.find(pluginFile);
-        box->setPlainText(it == plugins.end() ? QString() : it->second.comment);
+        comment = it == plugins.end() ? QString() : it->second.comment;
     }
     void Zrv_SetCorpAddList(const QString& pluginFile, QComboBox* list) override {
         companyAsks << pluginFile;

@@ -14,7 +14,8 @@ RunFixture::RunFixture(Start start, const QString& settingsPath)
     if (start == Start::No) return;
     run_->start();
     // The fare folder is the fixture's, unless the settings file named one.
-    if (opt().ui.Text2[0]->text().isEmpty()) opt().ui.Text2[0]->setText(dir_.path());
+    if (opt().controls().Text2[0]->text().isEmpty())
+        opt().controls().Text2[0]->setText(dir_.path());
 }
 
 RunFixture::~RunFixture() = default;

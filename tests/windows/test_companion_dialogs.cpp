@@ -351,7 +351,7 @@ protected:
 
 TEST_F(OptionsWithRealDialogs, ASoundChosenInTheFileDialogFillsItsBox) {
     const QString chime = work.makeFile(QStringLiteral("chime.wav"));
-    options.ui.Option1[4]->click();
+    options.controls().Option1[4]->click();
     whenShown<QFileDialog>([this](QFileDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("サウンドの選択"));
         // The box is empty: the dialog starts where the program runs.
@@ -359,31 +359,31 @@ TEST_F(OptionsWithRealDialogs, ASoundChosenInTheFileDialogFillsItsBox) {
         EXPECT_TRUE(listsExactly(d, {"chime.wav"})) << listed(d).join(u',').toStdString();
         typeAndAccept(d, QStringLiteral("chime.wav"));
     });
-    options.ui.cmdSelectSound[1]->click();
-    EXPECT_EQ(options.ui.txtSelectSound[1]->text(), chime);
+    options.controls().cmdSelectSound[1]->click();
+    EXPECT_EQ(options.controls().txtSelectSound[1]->text(), chime);
     EXPECT_EQ(options.soundFile(1), chime);
 }
 
 TEST_F(OptionsWithRealDialogs, TheDatePickedShowsInLabel10) {
-    options.ui.Option1[5]->click();
-    options.ui.chkUseSeiriPrev->click();
+    options.controls().Option1[5]->click();
+    options.controls().chkUseSeiriPrev->click();
     whenShown<DateDialog>([](DateDialog& d) {
         d.calendar()->setSelectedDate(QDate(2008, 1, 5));
         d.okButton()->click();
     });
-    options.ui.Command7->click();
-    EXPECT_EQ(options.ui.Label10->text(), QStringLiteral("2008/01/05"));
+    options.controls().Command7->click();
+    EXPECT_EQ(options.controls().Label10->text(), QStringLiteral("2008/01/05"));
     EXPECT_EQ(options.fixedPrintDate(), QStringLiteral("2008/01/05"));
 }
 
 TEST_F(OptionsWithRealDialogs, AColourTakenInTheDialogIsTheButtonsAndTheTablesToo) {
     customColors[16] = 0x00ABCDEF;
-    options.ui.Option1[3]->click();
+    options.controls().Option1[3]->click();
     whenShown<QColorDialog>([](QColorDialog& d) {
         EXPECT_EQ(toBgr(d.currentColor()), 0x00FFFFu);  // the stop names' text colour
         addCustomAndEnd(d, QStringLiteral("#C08040"), true);
     });
-    options.ui.Command9[1]->click();
+    options.controls().Command9[1]->click();
     EXPECT_EQ(options.stopNameColour(1), 0x4080C0u);
     EXPECT_EQ(customColors[0], 0x4080C0);
     EXPECT_EQ(customColors[16], 0x00ABCDEF);

@@ -31,9 +31,9 @@ TEST(CompanionPlugins, ValidPluginGivesItsRecordCommentAndCompanies) {
     EXPECT_EQ(info.PreviewHeight, 93);
     EXPECT_EQ(info.CompanyCount, 3);
 
-    QPlainTextEdit comment;
-    lib.Zrv_SetPlgComment(file, &comment);
-    EXPECT_EQ(comment.toPlainText(),
+    QString comment;
+    lib.Zrv_SetPlgComment(file, comment);
+    EXPECT_EQ(comment,
               QStringLiteral(
                   "社名を切り替えられる整理券です。\n集中操作盤の一覧で社名を選んでください。"));
 
@@ -60,9 +60,9 @@ TEST(CompanionPlugins, FileThatIsNotAPluginIsRefusedAndDrawsNothing) {
         EXPECT_EQ(lib.Zrv_GetPlgInfo(file, info), 0) << file.toStdString();
         EXPECT_EQ(info.RouteMax, 77);
 
-        QPlainTextEdit comment(QStringLiteral("before"));
-        lib.Zrv_SetPlgComment(file, &comment);
-        EXPECT_EQ(comment.toPlainText(), QString());
+        QString comment = QStringLiteral("before");
+        lib.Zrv_SetPlgComment(file, comment);
+        EXPECT_EQ(comment, QString());
         QComboBox list;
         list.addItem(QStringLiteral("kept"));
         lib.Zrv_SetCorpAddList(file, &list);

@@ -99,21 +99,21 @@ TEST_P(Placement, MatchesTheDesign) {
 INSTANTIATE_TEST_SUITE_P(
     Design, Placement,
     ::testing::ValuesIn(std::vector<PlaceCase>{
-        {"Option1_0", [](frmOption& o) { return o.ui.Option1[0]; }, QRect(6, 3, 83, 55)},
-        {"Option1_1", [](frmOption& o) { return o.ui.Option1[1]; }, QRect(6, 60, 83, 55)},
-        {"Option1_2", [](frmOption& o) { return o.ui.Option1[2]; }, QRect(6, 116, 83, 55)},
-        {"Option1_3", [](frmOption& o) { return o.ui.Option1[3]; }, QRect(6, 172, 83, 55)},
-        {"Option1_4", [](frmOption& o) { return o.ui.Option1[4]; }, QRect(6, 228, 83, 55)},
-        {"Option1_5", [](frmOption& o) { return o.ui.Option1[5]; }, QRect(6, 284, 83, 55)},
-        {"Frame1_0", [](frmOption& o) { return o.ui.Frame1[0]; }, QRect(97, 5, 533, 333)},
-        {"Frame1_5", [](frmOption& o) { return o.ui.Frame1[5]; }, QRect(97, 5, 533, 333)},
-        {"Command4", [](frmOption& o) { return o.ui.Command4; }, QRect(533, 343, 92, 25)},
-        {"txtSeiriPlgDir", [](frmOption& o) { return o.ui.txtSeiriPlgDir; },
+        {"Option1_0", [](frmOption& o) { return o.controls().Option1[0]; }, QRect(6, 3, 83, 55)},
+        {"Option1_1", [](frmOption& o) { return o.controls().Option1[1]; }, QRect(6, 60, 83, 55)},
+        {"Option1_2", [](frmOption& o) { return o.controls().Option1[2]; }, QRect(6, 116, 83, 55)},
+        {"Option1_3", [](frmOption& o) { return o.controls().Option1[3]; }, QRect(6, 172, 83, 55)},
+        {"Option1_4", [](frmOption& o) { return o.controls().Option1[4]; }, QRect(6, 228, 83, 55)},
+        {"Option1_5", [](frmOption& o) { return o.controls().Option1[5]; }, QRect(6, 284, 83, 55)},
+        {"Frame1_0", [](frmOption& o) { return o.controls().Frame1[0]; }, QRect(97, 5, 533, 333)},
+        {"Frame1_5", [](frmOption& o) { return o.controls().Frame1[5]; }, QRect(97, 5, 533, 333)},
+        {"Command4", [](frmOption& o) { return o.controls().Command4; }, QRect(533, 343, 92, 25)},
+        {"txtSeiriPlgDir", [](frmOption& o) { return o.controls().txtSeiriPlgDir; },
          QRect(15, 31, 415, 20)},
-        {"Command1", [](frmOption& o) { return o.ui.Command1; }, QRect(431, 31, 35, 20)},
-        {"Command11", [](frmOption& o) { return o.ui.Command11; }, QRect(469, 31, 35, 20)},
-        {"List1", [](frmOption& o) { return o.ui.List1; }, QRect(6, 68, 301, 100)},
-        {"txtPlginComment", [](frmOption& o) { return o.ui.txtPlginComment; },
+        {"Command1", [](frmOption& o) { return o.controls().Command1; }, QRect(431, 31, 35, 20)},
+        {"Command11", [](frmOption& o) { return o.controls().Command11; }, QRect(469, 31, 35, 20)},
+        {"List1", [](frmOption& o) { return o.controls().List1; }, QRect(6, 68, 301, 100)},
+        {"txtPlginComment", [](frmOption& o) { return o.controls().txtPlginComment; },
          QRect(311, 67, 197, 101)},
     }),
     rowName<PlaceCase>);
@@ -132,19 +132,19 @@ TEST_P(Caption, IsTheSystemsText) { EXPECT_EQ(GetParam().text(opt()), GetParam()
 
 template <typename W>
 std::function<QString(frmOption&)> textOf(W* frmOption::Ui::*member) {
-    return [member](frmOption& o) { return (o.ui.*member)->text(); };
+    return [member](frmOption& o) { return (o.controls().*member)->text(); };
 }
 template <typename W, size_t N>
 std::function<QString(frmOption&)> textOf(std::array<W*, N> frmOption::Ui::*member, size_t i) {
-    return [member, i](frmOption& o) { return (o.ui.*member)[i]->text(); };
+    return [member, i](frmOption& o) { return (o.controls().*member)[i]->text(); };
 }
 template <size_t N>
 std::function<QString(frmOption&)> titleOf(std::array<QGroupBox*, N> frmOption::Ui::*member,
                                            size_t i) {
-    return [member, i](frmOption& o) { return (o.ui.*member)[i]->title(); };
+    return [member, i](frmOption& o) { return (o.controls().*member)[i]->title(); };
 }
 std::function<QString(frmOption&)> titleOf(QGroupBox* frmOption::Ui::*member) {
-    return [member](frmOption& o) { return (o.ui.*member)->title(); };
+    return [member](frmOption& o) { return (o.controls().*member)->title(); };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -343,7 +343,7 @@ TEST_P(InitialChoice, IsAsDesigned) {
 
 template <typename W, size_t N>
 std::function<QAbstractButton*(frmOption&)> at(std::array<W*, N> frmOption::Ui::*member, size_t i) {
-    return [member, i](frmOption& o) { return (o.ui.*member)[i]; };
+    return [member, i](frmOption& o) { return (o.controls().*member)[i]; };
 }
 
 INSTANTIATE_TEST_SUITE_P(Design, InitialChoice,
@@ -377,57 +377,59 @@ INSTANTIATE_TEST_SUITE_P(Design, InitialChoice,
 
 TEST_F(OptionsWindow, CheckBoxesStartAsDesigned) {
     frmOption& o = opt();
-    EXPECT_EQ(frmOption::value(o.ui.Check1), 1);
-    for (QCheckBox* c :
-         {o.ui.Check2, o.ui.Check3[0], o.ui.Check3[1], o.ui.Check3[2], o.ui.Check3[3],
-          o.ui.Check3[4], o.ui.Check4, o.ui.Check5, o.ui.chkUseSeiriPrev})
+    EXPECT_EQ(frmOption::value(o.controls().Check1), 1);
+    for (QCheckBox* c : {o.controls().Check2, o.controls().Check3[0], o.controls().Check3[1],
+                         o.controls().Check3[2], o.controls().Check3[3], o.controls().Check3[4],
+                         o.controls().Check4, o.controls().Check5, o.controls().chkUseSeiriPrev})
         EXPECT_EQ(frmOption::value(c), 0) << c->text().toStdString();
 }
 
 TEST_F(OptionsWindow, ColourButtonsAndPreviewStartAsDesigned) {
     frmOption& o = opt();
     const std::vector<std::pair<ColorButton*, Bgr>> colours = {
-        {o.ui.Command5[0], 0x008000}, {o.ui.Command5[1], 0x00C000}, {o.ui.Command5[2], 0xC0FFC0},
-        {o.ui.Command8[0], 0x808080}, {o.ui.Command8[1], 0x969696}, {o.ui.Command8[2], 0x72D2F8},
-        {o.ui.Command9[0], 0x808080}, {o.ui.Command9[1], 0x00FFFF}, {o.ui.Command9[2], 0x00FFFF}};
+        {o.controls().Command5[0], 0x008000}, {o.controls().Command5[1], 0x00C000},
+        {o.controls().Command5[2], 0xC0FFC0}, {o.controls().Command8[0], 0x808080},
+        {o.controls().Command8[1], 0x969696}, {o.controls().Command8[2], 0x72D2F8},
+        {o.controls().Command9[0], 0x808080}, {o.controls().Command9[1], 0x00FFFF},
+        {o.controls().Command9[2], 0x00FFFF}};
     for (const auto& [button, colour] : colours) EXPECT_EQ(button->BackColor(), colour);
-    EXPECT_EQ(o.ui.K_Degit1->Value().toString(), QStringLiteral("123"));
-    EXPECT_EQ(o.ui.K_Degit1->DegitSize(), 0);
-    EXPECT_EQ(o.ui.K_Degit1->BackColor(), 0x808080u);
-    EXPECT_EQ(o.ui.K_Degit1->BaseForeColor(), 0x969696u);
-    EXPECT_EQ(o.ui.K_Degit1->DegitForeColor(), 0x72D2F8u);
-    EXPECT_EQ(toBgr(o.ui.Label12->palette().color(QPalette::Window)), 0x00FFFFu);
-    EXPECT_TRUE(o.ui.Label12->autoFillBackground());
+    EXPECT_EQ(o.controls().K_Degit1->Value().toString(), QStringLiteral("123"));
+    EXPECT_EQ(o.controls().K_Degit1->DegitSize(), 0);
+    EXPECT_EQ(o.controls().K_Degit1->BackColor(), 0x808080u);
+    EXPECT_EQ(o.controls().K_Degit1->BaseForeColor(), 0x969696u);
+    EXPECT_EQ(o.controls().K_Degit1->DegitForeColor(), 0x72D2F8u);
+    EXPECT_EQ(toBgr(o.controls().Label12->palette().color(QPalette::Window)), 0x00FFFFu);
+    EXPECT_TRUE(o.controls().Label12->autoFillBackground());
 }
 
 TEST_F(OptionsWindow, PreviewFollowsTheDigitColourButtons) {
     frmOption& o = opt();
-    o.ui.Command8[0]->setBackColor(0x000000);
-    o.ui.Command8[1]->setBackColor(0x101010);
-    o.ui.Command8[2]->setBackColor(0x0000FF);
+    o.controls().Command8[0]->setBackColor(0x000000);
+    o.controls().Command8[1]->setBackColor(0x101010);
+    o.controls().Command8[2]->setBackColor(0x0000FF);
     o.updateDegitPreview();
-    EXPECT_EQ(o.ui.K_Degit1->BackColor(), 0x000000u);
-    EXPECT_EQ(o.ui.K_Degit1->BaseForeColor(), 0x101010u);
-    EXPECT_EQ(o.ui.K_Degit1->DegitForeColor(), 0x0000FFu);
+    EXPECT_EQ(o.controls().K_Degit1->BackColor(), 0x000000u);
+    EXPECT_EQ(o.controls().K_Degit1->BaseForeColor(), 0x101010u);
+    EXPECT_EQ(o.controls().K_Degit1->DegitForeColor(), 0x0000FFu);
 }
 
 TEST_F(OptionsWindow, DependentControlsStartAsDesigned) {
     frmOption& o = opt();
-    EXPECT_TRUE(o.ui.Frame3->isEnabled());
-    for (QGroupBox* g : o.ui.Frame6) {
+    EXPECT_TRUE(o.controls().Frame3->isEnabled());
+    for (QGroupBox* g : o.controls().Frame6) {
         EXPECT_TRUE(g->isHidden());
         EXPECT_FALSE(g->isEnabled());
     }
-    for (QGroupBox* g : {o.ui.Frame10, o.ui.Frame7}) {
+    for (QGroupBox* g : {o.controls().Frame10, o.controls().Frame7}) {
         EXPECT_TRUE(g->isHidden());
         EXPECT_FALSE(g->isEnabled());
     }
-    for (QComboBox* c : o.ui.Combo4) EXPECT_FALSE(c->isEnabled());
-    EXPECT_FALSE(o.ui.Check3[4]->isEnabled());
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(o.ui.Frame1[i]->isHidden(), i != 0) << i;
-    EXPECT_TRUE(o.ui.Frame2[0]->isHidden());
-    EXPECT_FALSE(o.ui.Frame2[1]->isHidden());
-    EXPECT_TRUE(o.ui.txtPlginComment->isReadOnly());
+    for (QComboBox* c : o.controls().Combo4) EXPECT_FALSE(c->isEnabled());
+    EXPECT_FALSE(o.controls().Check3[4]->isEnabled());
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(o.controls().Frame1[i]->isHidden(), i != 0) << i;
+    EXPECT_TRUE(o.controls().Frame2[0]->isHidden());
+    EXPECT_FALSE(o.controls().Frame2[1]->isHidden());
+    EXPECT_TRUE(o.controls().txtPlginComment->isReadOnly());
 }
 
 // ---- Lists ----
@@ -438,17 +440,17 @@ TEST_F(OptionsWindow, NumberingListHoldsTheTwelveModes) {
         "「なし」、2,3... 18",        "「無券」、1,2... 17",   "「無券」、2,3... 18",
         "「券なし」、1,2... 17",      "「券なし」、2,3... 18", "「券無し」、1,2... 17",
         "「券無し」、2,3... 18",      "(無地)、1,2... 17",     "(無地)、2,3... 18"};
-    EXPECT_EQ(itemsOf(opt().ui.Combo2), expected);
-    EXPECT_EQ(opt().ui.Combo2->currentIndex(), 0);
+    EXPECT_EQ(itemsOf(opt().controls().Combo2), expected);
+    EXPECT_EQ(opt().controls().Combo2->currentIndex(), 0);
 }
 
 TEST_F(OptionsWindow, LoadFillsCellAndColumnLists) {
     frmOption& o = opt();
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(itemsOf(o.ui.Combo4[i]), numbers(18)) << i;
-        EXPECT_EQ(o.ui.Combo4[i]->currentIndex(), 0) << i;
+        EXPECT_EQ(itemsOf(o.controls().Combo4[i]), numbers(18)) << i;
+        EXPECT_EQ(o.controls().Combo4[i]->currentIndex(), 0) << i;
     }
-    for (QComboBox* c : {o.ui.Combo1, o.ui.Combo4[4]}) {
+    for (QComboBox* c : {o.controls().Combo1, o.controls().Combo4[4]}) {
         EXPECT_EQ(itemsOf(c), numbers(150));
         EXPECT_EQ(c->currentIndex(), 0);
     }
@@ -456,30 +458,31 @@ TEST_F(OptionsWindow, LoadFillsCellAndColumnLists) {
 
 TEST_F(OptionsWindow, LoadingAgainDoesNotRepeatEntries) {
     opt().Form_Load();
-    EXPECT_EQ(opt().ui.Combo4[0]->count(), 18);
-    EXPECT_EQ(opt().ui.Combo1->count(), 150);
-    EXPECT_EQ(opt().ui.Combo2->count(), 12);
+    EXPECT_EQ(opt().controls().Combo4[0]->count(), 18);
+    EXPECT_EQ(opt().controls().Combo1->count(), 150);
+    EXPECT_EQ(opt().controls().Combo2->count(), 12);
 }
 
 TEST_F(OptionsWindow, FontAndTsugiwaListsStartWithoutSelection) {
     frmOption& o = opt();
-    EXPECT_EQ(itemsOf(o.ui.Combo3),
+    EXPECT_EQ(itemsOf(o.controls().Combo3),
               QStringList({"ゴシック体", "明朝体", "漢字はゴシック、それ以外は明朝",
                            "漢字は明朝、それ以外はゴシック", "英数字はゴシック、それ以外は明朝"}));
-    EXPECT_EQ(itemsOf(o.ui.Combo6),
+    EXPECT_EQ(itemsOf(o.controls().Combo6),
               QStringList({"「次は」表示なし", "「次は」を表示（「は」が小さい）",
                            "「次は」を表示（同じ大きさ）"}));
-    EXPECT_EQ(itemsOf(o.ui.Combo5), QStringList({"すべてゴシック体", "「は」だけ明朝体",
-                                                 "すべて明朝体", "「は」だけゴシック体"}));
-    for (QComboBox* c : {o.ui.Combo3, o.ui.Combo5, o.ui.Combo6}) EXPECT_EQ(c->currentIndex(), -1);
+    EXPECT_EQ(itemsOf(o.controls().Combo5), QStringList({"すべてゴシック体", "「は」だけ明朝体",
+                                                         "すべて明朝体", "「は」だけゴシック体"}));
+    for (QComboBox* c : {o.controls().Combo3, o.controls().Combo5, o.controls().Combo6})
+        EXPECT_EQ(c->currentIndex(), -1);
 }
 
 TEST_F(OptionsWindow, FixedDateIsTodayOfTheRunsClock) {
     clock.time = QDateTime(QDate(2008, 1, 5), QTime(23, 59, 59));
     opt().Form_Load();
-    EXPECT_EQ(opt().ui.Label10->text(), QStringLiteral("2008/01/05"));
-    EXPECT_TRUE(opt().ui.Label10->alignment().testFlag(Qt::AlignRight));
-    EXPECT_NE(opt().ui.Label10->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(opt().controls().Label10->text(), QStringLiteral("2008/01/05"));
+    EXPECT_TRUE(opt().controls().Label10->alignment().testFlag(Qt::AlignRight));
+    EXPECT_NE(opt().controls().Label10->frameShape(), QFrame::NoFrame);
 }
 
 // ---- Page buttons ----
@@ -489,17 +492,17 @@ class PageButton : public OptionsWindow, public ::testing::WithParamInterface<in
 TEST_P(PageButton, BringsItsPageToTheFront) {
     frmOption& o = opt();
     const auto page = static_cast<size_t>(GetParam());
-    o.ui.Option1[page == 0 ? 1 : 0]->click();
-    o.ui.Option1[page]->click();
+    o.controls().Option1[page == 0 ? 1 : 0]->click();
+    o.controls().Option1[page]->click();
     for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(o.ui.Frame1[i]->isHidden(), i != page) << i;
-        EXPECT_EQ(o.ui.Option1[i]->isChecked(), i == page) << i;
+        EXPECT_EQ(o.controls().Frame1[i]->isHidden(), i != page) << i;
+        EXPECT_EQ(o.controls().Option1[i]->isChecked(), i == page) << i;
     }
     // What the mouse meets inside the page area belongs to the chosen page.
     o.show();
-    QWidget* hit = o.childAt(o.ui.Frame1[page]->geometry().topLeft() + QPoint(260, 8));
+    QWidget* hit = o.childAt(o.controls().Frame1[page]->geometry().topLeft() + QPoint(260, 8));
     while (hit != nullptr && hit->parentWidget() != &o) hit = hit->parentWidget();
-    EXPECT_EQ(hit, o.ui.Frame1[page]);
+    EXPECT_EQ(hit, o.controls().Frame1[page]);
     o.hide();
 }
 
@@ -507,15 +510,15 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageButton, ::testing::Range(0, 6));
 
 TEST_F(OptionsWindow, SoundSubPagesSwitch) {
     frmOption& o = opt();
-    o.ui.Option5[0]->click();
-    EXPECT_FALSE(o.ui.Frame2[0]->isHidden());
-    EXPECT_TRUE(o.ui.Frame2[1]->isHidden());
-    EXPECT_FALSE(o.ui.Option5[1]->isChecked());
-    o.ui.Option5[1]->click();
-    EXPECT_TRUE(o.ui.Frame2[0]->isHidden());
-    EXPECT_FALSE(o.ui.Frame2[1]->isHidden());
+    o.controls().Option5[0]->click();
+    EXPECT_FALSE(o.controls().Frame2[0]->isHidden());
+    EXPECT_TRUE(o.controls().Frame2[1]->isHidden());
+    EXPECT_FALSE(o.controls().Option5[1]->isChecked());
+    o.controls().Option5[1]->click();
+    EXPECT_TRUE(o.controls().Frame2[0]->isHidden());
+    EXPECT_FALSE(o.controls().Frame2[1]->isHidden());
     // The sub-page buttons are a group of their own: the page stays.
-    EXPECT_TRUE(o.ui.Option1[0]->isChecked());
+    EXPECT_TRUE(o.controls().Option1[0]->isChecked());
 }
 
 // ---- Boxes that make other controls usable ----
@@ -558,25 +561,25 @@ TEST_P(Toggle, DependentsAreUsableExactlyWhileTheBoxIsOn) {
 INSTANTIATE_TEST_SUITE_P(
     Boxes, Toggle,
     ::testing::ValuesIn(std::vector<ToggleCase>{
-        {"Check3_0_StopOrder", [](frmOption& o) { return o.ui.Check3[0]; },
+        {"Check3_0_StopOrder", [](frmOption& o) { return o.controls().Check3[0]; },
          [](frmOption& o) {
-             return std::vector<QWidget*>{o.ui.Combo4[0], o.ui.Check3[4]};
+             return std::vector<QWidget*>{o.controls().Combo4[0], o.controls().Check3[4]};
          },
          false},
-        {"Check3_1_TicketNumber", [](frmOption& o) { return o.ui.Check3[1]; },
-         [](frmOption& o) { return std::vector<QWidget*>{o.ui.Combo4[1]}; }, false},
-        {"Check3_2_Route", [](frmOption& o) { return o.ui.Check3[2]; },
-         [](frmOption& o) { return std::vector<QWidget*>{o.ui.Combo4[2]}; }, false},
-        {"Check3_3_Column", [](frmOption& o) { return o.ui.Check3[3]; },
+        {"Check3_1_TicketNumber", [](frmOption& o) { return o.controls().Check3[1]; },
+         [](frmOption& o) { return std::vector<QWidget*>{o.controls().Combo4[1]}; }, false},
+        {"Check3_2_Route", [](frmOption& o) { return o.controls().Check3[2]; },
+         [](frmOption& o) { return std::vector<QWidget*>{o.controls().Combo4[2]}; }, false},
+        {"Check3_3_Column", [](frmOption& o) { return o.controls().Check3[3]; },
          [](frmOption& o) {
-             return std::vector<QWidget*>{o.ui.Combo4[3], o.ui.Combo4[4]};
+             return std::vector<QWidget*>{o.controls().Combo4[3], o.controls().Combo4[4]};
          },
          false},
-        {"Check1_TicketLabels", [](frmOption& o) { return o.ui.Check1; },
-         [](frmOption& o) { return std::vector<QWidget*>{o.ui.Frame3}; }, false},
-        {"chkUseSeiriPrev_Preview", [](frmOption& o) { return o.ui.chkUseSeiriPrev; },
+        {"Check1_TicketLabels", [](frmOption& o) { return o.controls().Check1; },
+         [](frmOption& o) { return std::vector<QWidget*>{o.controls().Frame3}; }, false},
+        {"chkUseSeiriPrev_Preview", [](frmOption& o) { return o.controls().chkUseSeiriPrev; },
          [](frmOption& o) {
-             return std::vector<QWidget*>{o.ui.Frame10, o.ui.Frame7};
+             return std::vector<QWidget*>{o.controls().Frame10, o.controls().Frame7};
          },
          true},
     }),
@@ -584,25 +587,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OptionsWindow, EachInformationBoxLeavesTheOtherListsAlone) {
     frmOption& o = opt();
-    o.ui.Check3[1]->click();
-    EXPECT_TRUE(o.ui.Combo4[1]->isEnabled());
-    for (size_t i : {0u, 2u, 3u, 4u}) EXPECT_FALSE(o.ui.Combo4[i]->isEnabled()) << i;
-    EXPECT_FALSE(o.ui.Check3[4]->isEnabled());
-    o.ui.Check3[4]->setEnabled(true);
-    o.ui.Check3[4]->click();  // counting from 0 changes no other control
-    EXPECT_FALSE(o.ui.Combo4[0]->isEnabled());
+    o.controls().Check3[1]->click();
+    EXPECT_TRUE(o.controls().Combo4[1]->isEnabled());
+    for (size_t i : {0u, 2u, 3u, 4u}) EXPECT_FALSE(o.controls().Combo4[i]->isEnabled()) << i;
+    EXPECT_FALSE(o.controls().Check3[4]->isEnabled());
+    o.controls().Check3[4]->setEnabled(true);
+    o.controls().Check3[4]->click();  // counting from 0 changes no other control
+    EXPECT_FALSE(o.controls().Combo4[0]->isEnabled());
 }
 
 TEST_F(OptionsWindow, ClickOnACaptionPieceTogglesItsBox) {
     frmOption& o = opt();
     const std::vector<std::pair<QLabel*, QCheckBox*>> pieces = {
-        {o.ui.check3Tail[0], o.ui.Check3[0]},
-        {o.ui.check3Tail[1], o.ui.Check3[1]},
-        {o.ui.check3Tail[2], o.ui.Check3[2]},
-        {o.ui.check3Tail[3], o.ui.Check3[3]},
-        {o.ui.check3ColumnTail, o.ui.Check3[3]}};
+        {o.controls().check3Tail[0], o.controls().Check3[0]},
+        {o.controls().check3Tail[1], o.controls().Check3[1]},
+        {o.controls().check3Tail[2], o.controls().Check3[2]},
+        {o.controls().check3Tail[3], o.controls().Check3[3]},
+        {o.controls().check3ColumnTail, o.controls().Check3[3]}};
     o.show();
-    o.ui.Option1[2]->click();
+    o.controls().Option1[2]->click();
     for (const auto& [piece, box] : pieces) {
         QTest::mouseClick(piece, Qt::LeftButton);
         EXPECT_EQ(frmOption::value(box), 1) << piece->text().toStdString();
@@ -614,63 +617,63 @@ TEST_F(OptionsWindow, ClickOnACaptionPieceTogglesItsBox) {
 
 TEST_F(OptionsWindow, IndividualPicturesShowThePictureFrames) {
     frmOption& o = opt();
-    o.ui.Option3[1]->click();
-    for (QGroupBox* g : o.ui.Frame6) {
+    o.controls().Option3[1]->click();
+    for (QGroupBox* g : o.controls().Frame6) {
         EXPECT_FALSE(g->isHidden());
         EXPECT_TRUE(g->isEnabled());
     }
     // Choices inside the frames keep them shown...
-    o.ui.Option3[6]->click();
-    o.ui.Option3[5]->click();
-    for (QGroupBox* g : o.ui.Frame6) EXPECT_FALSE(g->isHidden());
+    o.controls().Option3[6]->click();
+    o.controls().Option3[5]->click();
+    for (QGroupBox* g : o.controls().Frame6) EXPECT_FALSE(g->isHidden());
     // ...and "automatic" hides them whatever is chosen inside.
-    o.ui.Option3[0]->click();
-    for (QGroupBox* g : o.ui.Frame6) {
+    o.controls().Option3[0]->click();
+    for (QGroupBox* g : o.controls().Frame6) {
         EXPECT_TRUE(g->isHidden());
         EXPECT_FALSE(g->isEnabled());
     }
-    EXPECT_TRUE(o.ui.Option3[6]->isChecked());
-    EXPECT_TRUE(o.ui.Option3[5]->isChecked());
+    EXPECT_TRUE(o.controls().Option3[6]->isChecked());
+    EXPECT_TRUE(o.controls().Option3[5]->isChecked());
 }
 
 TEST_F(OptionsWindow, OptionGroupsAreIndependent) {
     frmOption& o = opt();
-    o.ui.Option3[1]->click();
-    o.ui.Option3[6]->click();
-    EXPECT_FALSE(o.ui.Option3[7]->isChecked());
-    EXPECT_TRUE(o.ui.Option3[3]->isChecked());
-    EXPECT_TRUE(o.ui.Option3[4]->isChecked());
-    EXPECT_TRUE(o.ui.Option3[1]->isChecked());
-    o.ui.Option3[2]->click();
-    EXPECT_TRUE(o.ui.Option3[6]->isChecked());
-    EXPECT_FALSE(o.ui.Option3[3]->isChecked());
+    o.controls().Option3[1]->click();
+    o.controls().Option3[6]->click();
+    EXPECT_FALSE(o.controls().Option3[7]->isChecked());
+    EXPECT_TRUE(o.controls().Option3[3]->isChecked());
+    EXPECT_TRUE(o.controls().Option3[4]->isChecked());
+    EXPECT_TRUE(o.controls().Option3[1]->isChecked());
+    o.controls().Option3[2]->click();
+    EXPECT_TRUE(o.controls().Option3[6]->isChecked());
+    EXPECT_FALSE(o.controls().Option3[3]->isChecked());
 
-    o.ui.Option2[1]->click();
-    EXPECT_FALSE(o.ui.Option2[0]->isChecked());
-    EXPECT_TRUE(o.ui.Option2[2]->isChecked());
-    o.ui.Option2[3]->click();
-    EXPECT_TRUE(o.ui.Option2[1]->isChecked());
-    EXPECT_FALSE(o.ui.Option2[2]->isChecked());
+    o.controls().Option2[1]->click();
+    EXPECT_FALSE(o.controls().Option2[0]->isChecked());
+    EXPECT_TRUE(o.controls().Option2[2]->isChecked());
+    o.controls().Option2[3]->click();
+    EXPECT_TRUE(o.controls().Option2[1]->isChecked());
+    EXPECT_FALSE(o.controls().Option2[2]->isChecked());
 
-    o.ui.Option6[0]->click();
-    EXPECT_TRUE(o.ui.Option7[0]->isChecked());
-    o.ui.Option7[1]->click();
-    EXPECT_TRUE(o.ui.Option6[0]->isChecked());
+    o.controls().Option6[0]->click();
+    EXPECT_TRUE(o.controls().Option7[0]->isChecked());
+    o.controls().Option7[1]->click();
+    EXPECT_TRUE(o.controls().Option6[0]->isChecked());
 
-    o.ui.chkUseSeiriPrev->click();
-    o.ui.Option4[2]->click();
-    EXPECT_TRUE(o.ui.Option4[2]->isChecked());
-    EXPECT_FALSE(o.ui.Option4[0]->isChecked());
-    EXPECT_FALSE(o.ui.Option4[1]->isChecked());
-    EXPECT_TRUE(o.ui.Option1[0]->isChecked());
-    EXPECT_TRUE(o.ui.Option5[1]->isChecked());
+    o.controls().chkUseSeiriPrev->click();
+    o.controls().Option4[2]->click();
+    EXPECT_TRUE(o.controls().Option4[2]->isChecked());
+    EXPECT_FALSE(o.controls().Option4[0]->isChecked());
+    EXPECT_FALSE(o.controls().Option4[1]->isChecked());
+    EXPECT_TRUE(o.controls().Option1[0]->isChecked());
+    EXPECT_TRUE(o.controls().Option5[1]->isChecked());
 }
 
 TEST_F(OptionsWindow, WrappedChoiceTakesClicksOnItsSecondLine) {
     frmOption& o = opt();
     o.show();
-    o.ui.Option1[4]->click();
-    QRadioButton* choice = o.ui.Option2[1];
+    o.controls().Option1[4]->click();
+    QRadioButton* choice = o.controls().Option2[1];
     QTest::mouseClick(choice, Qt::LeftButton, {},
                       QPoint(choice->width() / 2, choice->height() - 3));
     EXPECT_TRUE(choice->isChecked());
@@ -710,26 +713,26 @@ TEST_P(OptionsOk, AppliesEveryOptionToThePanelAndHidesKeepingThePage) {
     // before, so the colours below reach the labels only through "OK".
     f.ctl().ui.Option4[static_cast<size_t>(c.backlight)]->click();
     o.show();
-    o.ui.Option1[3]->click();
+    o.controls().Option1[3]->click();
     const Bgr labelColours[3] = {0x0000A1, 0x00B200, 0xC30000};
     const Bgr back = 0x101011, unlit = 0x202021, lit = 0x303031;
     const Bgr nameBack = 0x404041, nameDots = 0x505051, tsugiwa = 0x606061;
     const Bgr digitColours[3] = {back, unlit, lit}, nameColours[3] = {nameBack, nameDots, tsugiwa};
     for (size_t i = 0; i < 3; ++i) {
-        o.ui.Command5[i]->setBackColor(labelColours[i]);
-        o.ui.Command8[i]->setBackColor(digitColours[i]);
-        o.ui.Command9[i]->setBackColor(nameColours[i]);
+        o.controls().Command5[i]->setBackColor(labelColours[i]);
+        o.controls().Command8[i]->setBackColor(digitColours[i]);
+        o.controls().Command9[i]->setBackColor(nameColours[i]);
     }
-    frmOption::setValue(o.ui.Check1, c.labelsBox);
-    o.ui.Combo2->setCurrentIndex(5);  // "「無券」、2,3..."
-    frmOption::setValue(o.ui.Check2, 1);
-    o.ui.Combo3->setCurrentIndex(3);
-    frmOption::setValue(o.ui.Check4, c.boldBox);
-    o.ui.Combo6->setCurrentIndex(1);
-    o.ui.Combo5->setCurrentIndex(2);
-    frmOption::setValue(o.ui.Check5, c.tsugiwaBoldBox);
+    frmOption::setValue(o.controls().Check1, c.labelsBox);
+    o.controls().Combo2->setCurrentIndex(5);  // "「無券」、2,3..."
+    frmOption::setValue(o.controls().Check2, 1);
+    o.controls().Combo3->setCurrentIndex(3);
+    frmOption::setValue(o.controls().Check4, c.boldBox);
+    o.controls().Combo6->setCurrentIndex(1);
+    o.controls().Combo5->setCurrentIndex(2);
+    frmOption::setValue(o.controls().Check5, c.tsugiwaBoldBox);
 
-    o.ui.Command4->click();
+    o.controls().Command4->click();
 
     EXPECT_FALSE(o.isVisible());
     for (size_t i = 1; i <= 18; ++i) {
@@ -761,9 +764,9 @@ TEST_P(OptionsOk, AppliesEveryOptionToThePanelAndHidesKeepingThePage) {
     EXPECT_EQ(panel.picture(), panel.builtInPicture(c.backlight));
 
     o.show();
-    EXPECT_TRUE(o.ui.Option1[3]->isChecked());
-    EXPECT_FALSE(o.ui.Frame1[3]->isHidden());
-    EXPECT_EQ(frmOption::value(o.ui.Check1), c.labelsBox);
+    EXPECT_TRUE(o.controls().Option1[3]->isChecked());
+    EXPECT_FALSE(o.controls().Frame1[3]->isHidden());
+    EXPECT_EQ(frmOption::value(o.controls().Check1), c.labelsBox);
     o.hide();
 }
 
@@ -778,9 +781,9 @@ TEST(OptionsOkKey, EnterInATextBoxMeansOk) {
     test::RunFixture f;
     frmOption& o = f.opt();
     o.show();
-    o.ui.Option1[0]->click();
-    o.ui.Text2[1]->setFocus();
-    QTest::keyClick(o.ui.Text2[1], Qt::Key_Return);
+    o.controls().Option1[0]->click();
+    o.controls().Text2[1]->setFocus();
+    QTest::keyClick(o.controls().Text2[1], Qt::Key_Return);
     EXPECT_FALSE(o.isVisible());
 }
 

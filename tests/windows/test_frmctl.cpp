@@ -214,7 +214,7 @@ TEST(Console, SettingsRedrawTheCurrentStopName) {
     RunFixture f;
     f.writeRoute(QStringLiteral("1"), numberedRoute(3));
     f.setRoute(QStringLiteral("1"), QStringLiteral("2"));
-    QTimer::singleShot(0, &f.opt(), [&] { f.opt().ui.Command4->click(); });
+    QTimer::singleShot(0, &f.opt(), [&] { f.opt().controls().Command4->click(); });
     f.commands().Command4_Click();
     EXPECT_FALSE(f.opt().isVisible());
     EXPECT_TRUE(f.ctl().isEnabled());
@@ -224,7 +224,7 @@ TEST(Console, SettingsRedrawTheCurrentStopName) {
 
 TEST(Console, SettingsBeforeAnyRouteShowAnEmptyName) {
     RunFixture f;
-    QTimer::singleShot(0, &f.opt(), [&] { f.opt().ui.Command4->click(); });
+    QTimer::singleShot(0, &f.opt(), [&] { f.opt().controls().Command4->click(); });
     f.commands().Command4_Click();
     EXPECT_EQ(f.panel().ui.ChimeiCtl->text(), QString());
 }
@@ -235,7 +235,7 @@ TEST(Console, SettingsWhileClearedRedrawOnlyTheName) {
     f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
     f.ctl().ui.Check1->setChecked(true);
     f.stepping().Check1_Click();
-    QTimer::singleShot(0, &f.opt(), [&] { f.opt().ui.Command4->click(); });
+    QTimer::singleShot(0, &f.opt(), [&] { f.opt().controls().Command4->click(); });
     f.commands().Command4_Click();
     EXPECT_EQ(f.panel().ui.ChimeiCtl->text(), QStringLiteral("停留所1"));
     EXPECT_EQ(f.cell(2), QStringLiteral("    "));
@@ -334,8 +334,8 @@ TEST(Console, DoubleClickOnALabelInTheEntryFrameSwitchesNothing) {
 // A digit chosen in a list with the keyboard plays the list's sound as a click does.
 TEST(Console, KeyboardChoiceInTheListsPlaysTheirSound) {
     RunFixture f;
-    f.opt().ui.txtSelectSound[1]->setText(QStringLiteral("route.wav"));
-    f.opt().ui.txtSelectSound[0]->setText(QStringLiteral("section.wav"));
+    f.opt().controls().txtSelectSound[1]->setText(QStringLiteral("route.wav"));
+    f.opt().controls().txtSelectSound[0]->setText(QStringLiteral("section.wav"));
     frmCtl& c = f.ctl();
     c.show();
     c.ui.List2[0]->setFocus();

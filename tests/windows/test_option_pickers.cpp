@@ -33,8 +33,8 @@ class Pickers : public ::testing::Test {
 protected:
     Pickers() : fixture_(test::RunFixture::Start::No) {
         opt().Form_Load();
-        opt().ui.Option3[1]->click();
-        opt().ui.chkUseSeiriPrev->click();
+        opt().controls().Option3[1]->click();
+        opt().controls().chkUseSeiriPrev->click();
     }
     frmOption& opt() { return fixture_.opt(); }
     test::FakeCompanion& companion() { return fixture_.companion; }
@@ -75,8 +75,9 @@ struct FileCase {
 
 // Every box a file picker fills: the three panel pictures and the eleven sounds.
 std::vector<QLineEdit*> fileBoxes(frmOption& o) {
-    std::vector<QLineEdit*> out(o.ui.txtSelectPanel.begin(), o.ui.txtSelectPanel.end());
-    for (size_t i : kSoundBoxes) out.push_back(o.ui.txtSelectSound[i]);
+    std::vector<QLineEdit*> out(o.controls().txtSelectPanel.begin(),
+                                o.controls().txtSelectPanel.end());
+    for (size_t i : kSoundBoxes) out.push_back(o.controls().txtSelectSound[i]);
     return out;
 }
 
@@ -84,14 +85,14 @@ std::vector<FileCase> fileCases() {
     std::vector<FileCase> rows;
     for (size_t i = 0; i < 3; ++i)
         rows.push_back({"Command6_" + std::to_string(i),
-                        [i](frmOption& o) { return o.ui.Command6[i]; },
-                        [i](frmOption& o) { return o.ui.txtSelectPanel[i]; }, "パネル画像の選択",
-                        kPanelKinds});
+                        [i](frmOption& o) { return o.controls().Command6[i]; },
+                        [i](frmOption& o) { return o.controls().txtSelectPanel[i]; },
+                        "パネル画像の選択", kPanelKinds});
     for (size_t i : kSoundBoxes)
         rows.push_back({"cmdSelectSound_" + std::to_string(i),
-                        [i](frmOption& o) { return o.ui.cmdSelectSound[i]; },
-                        [i](frmOption& o) { return o.ui.txtSelectSound[i]; }, "サウンドの選択",
-                        kSoundKinds});
+                        [i](frmOption& o) { return o.controls().cmdSelectSound[i]; },
+                        [i](frmOption& o) { return o.controls().txtSelectSound[i]; },
+                        "サウンドの選択", kSoundKinds});
     return rows;
 }
 
@@ -145,13 +146,13 @@ TEST_P(StartFolder, IsTheFolderOfTheBoxsPath) {
     work.makeFile(QStringLiteral("sounds/a.wav"));
     auto withWork = [this](QString s) { return s.replace(u'@', work.path()); };
     if (r.folderPicker) {
-        opt().ui.Text2[1]->setText(withWork(r.box));
-        opt().ui.Command3[1]->click();
+        opt().controls().Text2[1]->setText(withWork(r.box));
+        opt().controls().Command3[1]->click();
         ASSERT_EQ(companion().folderAsks.size(), 1u);
         EXPECT_EQ(companion().folderAsks[0].startFolder, withWork(r.start));
     } else {
-        opt().ui.txtSelectSound[7]->setText(withWork(r.box));
-        opt().ui.cmdSelectSound[7]->click();
+        opt().controls().txtSelectSound[7]->setText(withWork(r.box));
+        opt().controls().cmdSelectSound[7]->click();
         ASSERT_EQ(companion().fileAsks.size(), 1u);
         EXPECT_EQ(companion().fileAsks[0].startFolder, withWork(r.start));
     }
@@ -183,23 +184,23 @@ class FolderPicker : public Pickers, public ::testing::WithParamInterface<int> {
 TEST_P(FolderPicker, AsksForAFolderAndFillsOnlyItsBox) {
     const auto i = static_cast<size_t>(GetParam());
     companion().folderAnswer = QStringLiteral("/srv/バス/運賃");
-    opt().ui.Command3[i]->click();
+    opt().controls().Command3[i]->click();
     ASSERT_EQ(companion().folderAsks.size(), 1u);
     EXPECT_EQ(companion().folderAsks[0].prompt, QStringLiteral("フォルダーを選択してください"));
     EXPECT_EQ(companion().folderAsks[0].owner, &opt());
     EXPECT_EQ(companion().folderAsks[0].startFolder, work.path());
-    EXPECT_EQ(opt().ui.Text2[i]->text(), QStringLiteral("/srv/バス/運賃"));
-    EXPECT_EQ(opt().ui.Text2[1 - i]->text(), QString());
+    EXPECT_EQ(opt().controls().Text2[i]->text(), QStringLiteral("/srv/バス/運賃"));
+    EXPECT_EQ(opt().controls().Text2[1 - i]->text(), QString());
     EXPECT_TRUE(companion().fileAsks.empty());
 }
 
 TEST_P(FolderPicker, CancelLeavesTheBoxAsItWas) {
     const auto i = static_cast<size_t>(GetParam());
-    opt().ui.Text2[i]->setText(QStringLiteral("typed by hand"));
+    opt().controls().Text2[i]->setText(QStringLiteral("typed by hand"));
     companion().folderAnswer.clear();
-    opt().ui.Command3[i]->click();
+    opt().controls().Command3[i]->click();
     ASSERT_EQ(companion().folderAsks.size(), 1u);
-    EXPECT_EQ(opt().ui.Text2[i]->text(), QStringLiteral("typed by hand"));
+    EXPECT_EQ(opt().controls().Text2[i]->text(), QStringLiteral("typed by hand"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Text2, FolderPicker, ::testing::Values(0, 1));
@@ -222,8 +223,8 @@ TEST_P(OpenFolder, ShowsOnlyAnExistingFolderAndSaysNothing) {
     auto withWork = [this](QString s) { return s.replace(u'@', work.path()); };
     for (size_t i = 0; i < 2; ++i) {
         folders.opened.clear();
-        opt().ui.Text2[i]->setText(withWork(r.box));
-        opt().ui.Command10[i]->click();
+        opt().controls().Text2[i]->setText(withWork(r.box));
+        opt().controls().Command10[i]->click();
         if (r.opened.isEmpty())
             EXPECT_TRUE(folders.opened.isEmpty()) << i;
         else
@@ -250,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(Boxes, OpenFolder,
 
 TEST_F(Pickers, AFolderTheDesktopCannotShowIsSilent) {
     folders.succeeds = false;
-    opt().ui.Text2[0]->setText(work.path());
-    opt().ui.Command10[0]->click();
+    opt().controls().Text2[0]->setText(work.path());
+    opt().controls().Command10[0]->click();
     EXPECT_EQ(folders.opened, QStringList{work.path()});
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -272,10 +273,11 @@ std::vector<ColourCase> colourCases() {
     for (size_t i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
         rows.push_back(
-            {"Command5_" + n, [i](frmOption& o) { return o.ui.Command5[i]; }, ticket[i]});
-        rows.push_back({"Command8_" + n, [i](frmOption& o) { return o.ui.Command8[i]; }, digit[i]});
+            {"Command5_" + n, [i](frmOption& o) { return o.controls().Command5[i]; }, ticket[i]});
         rows.push_back(
-            {"Command9_" + n, [i](frmOption& o) { return o.ui.Command9[i]; }, stopName[i]});
+            {"Command8_" + n, [i](frmOption& o) { return o.controls().Command8[i]; }, digit[i]});
+        rows.push_back(
+            {"Command9_" + n, [i](frmOption& o) { return o.controls().Command9[i]; }, stopName[i]});
     }
     return rows;
 }
@@ -325,7 +327,7 @@ class DigitColour : public Pickers, public ::testing::WithParamInterface<int> {}
 
 TEST_P(DigitColour, ThePreviewDrawsItAtOnce) {
     const auto i = static_cast<size_t>(GetParam());
-    K_Degit* preview = opt().ui.K_Degit1;
+    K_Degit* preview = opt().controls().K_Degit1;
     auto shows = [preview](Bgr colour) {
         const QImage image = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRgb want = toQColor(colour).rgb();
@@ -338,7 +340,7 @@ TEST_P(DigitColour, ThePreviewDrawsItAtOnce) {
     ASSERT_FALSE(shows(kChosen));
     companion().colorResult = 1;
     companion().colorAnswer = kChosen;
-    opt().ui.Command8[i]->click();
+    opt().controls().Command8[i]->click();
     const Bgr now[3] = {preview->BackColor(), preview->BaseForeColor(), preview->DegitForeColor()};
     EXPECT_EQ(now[i], kChosen);
     EXPECT_TRUE(shows(kChosen));
@@ -356,11 +358,11 @@ TEST_F(Pickers, EveryColourButtonHandsOnTheSameTableAndKeepsWhatTheDialogLeft) {
     CustomColorTable edited{};
     for (size_t k = 0; k < edited.size(); ++k) edited[k] = static_cast<int32_t>(0x0A0000 + k);
     companion().customAnswer = edited;
-    opt().ui.Command9[1]->click();
+    opt().controls().Command9[1]->click();
     // The first 16 places come back from the dialog; the 17th is the run's as it was.
     for (size_t k = 0; k < 16; ++k) EXPECT_EQ(customColors[k], edited[k]) << k;
     EXPECT_EQ(customColors[16], 0x101010);
-    opt().ui.Command5[0]->click();
+    opt().controls().Command5[0]->click();
     ASSERT_EQ(companion().colorAsks.size(), 2u);
     EXPECT_EQ(companion().colorAsks[1].custom, &customColors);
 }
@@ -381,7 +383,7 @@ TEST_P(DatePicker, ShowsTheChosenDate) {
     companion().dateAnswer.Year = r.year;
     companion().dateAnswer.Month = r.month;
     companion().dateAnswer.Day = r.day;
-    opt().ui.Command7->click();
+    opt().controls().Command7->click();
     ASSERT_EQ(companion().dateAsks.size(), 1u);
     const DialogDate& given = companion().dateAsks[0].given;
     EXPECT_EQ(companion().dateAsks[0].owner, &opt());
@@ -389,7 +391,7 @@ TEST_P(DatePicker, ShowsTheChosenDate) {
     for (int16_t field : {given.Year, given.Month, given.DayOfWeek, given.Day, given.Hour,
                           given.Minute, given.Second, given.Milliseconds})
         EXPECT_EQ(field, 0);
-    EXPECT_EQ(opt().ui.Label10->text(), r.shown);
+    EXPECT_EQ(opt().controls().Label10->text(), r.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, DatePicker,
@@ -402,13 +404,13 @@ INSTANTIATE_TEST_SUITE_P(Dates, DatePicker,
                          rowName<DateCase>);
 
 TEST_F(Pickers, ACancelledDateLeavesLabel10) {
-    const QString before = opt().ui.Label10->text();
+    const QString before = opt().controls().Label10->text();
     ASSERT_FALSE(before.isEmpty());
     companion().dateResult = 0;
     companion().dateAnswer.Year = 2008;
-    opt().ui.Command7->click();
+    opt().controls().Command7->click();
     ASSERT_EQ(companion().dateAsks.size(), 1u);
-    EXPECT_EQ(opt().ui.Label10->text(), before);
+    EXPECT_EQ(opt().controls().Label10->text(), before);
 }
 
 // ---- The sound page's play buttons ----
@@ -418,21 +420,22 @@ class PlayButton : public Pickers, public ::testing::WithParamInterface<int> {};
 TEST_P(PlayButton, PlaysItsBoxOnceOnTheFreeChannel) {
     const auto i = static_cast<size_t>(GetParam());
     for (size_t b : kSoundBoxes)
-        opt().ui.txtSelectSound[b]->setText(QStringLiteral("sounds/%1.wav").arg(b));
-    opt().ui.cmdPlaySound[i]->click();
+        opt().controls().txtSelectSound[b]->setText(QStringLiteral("sounds/%1.wav").arg(b));
+    opt().controls().cmdPlaySound[i]->click();
     ASSERT_EQ(sound.played.size(), 1u);
     EXPECT_EQ(sound.played[0].file, QStringLiteral("sounds/%1.wav").arg(i));
     EXPECT_EQ(sound.played[0].channel, QStringLiteral("S4"));
     EXPECT_FALSE(sound.played[0].synchronous);
     EXPECT_EQ(sound.played[0].pauseMs, 0);
     // It stands in the box's row, between the box and its "..." button.
-    const QRect box = opt().ui.txtSelectSound[i]->geometry();
-    const QRect play = opt().ui.cmdPlaySound[i]->geometry();
-    const QRect pick = opt().ui.cmdSelectSound[i]->geometry();
+    const QRect box = opt().controls().txtSelectSound[i]->geometry();
+    const QRect play = opt().controls().cmdPlaySound[i]->geometry();
+    const QRect pick = opt().controls().cmdSelectSound[i]->geometry();
     EXPECT_EQ(play.top(), box.top());
     EXPECT_GT(play.left(), box.right());
     EXPECT_LT(play.right(), pick.left());
-    EXPECT_EQ(opt().ui.cmdPlaySound[i]->parentWidget(), opt().ui.txtSelectSound[i]->parentWidget());
+    EXPECT_EQ(opt().controls().cmdPlaySound[i]->parentWidget(),
+              opt().controls().txtSelectSound[i]->parentWidget());
     EXPECT_TRUE(companion().fileAsks.empty());
 }
 

@@ -46,13 +46,13 @@ std::function<std::pair<int, int>(RunFixture&)> bar(size_t i) {
 INSTANTIATE_TEST_SUITE_P(
     Controls, ControlRange,
     ::testing::Values(
-        RangeCase{"Numbering", list([](auto& f) { return f.opt().ui.Combo2; }), -1, 11},
-        RangeCase{"Cells", list([](auto& f) { return f.opt().ui.Combo4[3]; }), -1, 17},
-        RangeCase{"Columns", list([](auto& f) { return f.opt().ui.Combo4[4]; }), -1, 149},
-        RangeCase{"StepColumns", list([](auto& f) { return f.opt().ui.Combo1; }), -1, 149},
-        RangeCase{"StopNameFonts", list([](auto& f) { return f.opt().ui.Combo3; }), -1, 4},
-        RangeCase{"TsugiwaModes", list([](auto& f) { return f.opt().ui.Combo6; }), -1, 2},
-        RangeCase{"TsugiwaFonts", list([](auto& f) { return f.opt().ui.Combo5; }), -1, 3},
+        RangeCase{"Numbering", list([](auto& f) { return f.opt().controls().Combo2; }), -1, 11},
+        RangeCase{"Cells", list([](auto& f) { return f.opt().controls().Combo4[3]; }), -1, 17},
+        RangeCase{"Columns", list([](auto& f) { return f.opt().controls().Combo4[4]; }), -1, 149},
+        RangeCase{"StepColumns", list([](auto& f) { return f.opt().controls().Combo1; }), -1, 149},
+        RangeCase{"StopNameFonts", list([](auto& f) { return f.opt().controls().Combo3; }), -1, 4},
+        RangeCase{"TsugiwaModes", list([](auto& f) { return f.opt().controls().Combo6; }), -1, 2},
+        RangeCase{"TsugiwaFonts", list([](auto& f) { return f.opt().controls().Combo5; }), -1, 3},
         RangeCase{"ScrollSpeed", bar(0), 1, 2000}, RangeCase{"ScrollStartWait", bar(1), 0, 3000}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -207,10 +207,10 @@ int main(int argc, char** argv) {
     std::optional<PanelFrames> recorder;
     if (wantFrames) recorder.emplace(run.panel());
     // Typed into the options window and the console as a user would.
-    if (cli.isSet(fareDir)) run.options().ui.Text2[0]->setText(cli.value(fareDir));
+    if (cli.isSet(fareDir)) run.options().controls().Text2[0]->setText(cli.value(fareDir));
     if (cli.isSet(lateNight)) run.console().ui.Check2->setChecked(true);
     if (cli.isSet(plugin)) {
-        run.options().ui.chkUseSeiriPrev->setChecked(true);
+        run.options().controls().chkUseSeiriPrev->setChecked(true);
         if (run.pluginSelection().SetPlgin(cli.value(plugin)) == 0) {
             std::fprintf(stderr, "panel-snapshot: %s is not a ticket plugin\n",
                          cli.value(plugin).toUtf8().constData());

@@ -1,0 +1,342 @@
+// The options before their window is built: kept as the settings file's records, they
+// must change exactly as the controls would, so that a run whose options are never
+// opened reads, shows and saves the same options as one whose window was there all along.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <functional>
+#include <vector>
+
+#include "data/SettingsFile.h"
+#include "operations/mdlIniIoEx.h"
+#include "support/Fakes.h"
+#include "support/RowNames.h"
+#include "support/RunFixture.h"
+#include "windows/frmOption.h"
+
+namespace zarumina {
+namespace {
+
+using test::PrintTo;
+
+// Two options windows on the same fakes: one whose controls are built at once, one left
+// unbuilt until the test asks for its controls.
+struct TwoWindows {
+    test::FakeClock clock;
+    test::FakeCompanion companion;
+    test::RecordingSoundPlayer sound;
+    test::RecordingFolderOpener folders;
+    CustomColorTable colours{};
+    frmOption built{clock, companion, sound, folders, colours};
+    frmOption kept{clock, companion, sound, folders, colours};
+    TwoWindows() { built.controls(); }
+
+    template <typename Step>
+    void both(Step&& step) {
+        step(built);
+        step(kept);
+    }
+};
+
+SettingsFile optionsOf(const frmOption& o) {
+    SettingsFile s;
+    o.GetOptionInfo(s);
+    return s;
+}
+
+// Everything a user can see of the controls, a line for each in the order they were made.
+std::string controlStates(frmOption& o) {
+    QStringList out;
+    for (QWidget* w : o.controls().K_Degit1->window()->findChildren<QWidget*>()) {
+        QString line = QString::fromLatin1(w->metaObject()->className());
+        const QRect g = w->geometry();
+        line += QStringLiteral(" %1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+        line += w->isEnabled() ? QStringLiteral(" enabled") : QStringLiteral(" disabled");
+        line += w->isVisibleTo(&o) ? QStringLiteral(" shown") : QStringLiteral(" hidden");
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            line += QStringLiteral(" [%1] %2").arg(b->text()).arg(b->isChecked());
+        if (auto* c = qobject_cast<QCheckBox*>(w))
+            line +=
+                QStringLiteral(" state %1 tristate %2").arg(c->checkState()).arg(c->isTristate());
+        if (auto* e = qobject_cast<QLineEdit*>(w)) line += QStringLiteral(" text ") + e->text();
+        if (auto* l = qobject_cast<QLabel*>(w)) line += QStringLiteral(" text ") + l->text();
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            line += QStringLiteral(" %1 of %2").arg(c->currentIndex()).arg(c->count());
+        if (auto* l = qobject_cast<QListWidget*>(w))
+            for (int i = 0; i < l->count(); ++i) line += QStringLiteral(" | ") + l->item(i)->text();
+        if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+            line += QStringLiteral(" text ") + t->toPlainText();
+        out << line;
+    }
+    return out.join(u'\n').toStdString();
+}
+
+// Each page as drawn, brought to the front by its page button.
+std::vector<QImage> pagePictures(frmOption& o) {
+    std::vector<QImage> out;
+    for (QPushButton* page : o.controls().Option1) {
+        page->click();
+        out.push_back(o.grab().toImage());
+    }
+    return out;
+}
+
+SettingsFile aUsersOptions() {
+    SettingsFile s;
+    s.Folders = {QStringLiteral("/bus/運賃"), QStringLiteral("/bus/放送")};
+    s.Panel.TicketLabels = 1;
+    s.Panel.TicketLabelColors = {0x102030, 0x405060, 0x708090};
+    s.Panel.NumberingMode = 5;
+    s.Panel.ZeroPad = 1;
+    s.Panel.IndividualPanels = -1;
+    s.Panel.UserPicture = {-1, 0, -1};
+    s.Panel.BuiltInPicture = {0, -1, 0};
+    s.Panel.PictureFiles = {QStringLiteral("off.bmp"), QString(), QStringLiteral("on2.jpg")};
+    s.Digits.Colors = {0x111111, 0x222222, 0x333333};
+    s.Digits.InfoBoxes = {1, 0, 1, 1, 1};
+    s.Digits.InfoLists = {3, 17, 0, 9, 149};
+    s.StopName = {0x000001, 0x000002, 4, 1, 2, 0x000003, 3, 1};
+    for (size_t i = 0; i < s.Sound.Sounds.size(); ++i)
+        s.Sound.Sounds[i] = QStringLiteral("s%1.wav").arg(i);
+    s.Sound.Option2 = {0, -1, 0, -1};
+    s.Sound.Option6 = {-1, 0};
+    s.Sound.Option7 = {0, -1};
+    s.Sound.StepColumn = 12;
+    s.Preview = {1, QStringLiteral("ticket.4SP"), {0, 0, -1}, QStringLiteral("2010/04/01")};
+    return s;
+}
+
+// ---- The records follow the controls' rules
+
+struct Steps {
+    const char* name;
+    std::function<void(frmOption&)> steps;
+};
+
+class KeptOptions : public ::testing::TestWithParam<Steps> {};
+
+TEST_P(KeptOptions, AreWhatTheControlsWouldHold) {
+    TwoWindows w;
+    w.both(GetParam().steps);
+    EXPECT_FALSE(w.kept.isBuilt());
+    EXPECT_EQ(optionsOf(w.kept), optionsOf(w.built));
+    EXPECT_EQ(w.kept.pluginAbilities(), w.built.pluginAbilities());
+    EXPECT_EQ(w.kept.pluginComment(), w.built.pluginComment());
+
+    // Built now, the window shows them as the other one does, control for control.
+    EXPECT_EQ(controlStates(w.kept), controlStates(w.built));
+    EXPECT_EQ(optionsOf(w.kept), optionsOf(w.built));
+    const std::vector<QImage> kept = pagePictures(w.kept), built = pagePictures(w.built);
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == built[i]) << "page " << i;
+}
+
+SettingsFile withTexts(QString text) {
+    SettingsFile s = aUsersOptions();
+    s.Folders.FareFolder = text;
+    s.Panel.PictureFiles[1] = text;
+    s.Sound.Sounds[2] = QStringLiteral("no box");
+    s.Sound.Sounds[9] = text;
+    s.Preview.PluginFile = text;
+    s.Preview.FixedDate = text;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, KeptOptions,
+    ::testing::Values(
+        Steps{"AsMade", [](frmOption&) {}}, Steps{"Loaded", [](frmOption& o) { o.Form_Load(); }},
+        Steps{"AStart",
+              [](frmOption& o) {
+                  o.Form_Load();
+                  o.setTicketLabelsBox(1);
+                  o.setTicketLabelColour(0, 0xFFFFFF);
+                  o.setTicketLabelColour(1, 0xC0FFC0);
+                  o.SetOptionInfo(aUsersOptions());
+                  o.setPluginAbilities({QStringLiteral("系統番号：999まで")});
+                  o.setPluginComment(QStringLiteral("特記事項\n二行目"));
+              }},
+        // Option buttons at 0 leave their groups as they are; check boxes 0; lists none.
+        Steps{"Zeros",
+              [](frmOption& o) {
+                  o.Form_Load();
+                  o.SetOptionInfo(aUsersOptions());
+                  o.SetOptionInfo(SettingsFile{});
+              }},
+        // Two buttons of a group given: the later one is chosen.
+        Steps{"TwoChosenInAGroup",
+              [](frmOption& o) {
+                  o.Form_Load();
+                  SettingsFile s = aUsersOptions();
+                  s.Panel.BuiltInPanels = s.Panel.IndividualPanels = -1;
+                  s.Panel.BuiltInPicture = s.Panel.UserPicture = {1, 1, 1};
+                  s.Sound.Option2 = {-1, -1, 5, 5};
+                  s.Sound.Option6 = s.Sound.Option7 = {-1, -1};
+                  s.Preview.PrintDate = {-1, -1, -1};
+                  o.SetOptionInfo(s);
+              }},
+        // Values no control takes: a check box reads 0, a list has no selection.
+        Steps{"Refused",
+              [](frmOption& o) {
+                  o.Form_Load();
+                  SettingsFile s = aUsersOptions();
+                  s.Panel.TicketLabels = 7;
+                  s.Digits.InfoBoxes = {2, -1, 3, 2, 1};
+                  s.Panel.NumberingMode = 12;
+                  s.Digits.InfoLists = {18, -5, 17, 150, 149};
+                  s.StopName.FontMode = 5;
+                  s.StopName.TsugiwaMode = 3;
+                  s.StopName.TsugiwaFontMode = -2;
+                  s.Sound.StepColumn = 150;
+                  o.SetOptionInfo(s);
+              }},
+        // Before the load the cell and column lists are empty.
+        Steps{"SetBeforeTheLoad", [](frmOption& o) { o.SetOptionInfo(aUsersOptions()); }},
+        Steps{"LongAndBrokenTexts",
+              [](frmOption& o) {
+                  o.Form_Load();
+                  o.SetOptionInfo(withTexts(QString(40000, u'あ')));
+                  o.setTicketPlugin(QString(33000, u'x'));
+              }},
+        Steps{"TextsWithLineBreaks",
+              [](frmOption& o) {
+                  o.Form_Load();
+                  o.SetOptionInfo(withTexts(QStringLiteral("a\nb\r\nc\t")));
+              }},
+        Steps{"LedColours",
+              [](frmOption& o) {
+                  o.Form_Load();
+                  o.setDigitColour(2, 0x0080FF);
+                  o.setStopNameColour(0, 0x010203);
+                  o.setStopNameColour(1, 0x0080FF);
+                  o.setStopNameColour(2, 0x0080FF);
+              }},
+        Steps{"PluginForgotten",
+              [](frmOption& o) {
+                  o.Form_Load();
+                  o.setPluginAbilities({QStringLiteral("a"), QStringLiteral("b")});
+                  o.setPluginComment(QStringLiteral("c"));
+                  o.setPluginAbilities({});
+                  o.setPluginComment({});
+                  o.setTicketPlugin({});
+              }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The rules written out, for a window never built.
+TEST(KeptOptions, FollowTheControlsRules) {
+    TwoWindows w;
+    frmOption& o = w.kept;
+    o.Form_Load();
+    // The load fills the lists and chooses their first entries; the date is today's.
+    SettingsFile s = optionsOf(o);
+    EXPECT_EQ(s.Panel.NumberingMode, 0);
+    EXPECT_EQ(s.Digits.InfoLists, (std::array<int16_t, 5>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(s.Sound.StepColumn, 0);
+    EXPECT_EQ(s.StopName.FontMode, -1);
+    EXPECT_EQ(s.Preview.FixedDate, QStringLiteral("2009/12/31"));
+    // As made: the labels shown, the built-in panels, "always" sounds, today's date.
+    EXPECT_EQ(s.Panel.TicketLabels, 1);
+    EXPECT_EQ(s.Panel.TicketLabelColors, (std::array<int32_t, 3>{0x008000, 0x00C000, 0xC0FFC0}));
+    EXPECT_EQ(s.Panel.BuiltInPanels, -1);
+    EXPECT_EQ(s.Panel.BuiltInPicture, (std::array<int16_t, 3>{-1, -1, -1}));
+    EXPECT_EQ(s.Digits.Colors, (std::array<int32_t, 3>{0x808080, 0x969696, 0x72D2F8}));
+    EXPECT_EQ(s.Sound.Option2, (std::array<int16_t, 4>{-1, 0, -1, 0}));
+    EXPECT_EQ(s.Sound.Option6, (std::array<int16_t, 2>{0, -1}));
+    EXPECT_EQ(s.Sound.Option7, (std::array<int16_t, 2>{-1, 0}));
+    EXPECT_EQ(s.Preview.PrintDate, (std::array<int16_t, 3>{-1, 0, 0}));
+
+    SettingsFile given = withTexts(QString(40000, u'あ'));
+    given.Panel.BuiltInPanels = given.Panel.IndividualPanels = 0;
+    given.Preview.PrintDate = {-1, 0, 9};
+    given.Panel.TicketLabels = 7;
+    given.Digits.InfoBoxes[0] = 2;
+    given.Digits.InfoLists[1] = 18;
+    o.SetOptionInfo(given);
+    s = optionsOf(o);
+    EXPECT_EQ(s.Panel.BuiltInPanels, -1);  // 0 chooses nothing: the group stays as it is
+    EXPECT_EQ(s.Panel.IndividualPanels, 0);
+    EXPECT_EQ(s.Preview.PrintDate, (std::array<int16_t, 3>{0, 0, -1}));
+    EXPECT_EQ(s.Panel.TicketLabels, 0);
+    EXPECT_EQ(s.Digits.InfoBoxes[0], 2);
+    EXPECT_EQ(s.Digits.InfoLists[1], -1);
+    EXPECT_EQ(s.Folders.FareFolder.size(), 32767);
+    EXPECT_EQ(s.Preview.FixedDate.size(), 40000);  // a caption, not a text box
+    EXPECT_EQ(s.Sound.Sounds[2], QString());
+    EXPECT_EQ(o.printDateMode(), 2);
+    EXPECT_FALSE(o.isBuilt());
+}
+
+TEST(KeptOptions, ShowingTheWindowBuildsItOnce) {
+    TwoWindows w;
+    frmOption& o = w.kept;
+    o.Form_Load();
+    o.SetOptionInfo(aUsersOptions());
+    o.show();
+    ASSERT_TRUE(o.isBuilt());
+    EXPECT_EQ(o.controls().Text2[0]->text(), QStringLiteral("/bus/運賃"));
+    EXPECT_EQ(o.controls().Combo2->currentIndex(), 5);
+    EXPECT_FALSE(o.controls().Frame6[0]->isHidden());  // "個別に設定する" chosen
+    // A user's change is what the operations read from now on.
+    o.controls().Text2[0]->setText(QStringLiteral("/elsewhere"));
+    EXPECT_EQ(o.fareFolder(), QStringLiteral("/elsewhere"));
+    QLineEdit* box = o.controls().Text2[0];
+    o.hide();
+    o.show();
+    EXPECT_EQ(o.controls().Text2[0], box);
+    o.hide();
+}
+
+// ---- A whole run
+
+QByteArray savedBytes(test::RunFixture& f) {
+    f.run().settings().SaveSettings();
+    QFile file(f.settingsPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(KeptOptions, ARunThatNeverOpensThemSavesWhatItLoaded) {
+    QTemporaryDir dir;
+    SettingsFile file = aUsersOptions();
+    file.Console.ScrollSpeed = 200;
+    const std::optional<QByteArray> bytes = encodeSettings(file);
+    ASSERT_TRUE(bytes);
+    auto copy = [&](const char* name) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(*bytes);
+        return file.fileName();
+    };
+
+    test::RunFixture lazy(test::RunFixture::Start::No, copy("lazy.in4"));
+    lazy.run().start();
+    EXPECT_FALSE(lazy.opt().isBuilt());
+    EXPECT_EQ(lazy.opt().fareFolder(), QStringLiteral("/bus/運賃"));
+    EXPECT_TRUE(lazy.opt().userPanel(0));
+    EXPECT_EQ(lazy.opt().soundFile(9), QStringLiteral("s9.wav"));
+
+    test::RunFixture eager(test::RunFixture::Start::No, copy("eager.in4"));
+    eager.opt().controls();
+    eager.run().start();
+
+    const QByteArray saved = savedBytes(lazy);
+    EXPECT_FALSE(lazy.opt().isBuilt());
+    EXPECT_EQ(saved, savedBytes(eager));
+    EXPECT_EQ(saved.left(80), bytes->left(80));  // the folders and the panel page, as loaded
+
+    // Opened now, the window shows what was loaded.
+    lazy.opt().show();
+    EXPECT_EQ(lazy.opt().controls().txtSelectSound[9]->text(), QStringLiteral("s9.wav"));
+    EXPECT_EQ(lazy.opt().controls().Label10->text(), QStringLiteral("2010/04/01"));
+    lazy.opt().hide();
+    EXPECT_EQ(savedBytes(lazy), saved);
+}
+
+}  // namespace
+}  // namespace zarumina
