@@ -30,6 +30,7 @@
 #include <QTranslator>
 
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -54,13 +55,23 @@ struct CommandLine {
 // line asks neither (Qt's own options, such as -platform, are then left to the
 // application to take out before the line is read for the run).
 std::optional<int> answerWithoutDisplay(int& argc, char** argv) {
+    // Only a line that may ask either is read this way: the probe's application object
+    // costs a plain start about a millisecond. Any option holding h, v or ? (-h, --help,
+    // --help-all, -v, --version, also compacted as -hv) may.
+    bool mayAsk = false;
+    for (int i = 1; i < argc && !mayAsk; ++i) {
+        const std::string_view a(argv[i]);
+        mayAsk = a.size() > 1 && a[0] == '-' && a.find_first_of("hv?") != std::string_view::npos;
+    }
+    if (!mayAsk) return std::nullopt;
     QCoreApplication probe(argc, argv);
     zarumina::setProgramIdentity(QStringLiteral("zarumina"));
     QCommandLineParser look;
     const QCommandLineOption help = look.addHelpOption();
     const QCommandLineOption version = look.addVersionOption();
     look.parse(QCoreApplication::arguments());
-    if (!look.isSet(help) && !look.isSet(version)) return std::nullopt;
+    if (!look.isSet(help) && !look.isSet(QStringLiteral("help-all")) && !look.isSet(version))
+        return std::nullopt;
     CommandLine cli;
     return zarumina::processCommandLine(cli.parser, QCoreApplication::arguments());
 }

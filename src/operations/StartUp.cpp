@@ -15,17 +15,21 @@
 namespace zarumina {
 
 void StartUp::Form_Load() {
+    // Panel at the top-left corner, console at the bottom-right corner of the screen's
+    // area that the desktop's panels and docks leave free, so neither starts under them.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // Asked now, read when the console shows: the window manager answers meanwhile.
     const FrameMarginsRequest consoleFrame(console_);
+    // Meanwhile the panel's own window is made, unmapped, in its corner: made before it is
+    // placed, it would be left for the window manager to place.
+    panel_.move(screen.topLeft());
+    panel_.winId();
     mdlModel_000::ClearFareCells(panel_);
     // The options window loads before the defaults are written into it.
     options_.Form_Load();
     mdlModel_000::SetDefaultOptions(panel_, options_, apply_);
 
     frmCtl_Load();
-    // Panel at the top-left corner, console at the bottom-right corner of the screen's
-    // area that the desktop's panels and docks leave free, so neither starts under them.
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const std::optional<QMargins> frame = consoleFrame.answer();
     if (frame) {
         // The window manager has told the frame it will add: the console shows in its
@@ -38,7 +42,6 @@ void StartUp::Form_Load() {
     console_.show();
     console_.raise();
     if (!frame) waitForFrame(console_);
-    panel_.move(screen.topLeft());
     if (!frame)
         console_.move(screen.right() + 1 - console_.frameGeometry().width(),
                       screen.bottom() + 1 - console_.frameGeometry().height());

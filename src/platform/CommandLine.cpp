@@ -30,7 +30,9 @@ std::optional<int> processCommandLine(QCommandLineParser& parser, const QStringL
     const bool parsed = parser.parse(arguments);
     // --help and --version answer even beside a bad option, as a user asking for help
     // with a half-typed line expects.
-    if (parser.isSet(help)) {
+    // --help-all, which Qt adds beside --help, answers the same: the Qt options it would
+    // add are those of every Qt program, not this one's.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         write(stdout, parser.helpText());
         return 0;
     }

@@ -90,6 +90,11 @@ void frmCtl::setupEntryFrames() {
     ui.Label7 = label(lf, QStringLiteral("区間"), 1425, 705, 360, 240, 0xFFFFFF);
     auto digitList = [&](int left, int width) {
         auto* l = new QListWidget(lf);
+        // The style first: a list lays out its items at once when its style changes, and
+        // only when it is next drawn when items are added.
+        l->setStyle(focusFrameStyle_);
+        // Ten digits of one font: one item's size is every item's.
+        l->setUniformItemSizes(true);
         placeTw(l, left, 915, width, 315);
         l->setFont(listFont);
         for (int d = 0; d <= 9; ++d) l->addItem(QString::number(d));
@@ -97,7 +102,6 @@ void frmCtl::setupEntryFrames() {
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         l->setCurrentRow(-1);
         l->clearSelection();
-        l->setStyle(focusFrameStyle_);
         return l;
     };
     constexpr int routeLefts[] = {90, 285, 480, 675, 870};
