@@ -15,6 +15,7 @@
 #include "platform/SaveFileDialog.h"
 #include "platform/Timing.h"
 #include "platform/Translations.h"
+#include "platform/Widgets.h"
 #include "platform/WindowOps.h"
 #include "sound/AudioMixer.h"
 #include "sound/SpeechEngine.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     zarumina::setProgramIdentity(QStringLiteral("zarumina"));
     zarumina::setDesktopIdentity();
     QApplication::setStyle(QStringLiteral("Fusion"));
+    zarumina::readStylePictures();
     // The program ends through the console's confirmed close, never because a window
     // went away.
     QApplication::setQuitOnLastWindowClosed(false);

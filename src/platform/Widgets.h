@@ -131,4 +131,9 @@ QIcon playIcon();
 // plugin of Qt's to ask it first.
 QImage readPng(const QString& path);
 
+// Reads the pictures the Fusion style draws from and names without a format (a group box's
+// frame), as PNG, into the pixmap cache where the style finds them: read by the style
+// itself, each would make Qt load every image plugin to ask it about the picture.
+void readStylePictures();
+
 }  // namespace zarumina

@@ -230,8 +230,14 @@ TEST(ScrollRepaint, PaintsOnlyWholePixelMovesAndOnlyTheColumnsComingIntoView) {
 // built-in.png writes the new one (run from the source folder).
 TEST(BuiltInPanelPicture, TheCarriedPictureIsTheDrawing) {
     const QImage drawn = drawnPanelPicture();
-    if (const QString out = qEnvironmentVariable("ZARUMINA_WRITE_PANEL_PICTURE"); !out.isEmpty())
-        ASSERT_TRUE(drawn.save(out, "PNG"));
+    if (const QString out = qEnvironmentVariable("ZARUMINA_WRITE_PANEL_PICTURE"); !out.isEmpty()) {
+        // With a palette when the drawing's colours fit one: the start then inflates a
+        // third of the bytes.
+        const QImage indexed =
+            drawn.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+        const bool exact = indexed.convertToFormat(QImage::Format_RGB32) == drawn;
+        ASSERT_TRUE((exact ? indexed : drawn).save(out, "PNG"));
+    }
     const QImage carried =
         QImage(u":/panel/built-in.png"_qs, "PNG").convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(carried.size(), QSize(582, 291));
