@@ -185,8 +185,8 @@ int16_t listRecord(int v, int size) { return static_cast<int16_t>(v >= 0 && v < 
 QString textBoxRecord(const QString& text) { return text.left(kTextBoxLength); }
 
 // The options of a window just built, before its load.
-frmOption::Pages startingPages() {
-    frmOption::Pages o;
+SettingsFile startingPages() {
+    SettingsFile o;
     PanelSettings& p = o.Panel;
     p.TicketLabels = 1;
     for (size_t i = 0; i < 3; ++i) p.TicketLabelColors[i] = static_cast<int32_t>(kLabelColours[i]);
@@ -285,7 +285,7 @@ void frmOption::build() {
     setupUi();
     connectHandlers();
     if (loaded_) Form_Load();
-    const Pages kept = pages_;
+    const SettingsFile kept = pages_;
     setFolderAndPanelPages(kept.Folders, kept.Panel);
     setDigitsPage(kept.Digits);
     setStopNamePage(kept.StopName);
@@ -999,7 +999,7 @@ void frmOption::Command7_Click() {
     if (companion_.Call_dlg111(this, date) != 0) ui.Label10->setText(dateText(date));
 }
 
-const frmOption::Pages& frmOption::pages() const {
+const SettingsFile& frmOption::pages() const {
     if (built_) readControls();
     return pages_;
 }
@@ -1056,7 +1056,7 @@ void frmOption::readControls() const {
 }
 
 void frmOption::GetOptionInfo(SettingsFile& s) const {
-    const Pages& o = pages();
+    const SettingsFile& o = pages();
     s.Folders = o.Folders;
     s.Panel = o.Panel;
     s.Digits = o.Digits;

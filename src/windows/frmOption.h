@@ -79,18 +79,9 @@ public:
     static int value(const QCheckBox* box) { return checkBoxValue(box); }
     static void setValue(QCheckBox* box, int v) { setCheckBoxValue(box, v); }
 
-    // The six pages' options as the settings file's records hold them.
-    struct Pages {
-        FolderSettings Folders;
-        PanelSettings Panel;
-        DigitSettings Digits;
-        StopNameSettings StopName;
-        SoundSettings Sound;
-        PreviewSettings Preview;
-        bool operator==(const Pages&) const = default;
-    };
-    // The options as they stand now.
-    const Pages& pages() const;
+    // The options as they stand now, in the settings file's records FolderSettings ..
+    // PreviewSettings (the other records are not the options' and stay as made).
+    const SettingsFile& pages() const;
 
     // ---- Folders and sounds
     QString fareFolder() const { return pages().Folders.FareFolder; }
@@ -360,7 +351,7 @@ private:
     bool loaded_ = false;
     Ui ui;
     // The options while the controls are not built; afterwards what they last reported.
-    mutable Pages pages_;
+    mutable SettingsFile pages_;
     // The plugin's abilities and comment while the controls are not built.
     QStringList abilities_;
     QString comment_;
