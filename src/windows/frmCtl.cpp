@@ -72,7 +72,10 @@ frmCtl::frmCtl()
 frmCtl::~frmCtl() = default;
 
 void frmCtl::setupEntryFrames() {
-    const QFont listFont = systemFont(kGothic, 12.75);
+    // The lists hold the ten digits only, which the face has: no other face is looked for
+    // to stand in for a character it lacks.
+    QFont listFont = systemFont(kGothic, 12.75);
+    listFont.setStyleStrategy(QFont::NoFontMerging);
     for (int i = 0; i < 2; ++i) {
         auto* f = new DblClickFrame(this);
         placeTw(f, 30, -60, 1995, 2625);
