@@ -184,7 +184,8 @@ int16_t checkBoxRecord(int v) { return static_cast<int16_t>(v == 1 || v == 2 ? v
 int16_t listRecord(int v, int size) { return static_cast<int16_t>(v >= 0 && v < size ? v : -1); }
 QString textBoxRecord(const QString& text) { return text.left(kTextBoxLength); }
 
-// The options of a window just built, before its load.
+// The options of a window just built, before its load: the one place they are set, since
+// the controls are made without values and then take the options kept.
 SettingsFile startingPages() {
     SettingsFile o;
     PanelSettings& p = o.Panel;
@@ -364,7 +365,6 @@ void frmOption::setupPage1() {
 
     // Left: the ticket-number labels of the panel.
     ui.Check1 = addCheck(f, QStringLiteral("整理券番号自動表示機能を使用"), 120, 300, 3600, 270);
-    setValue(ui.Check1, 1);
     ui.Frame3 = new QFrame(f);
     placeTw(ui.Frame3, 120, 600, 3600, 2850);
     ui.Frame3->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -391,7 +391,6 @@ void frmOption::setupPage1() {
                               120, 270, 3810, 270);
     ui.Option3[1] = addOption(ui.Frame4, QStringLiteral("個別に設定する"), 120, 555, 3810, 270);
     group(this, {ui.Option3[0], ui.Option3[1]});
-    ui.Option3[0]->setChecked(true);
 
     for (size_t i = 0; i < 3; ++i) {
         const PictureFrame& pf = kFrames[i];
@@ -401,7 +400,6 @@ void frmOption::setupPage1() {
         ui.Option3[pf.builtIn] = addOption(g, QStringLiteral("内蔵"), 90, 255, 900, 255);
         ui.Option3[pf.user] = addOption(g, QStringLiteral("ユーザーパネル"), 1050, 255, 2000, 255);
         group(this, {ui.Option3[pf.builtIn], ui.Option3[pf.user]});
-        ui.Option3[pf.builtIn]->setChecked(true);
         ui.txtSelectPanel[i] = addText(g, 90, 525, 3135, 285);
         ui.Command6[i] = addButton(g, QStringLiteral("..."), 3240, 525, 480, 285);
         g->setVisible(false);
@@ -607,22 +605,20 @@ void frmOption::setupPage4() {
     };
 
     // The head of both frames: the play-mode frame with its synchronous and asynchronous
-    // options (the one given checked), then Option2[always] "always this sound" with its
-    // box and Option2[always + 1], the sound chosen by a value; "always" starts checked.
+    // options, then Option2[always] "always this sound" with its box and
+    // Option2[always + 1], the sound chosen by a value (which start chosen: startingPages).
     auto soundHead = [&](QGroupBox* g, std::array<QRadioButton*, 2>& mode, const QString& sync,
-                         const QString& async, bool syncChecked, size_t always, size_t alwaysBox,
+                         const QString& async, size_t always, size_t alwaysBox,
                          const QString& byValue) {
         QGroupBox* modeFrame = addFrame(g, QStringLiteral("再生方法"), 120, 240, 7560, 765);
         mode[0] = addOption(modeFrame, sync, 120, 225, 7320, 255);
         mode[1] = addOption(modeFrame, async, 120, 480, 7320, 255);
         group(this, {mode[0], mode[1]});
-        mode[syncChecked ? 0 : 1]->setChecked(true);
         ui.Option2[always] =
             addOption(g, QStringLiteral("常に右記のサウンドを鳴らす"), 120, 1080, 2580, kBoxH);
         soundBox(g, alwaysBox, 2700, 1080, kRight);
         ui.Option2[always + 1] = addOption(g, byValue, 120, 1410, 7560, 450);
         group(this, {ui.Option2[always], ui.Option2[always + 1]});
-        ui.Option2[always]->setChecked(true);
         return modeFrame;
     };
 
@@ -630,7 +626,7 @@ void frmOption::setupPage4() {
     ui.Frame8 = soundHead(step, ui.Option6,
                           QStringLiteral("同期再生(サウンドが完全に再生された後で運賃切り替え)"),
                           QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)"),
-                          /*syncChecked=*/false, /*always=*/0, /*alwaysBox=*/7,
+                          /*always=*/0, /*alwaysBox=*/7,
                           QStringLiteral("運賃データ(*.zfd)の特定の列のデータから判断して、以下の"
                                          "指定したサウンドを鳴らす（指定した列のデータの内容が1～3"
                                          "以外の場合はサウンドは鳴りません）"));
@@ -648,7 +644,7 @@ void frmOption::setupPage4() {
     ui.Frame9 = soundHead(
         pre, ui.Option7, QStringLiteral("同期再生(サウンドが完全に再生された後で放送開始)"),
         QStringLiteral("非同期再生(サウンドを再生しながら放送開始)"),
-        /*syncChecked=*/true, /*always=*/2, /*alwaysBox=*/3,
+        /*always=*/2, /*alwaysBox=*/3,
         QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、以下の指定した"
                        "サウンドを鳴らす（フラグの内容が1～3以外の場合はサウンドは"
                        "鳴りません）"));
@@ -762,7 +758,6 @@ void frmOption::setupPage5() {
                  420, 765, 7200, 450, true);
     ui.Option4[2] = addOption(ui.Frame7, QStringLiteral("右記の日付に固定"), 120, 1260, 2200, 300);
     group(this, {ui.Option4[0], ui.Option4[1], ui.Option4[2]});
-    ui.Option4[0]->setChecked(true);
     ui.Label10 = addLabel(ui.Frame7, {}, 2400, 1245, 1500, 330);
     ui.Label10->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     ui.Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
