@@ -8,6 +8,7 @@
 // installed program makes it from its demo settings first.
 #include "app/FirstStart.h"
 #include "app/Zarumina.h"
+#include "platform/BackgroundStart.h"
 #include "platform/CommandLine.h"
 #include "platform/FolderOpener.h"
 #include "platform/Fonts.h"
@@ -82,13 +83,13 @@ std::optional<int> answerWithoutDisplay(int& argc, char** argv) {
 int main(int argc, char** argv) {
     if (const auto status = answerWithoutDisplay(argc, argv)) return *status;
 
-    // While the program connects to the display and builds its application object.
-    zarumina::FontConfigurationReader fontConfiguration;
+    // While the program connects to the display and builds its windows.
+    zarumina::BackgroundStart background;
     zarumina::preferX11OnWayland();
     QApplication app(argc, argv);
-    // Qt lets the font configuration go with the application object: however main is
-    // left, the reading has ended before that.
-    const auto finishReading = qScopeGuard([&fontConfiguration] { fontConfiguration.finish(); });
+    // However main is left, the thread has ended before the application object goes.
+    const auto finishBackground = qScopeGuard([&background] { background.finish(); });
+    background.applicationReady();
     // Qt splits the drawing of larger pictures over its thread pool, which would otherwise
     // start a thread for every core at the first one (each with its stack and memory
     // arena); the panel's pictures are small, and two share the work well enough.
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
     const zarumina::Services services{&messages,       &sleeper,   &clock,   &sound,    &speech,
                                       &speechSettings, &companion, &folders, &saveFiles};
 
-    fontConfiguration.finish();
+    background.fontsRead();
     zarumina::Zarumina run(services, QCoreApplication::applicationFilePath(), settingsPath);
     run.start();
     return QApplication::exec();

@@ -2,10 +2,7 @@
 
 #include <QStringList>
 
-#include <fontconfig/fontconfig.h>
-
 #include <cmath>
-#include <system_error>
 
 namespace zarumina {
 
@@ -32,23 +29,6 @@ QFont systemFont(const QString& family, double points, bool bold) {
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferDefault);
     return f;
-}
-
-FontConfigurationReader::FontConfigurationReader() {
-    // Qt reads the same configuration at its first use of a font; the library keeps one
-    // for the process, so that read finds this one done. Should Qt come first after all,
-    // the library still makes one configuration of the two (it is safe across threads).
-    try {
-        thread_ = std::thread([] { FcInit(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: Qt reads the configuration itself, as without this.
-    }
-}
-
-FontConfigurationReader::~FontConfigurationReader() { finish(); }
-
-void FontConfigurationReader::finish() {
-    if (thread_.joinable()) thread_.join();
 }
 
 }  // namespace zarumina

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <thread>
-
 namespace zarumina {
 
 inline const QString kGothic = QStringLiteral("ＭＳ ゴシック");
@@ -29,22 +27,5 @@ QStringList fontFamilies(const QString& family);
 
 // A face of the system (by fontFamilies) at points, fixed to pixels.
 QFont systemFont(const QString& family, double points, bool bold = false);
-
-// Reads the system's font configuration (some seventy files, some ten milliseconds) on a
-// thread of its own, begun before the program connects to the display, so that the first
-// text measured or drawn finds it read. finish() waits for the thread; it is called before
-// the first window is built, and on every way out before the QApplication goes (Qt lets
-// the configuration go with it), and by the destructor.
-class FontConfigurationReader {
-public:
-    FontConfigurationReader();
-    ~FontConfigurationReader();
-    FontConfigurationReader(const FontConfigurationReader&) = delete;
-    FontConfigurationReader& operator=(const FontConfigurationReader&) = delete;
-    void finish();
-
-private:
-    std::thread thread_;
-};
 
 }  // namespace zarumina
