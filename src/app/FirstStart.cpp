@@ -12,14 +12,18 @@
 
 namespace zarumina {
 
+namespace pixels {
+// desktop/icons/zarumina-48.png and -128.png
+extern const Pixels icon48;
+extern const Pixels icon128;
+}  // namespace pixels
+
 QIcon programIcon() {
-    // Every size given here is decoded at start and sent with each window to the X server;
-    // the menus and launchers take the installed icons, up to 256 pixels and the SVG.
+    // Every size given here is sent with each window to the X server; the menus and
+    // launchers take the installed icons, up to 256 pixels and the SVG.
     QIcon icon;
-    for (const int size : {48, 128}) {
-        const QImage image = readPng(QStringLiteral(":/icons/zarumina-%1.png").arg(size));
-        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
-    }
+    for (const Pixels* size : {&pixels::icon48, &pixels::icon128})
+        icon.addPixmap(QPixmap::fromImage(carriedPicture(*size, QImage::Format_ARGB32)));
     return icon;
 }
 

@@ -9,6 +9,12 @@
 #include <cmath>
 
 namespace zarumina {
+
+namespace pixels {
+// resources/built-in.png
+extern const Pixels builtInPanel;
+}  // namespace pixels
+
 namespace {
 
 constexpr int kW = 582, kH = 291;
@@ -41,10 +47,9 @@ void drawArrow(QPainter& p) {
 }  // namespace
 
 QImage builtInPanelPicture(int zoom, qreal devicePixelRatio) {
-    if (zoom == 1 && devicePixelRatio == 1) {
-        const QImage carried = readPng(QStringLiteral(":/panel/built-in.png"));
-        if (carried.size() == QSize(kW, kH)) return carried.convertToFormat(QImage::Format_RGB32);
-    }
+    if (zoom == 1 && devicePixelRatio == 1 && pixels::builtInPanel.width == kW &&
+        pixels::builtInPanel.height == kH)
+        return carriedPicture(pixels::builtInPanel, QImage::Format_RGB32);
     return drawnPanelPicture(zoom, devicePixelRatio);
 }
 

@@ -10,8 +10,8 @@ namespace zarumina {
 // At zoom k and device pixel ratio r the picture is drawn at k times its size into an
 // image of k r times the pixels (its devicePixelRatio() r): the same lines, text and
 // fields, drawn at that size. The defaults give the 582 x 291 picture, which the program
-// carries as a picture of its own (":/panel/built-in.png", this drawing at 1x): the start
-// then draws no text with the panel's face and loads none of it.
+// carries as its pixels (resources/built-in.png, this drawing at 1x): the start then draws
+// no text with the panel's face and decodes nothing for it.
 QImage builtInPanelPicture(int zoom = 1, qreal devicePixelRatio = 1);
 
 // The drawing itself, at any zoom and ratio (what the carried picture was made from).

@@ -248,6 +248,10 @@ QIcon playIcon() {
     });
 }
 
+QImage carriedPicture(const Pixels& pixels, QImage::Format format) {
+    return QImage(pixels.data, pixels.width, pixels.height, pixels.width * 4, format);
+}
+
 QImage readPng(const QString& path) {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);

@@ -2,6 +2,7 @@
 // Small widgets and helpers for the fixed layouts of the windows.
 
 #include "platform/Color.h"
+#include "platform/Pixels.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -125,6 +126,10 @@ QIcon drawnIcon(std::function<void(QPainter&, const QRectF&, const QColor&)> dra
 
 // The picture of a play button: a triangle pointing right.
 QIcon playIcon();
+
+// A picture over carried pixels, in the format they were made for (Format_RGB32 or
+// Format_ARGB32): nothing is decoded or copied; a change to the picture copies it first.
+QImage carriedPicture(const Pixels& pixels, QImage::Format format);
 
 // The picture of a PNG file (or resource) the program names itself; null when it cannot
 // be read. Read as the PNG it is: a reader left to find the format loads every image

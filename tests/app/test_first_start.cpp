@@ -81,11 +81,20 @@ TEST_F(FirstStart, WithoutAnInstalledDemoMakesNothing) {
     EXPECT_FALSE(QFileInfo::exists(userFile()));
 }
 
+// The icon's pixels, carried in the program, are the installed pictures' as Qt reads them.
 TEST(ProgramIcon, CarriesTheFareDisplayAtTheWindowSizes) {
     const QIcon icon = programIcon();
     for (const int size : {48, 128}) {
-        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
-        EXPECT_FALSE(icon.pixmap(size, size).isNull()) << size;
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+        const QImage installed =
+            QImage(QStringLiteral(ZARUMINA_SOURCE_DIR "/desktop/icons/zarumina-%1.png").arg(size),
+                   "PNG")
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(installed.size(), QSize(size, size));
+        EXPECT_EQ(
+            icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            installed);
     }
 }
 

@@ -225,9 +225,10 @@ TEST(ScrollRepaint, PaintsOnlyWholePixelMovesAndOnlyTheColumnsComingIntoView) {
 
 // ---- The built-in panel picture
 
-// The picture the program carries for the start is the drawing at 1x, pixel for pixel.
-// After a change of the drawing, ZARUMINA_WRITE_PANEL_PICTURE=src/controls/resources/
-// built-in.png writes the new one (run from the source folder).
+// The picture the program carries for the start is the drawing at 1x, pixel for pixel,
+// and so is the PNG it is made from. After a change of the drawing,
+// ZARUMINA_WRITE_PANEL_PICTURE=src/controls/resources/built-in.png writes the new one (run
+// from the source folder), and the next build carries it.
 TEST(BuiltInPanelPicture, TheCarriedPictureIsTheDrawing) {
     const QImage drawn = drawnPanelPicture();
     if (const QString out = qEnvironmentVariable("ZARUMINA_WRITE_PANEL_PICTURE"); !out.isEmpty()) {
@@ -238,10 +239,11 @@ TEST(BuiltInPanelPicture, TheCarriedPictureIsTheDrawing) {
         const bool exact = indexed.convertToFormat(QImage::Format_RGB32) == drawn;
         ASSERT_TRUE((exact ? indexed : drawn).save(out, "PNG"));
     }
-    const QImage carried =
-        QImage(u":/panel/built-in.png"_qs, "PNG").convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(carried.size(), QSize(582, 291));
-    EXPECT_EQ(carried, drawn);
+    const QImage png =
+        QImage(QStringLiteral(ZARUMINA_SOURCE_DIR "/src/controls/resources/built-in.png"), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(png.size(), QSize(582, 291));
+    EXPECT_EQ(png, drawn);
     EXPECT_EQ(builtInPanelPicture().format(), drawn.format());
     EXPECT_EQ(builtInPanelPicture(), drawn);
     // Every other zoom and ratio is drawn.
