@@ -97,7 +97,6 @@ int main(int argc, char** argv) {
     zarumina::setProgramIdentity(QStringLiteral("zarumina"));
     zarumina::setDesktopIdentity();
     QApplication::setStyle(QStringLiteral("Fusion"));
-    zarumina::readStylePictures();
     // The program ends through the console's confirmed close, never because a window
     // went away.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -141,5 +140,7 @@ int main(int argc, char** argv) {
     background.fontsRead();
     zarumina::Zarumina run(services, QCoreApplication::applicationFilePath(), settingsPath);
     run.start();
+    // Needed by the first paint only: read while the window manager maps the windows.
+    zarumina::readStylePictures();
     return QApplication::exec();
 }

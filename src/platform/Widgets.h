@@ -138,7 +138,8 @@ QImage readPng(const QString& path);
 
 // Reads the pictures the Fusion style draws from and names without a format (a group box's
 // frame), as PNG, into the pixmap cache where the style finds them: read by the style
-// itself, each would make Qt load every image plugin to ask it about the picture.
+// itself, each would make Qt load every image plugin to ask it about the picture. Called
+// before the style first draws a group box.
 void readStylePictures();
 
 }  // namespace zarumina
