@@ -27,10 +27,9 @@ QIcon programIcon() {
     return icon;
 }
 
-void setDesktopIdentity() {
-    QGuiApplication::setDesktopFileName(QStringLiteral(ZARUMINA_APP_ID));
-    QGuiApplication::setWindowIcon(programIcon());
-}
+void setDesktopIdentity() { QGuiApplication::setDesktopFileName(QStringLiteral(ZARUMINA_APP_ID)); }
+
+void setWindowIcons() { QGuiApplication::setWindowIcon(programIcon()); }
 
 QString installedDemoFolder(const QString& programPath) {
     const QString demo = QDir::cleanPath(

@@ -10,9 +10,12 @@ namespace zarumina {
 // The program's icon, carried inside the program (a small fare display).
 QIcon programIcon();
 
-// Names the program's menu entry (so the desktop matches the windows to it) and gives
-// every window the program's icon.
+// Names the program's menu entry, so the desktop matches the windows to it. Called before
+// the first window is made.
 void setDesktopIdentity();
+
+// Gives every window, made or still to be made, the program's icon.
+void setWindowIcons();
 
 // The demo folder installed with the program at programPath, or empty when the program
 // runs without one (from the build folder).

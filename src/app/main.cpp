@@ -140,6 +140,9 @@ int main(int argc, char** argv) {
     background.fontsRead();
     zarumina::Zarumina run(services, QCoreApplication::applicationFilePath(), settingsPath);
     run.start();
+    // Needed by neither the windows' showing nor their first paint, and sent with each
+    // window to the X server when they are made: given while the window manager maps them.
+    zarumina::setWindowIcons();
     // Needed by the first paint only: read while the window manager maps the windows.
     zarumina::readStylePictures();
     return QApplication::exec();
