@@ -232,7 +232,8 @@ std::optional<QMargins> FrameMarginsRequest::answer(int timeoutMs) const {
                                static_cast<int>(v[1]), static_cast<int>(v[3]));
             break;
         }
-        QThread::msleep(1);
+        // A window manager answers within a fraction of a millisecond.
+        QThread::usleep(100);
     } while (t.elapsed() < timeoutMs);
     if (!margins) return {};
     // Qt, which places the window by its frame from now on, took its own reading of the
