@@ -68,41 +68,36 @@ TEST(BackgroundStart, StepsRunOnOneOtherThreadAndTheBusOnlyAfterTheApplication) 
     }
 }
 
-TEST(BackgroundStart, FinishWaitsForAConnectionUnderWay) {
-    std::promise<void> entered;
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> connected = false;
-    BackgroundStart start([] {},
-                          [&] {
-                              entered.set_value();
-                              released.wait();
-                              connected = true;
-                          });
-    start.applicationReady();
-    entered.get_future().wait();
-    auto finished = std::async(std::launch::async, [&] { start.finish(); });
-    EXPECT_EQ(finished.wait_for(50ms), std::future_status::timeout);
-    release.set_value();
-    finished.wait();
-    EXPECT_TRUE(connected);
-}
-
-TEST(BackgroundStart, FontsReadWaitsForTheConfiguration) {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> read = false;
-    BackgroundStart start(
-        [&] {
+// A step under way holds up the call that promises it: fontsRead() the configuration,
+// finish() the connection.
+TEST(BackgroundStart, WaitsForTheStepItPromises) {
+    struct Case {
+        const char* what;
+        bool fontsStep;
+        void (BackgroundStart::*wait)();
+    };
+    const Case cases[] = {
+        {"fontsRead, the configuration", true, &BackgroundStart::fontsRead},
+        {"finish, the connection", false, &BackgroundStart::finish},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        std::atomic<bool> done = false;
+        const BackgroundStart::Step blocked = [&] {
             released.wait();
-            read = true;
-        },
-        [] {});
-    auto waiting = std::async(std::launch::async, [&] { start.fontsRead(); });
-    EXPECT_EQ(waiting.wait_for(50ms), std::future_status::timeout);
-    release.set_value();
-    waiting.wait();
-    EXPECT_TRUE(read);
+            done = true;
+        };
+        BackgroundStart start(
+            c.fontsStep ? blocked : [] {}, c.fontsStep ? [] {} : blocked);
+        start.applicationReady();
+        auto waiting = std::async(std::launch::async, [&] { (start.*c.wait)(); });
+        EXPECT_EQ(waiting.wait_for(50ms), std::future_status::timeout);
+        release.set_value();
+        waiting.wait();
+        EXPECT_TRUE(done);
+    }
 }
 
 // The real steps, the system's configuration and Qt's session bus, end whether a bus runs
