@@ -55,21 +55,33 @@ struct XMoves {
     xcb_window_t window = XCB_NONE;
     xcb_atom_t moveResize = XCB_ATOM_NONE;
 
-    // For w's window on X; an empty one (c null) elsewhere.
-    explicit XMoves(QWidget* w) {
+    // For w's window on X; an empty one (c null) elsewhere. With moves, the move message's
+    // name is looked up too.
+    explicit XMoves(QWidget* w, bool moves = true) {
         QWindow* win = w->window()->windowHandle();
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         if (!win || !x11 || !x11->connection()) return;
         c = x11->connection();
         window = static_cast<xcb_window_t>(win->winId());
-        moveResize = atom("_NET_WM_MOVERESIZE");
+        if (moves) moveResize = atom("_NET_WM_MOVERESIZE");
     }
 
-    xcb_atom_t atom(const char* name) const {
-        const auto length = static_cast<uint16_t>(std::strlen(name));
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, length, name), nullptr), &std::free);
-        return r ? r->atom : XCB_ATOM_NONE;
+    xcb_atom_t atom(const char* name) const { return atoms<1>({name})[0]; }
+
+    // The names asked together: one wait for the server, not one for each.
+    template <size_t N>
+    std::array<xcb_atom_t, N> atoms(const std::array<const char*, N>& names) const {
+        std::array<xcb_intern_atom_cookie_t, N> asked{};
+        for (size_t i = 0; i < N; ++i)
+            asked[i] =
+                xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
+        std::array<xcb_atom_t, N> found{};
+        for (size_t i = 0; i < N; ++i) {
+            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
+                xcb_intern_atom_reply(c, asked[i], nullptr), &std::free);
+            found[i] = r ? r->atom : XCB_ATOM_NONE;
+        }
+        return found;
     }
 
     using Property = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
@@ -79,9 +91,11 @@ struct XMoves {
             &std::free};
     }
 
-    // Whether the window manager says it does what the message named does.
-    bool supports(xcb_window_t root, xcb_atom_t message) const {
-        const xcb_atom_t supported = atom("_NET_SUPPORTED");
+    // Whether the window manager says it does what the message named does (supported: the
+    // name "_NET_SUPPORTED", looked up here when not given).
+    bool supports(xcb_window_t root, xcb_atom_t message,
+                  xcb_atom_t supported = XCB_ATOM_NONE) const {
+        if (supported == XCB_ATOM_NONE) supported = atom("_NET_SUPPORTED");
         if (supported == XCB_ATOM_NONE || message == XCB_ATOM_NONE) return false;
         const Property r = property(root, supported, XCB_ATOM_ATOM, 4096);
         if (!r || r->format != 32) return false;
@@ -204,19 +218,21 @@ void keepInsideAvailableArea(QWidget& w) {
 FrameMarginsRequest::FrameMarginsRequest(QWidget& w) : w_(w) {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !w.isWindow()) return;
     w.winId();  // the window exists, unmapped, for the window manager to be asked about
-    const XMoves x(&w);
+    const XMoves x(&w, false);
     if (!x.c || x.window == XCB_NONE) return;
     const xcb_window_t root = x.root();
-    const xcb_atom_t request = x.atom("_NET_REQUEST_FRAME_EXTENTS");
-    extents_ = x.atom("_NET_FRAME_EXTENTS");
-    if (root == XCB_NONE || extents_ == XCB_ATOM_NONE || !x.supports(root, request)) return;
+    const auto [request, extents, supported] =
+        x.atoms<3>({"_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_SUPPORTED"});
+    extents_ = extents;
+    if (root == XCB_NONE || extents_ == XCB_ATOM_NONE || !x.supports(root, request, supported))
+        return;
     x.message(root, request, {});
     asked_ = true;
 }
 
 std::optional<QMargins> FrameMarginsRequest::answer(int timeoutMs) const {
     if (!asked_) return {};
-    const XMoves x(&w_);
+    const XMoves x(&w_, false);
     if (!x.c) return {};
     // The answer is a property on the window, not an event Qt passes on: it is read until
     // it is there.
