@@ -122,11 +122,11 @@ def main(argv):
         "",
         "namespace zarumina::pixels {",
     ]
-    for spec in argv[2:]:
-        name, _, rest = spec.partition("=")
+    for entry in argv[2:]:
+        name, _, rest = entry.partition("=")
         path, _, fmt = rest.rpartition(":")
         if not name or not path or fmt not in ("rgb32", "argb32"):
-            fail(f"'{spec}' is not NAME=FILE.png:rgb32 or :argb32")
+            fail(f"'{entry}' is not NAME=FILE.png:rgb32 or :argb32")
         width, height, pixels = read_png(path)
         data = words(pixels, fmt, path)
         out += [

@@ -31,6 +31,7 @@
 #include <QThreadPool>
 #include <QTranslator>
 
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -78,6 +79,38 @@ std::optional<int> answerWithoutDisplay(int& argc, char** argv) {
     return zarumina::processCommandLine(cli.parser, QCoreApplication::arguments());
 }
 
+// What the windows need only once they are shown: the program's icon (made with it, each
+// window converts and sends its pictures to the X server before it can map) and the style's
+// pictures (for the first paint). Given once, while the window manager maps the windows, or
+// before a message of the start (a refused settings file) shows over them.
+class AfterShowing {
+public:
+    void operator()() {
+        std::call_once(done_, [] {
+            zarumina::setWindowIcons();
+            zarumina::readStylePictures();
+        });
+    }
+
+private:
+    std::once_flag done_;
+};
+
+// The run's message boxes, the first of which gives the windows what they wait for.
+class RunMessages final : public zarumina::IMessageBox {
+public:
+    explicit RunMessages(AfterShowing& afterShowing) : afterShowing_(afterShowing) {}
+    zarumina::MsgResult show(QWidget* owner, const QString& text, const QString& title,
+                             zarumina::MsgButtons buttons, zarumina::MsgIcon icon) override {
+        afterShowing_();
+        return boxes_.show(owner, text, title, buttons, icon);
+    }
+
+private:
+    AfterShowing& afterShowing_;
+    zarumina::QtMessageBox boxes_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,7 +157,8 @@ int main(int argc, char** argv) {
             settingsPath, zarumina::installedDemoFolder(QCoreApplication::applicationFilePath()));
     }
 
-    zarumina::QtMessageBox messages;
+    AfterShowing afterShowing;
+    RunMessages messages(afterShowing);
     zarumina::RealSleeper sleeper;
     zarumina::SystemClock clock;
     zarumina::AudioMixer mixer;  // first, so that it is released last
@@ -140,10 +174,6 @@ int main(int argc, char** argv) {
     background.fontsRead();
     zarumina::Zarumina run(services, QCoreApplication::applicationFilePath(), settingsPath);
     run.start();
-    // Needed by neither the windows' showing nor their first paint, and sent with each
-    // window to the X server when they are made: given while the window manager maps them.
-    zarumina::setWindowIcons();
-    // Needed by the first paint only: read while the window manager maps the windows.
-    zarumina::readStylePictures();
+    afterShowing();
     return QApplication::exec();
 }
