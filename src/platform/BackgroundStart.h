@@ -36,10 +36,10 @@ public:
     void fontsRead();
     void finish();
 
+private:
     static void readFontConfiguration();
     static void connectSessionBus();
 
-private:
     enum class Next { Wait, Connect, End };
     void run(const Step& readFonts, const Step& connect);
 
