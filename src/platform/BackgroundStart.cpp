@@ -4,18 +4,34 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <system_error>
-
 namespace zarumina {
 
-BackgroundStart::BackgroundStart(Step readFonts, Step connect) {
-    try {
-        thread_ = std::thread([this, readFonts = std::move(readFonts),
-                               connect = std::move(connect)] { run(readFonts, connect); });
-    } catch (const std::system_error&) {
-        // No thread to be had: Qt reads the configuration and connects itself, as without
-        // this.
+cpu_set_t processorsBeside(const cpu_set_t& allowed, int current) {
+    if (current < 0 || current >= CPU_SETSIZE || !CPU_ISSET(current, &allowed) ||
+        CPU_COUNT(&allowed) < 2)
+        return allowed;
+    cpu_set_t others = allowed;
+    CPU_CLR(current, &others);
+    return others;
+}
+
+BackgroundStart::BackgroundStart(Step readFonts, Step connect)
+    : readFonts_(std::move(readFonts)), connect_(std::move(connect)) {
+    // Its processors are set before it first runs. Where they cannot be read or set, it
+    // goes where the scheduler puts it.
+    pthread_attr_t attributes;
+    cpu_set_t allowed;
+    if (pthread_attr_init(&attributes) == 0) {
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+            const cpu_set_t others = processorsBeside(allowed, sched_getcpu());
+            pthread_attr_setaffinity_np(&attributes, sizeof others, &others);
+        }
+        running_ = pthread_create(&thread_, &attributes, &BackgroundStart::entry, this) == 0;
+        pthread_attr_destroy(&attributes);
     }
+    // No thread to be had: Qt reads the configuration and connects itself, as without
+    // this.
+    if (!running_) running_ = pthread_create(&thread_, nullptr, &BackgroundStart::entry, this) == 0;
 }
 
 BackgroundStart::~BackgroundStart() { finish(); }
@@ -33,15 +49,20 @@ void BackgroundStart::connectSessionBus() {
     QDBusConnection::sessionBus();
 }
 
-void BackgroundStart::run(const Step& readFonts, const Step& connect) {
-    readFonts();
+void* BackgroundStart::entry(void* self) {
+    static_cast<BackgroundStart*>(self)->run();
+    return nullptr;
+}
+
+void BackgroundStart::run() {
+    readFonts_();
     std::unique_lock lock(mutex_);
     fontsRead_ = true;
     changed_.notify_all();
     changed_.wait(lock, [this] { return next_ != Next::Wait; });
     if (next_ != Next::Connect) return;
     lock.unlock();
-    connect();
+    connect_();
 }
 
 void BackgroundStart::applicationReady() {
@@ -52,7 +73,7 @@ void BackgroundStart::applicationReady() {
 
 void BackgroundStart::fontsRead() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return fontsRead_ || !thread_.joinable(); });
+    changed_.wait(lock, [this] { return fontsRead_ || !running_; });
 }
 
 void BackgroundStart::finish() {
@@ -61,7 +82,10 @@ void BackgroundStart::finish() {
         if (next_ == Next::Wait) next_ = Next::End;
         changed_.notify_all();
     }
-    if (thread_.joinable()) thread_.join();
+    if (!running_) return;
+    pthread_join(thread_, nullptr);
+    const std::lock_guard lock(mutex_);
+    running_ = false;
 }
 
 }  // namespace zarumina

@@ -1,6 +1,7 @@
 // The start's background thread: the font configuration first and at once, the session
 // bus only once the application object is announced, and never after a finish that came
-// first; fontsRead() and finish() wait for what they promise.
+// first; fontsRead() and finish() wait for what they promise; the thread keeps off its
+// maker's processor.
 #include "platform/BackgroundStart.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -98,6 +100,48 @@ TEST(BackgroundStart, WaitsForTheStepItPromises) {
         waiting.wait();
         EXPECT_TRUE(done);
     }
+}
+
+cpu_set_t processors(std::initializer_list<int> numbers) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (const int n : numbers) CPU_SET(n, &set);
+    return set;
+}
+
+TEST(BackgroundStart, KeepsOffTheProcessorOfItsMaker) {
+    struct Case {
+        const char* what;
+        cpu_set_t allowed;
+        int current;
+        cpu_set_t expected;
+    };
+    const Case cases[] = {
+        {"three, on the middle one", processors({0, 1, 2}), 1, processors({0, 2})},
+        {"two apart, on the last", processors({3, 9}), 9, processors({3})},
+        {"only one: kept", processors({4}), 4, processors({4})},
+        {"on one not allowed: all kept", processors({0, 1}), 5, processors({0, 1})},
+        {"processor not known: all kept", processors({0, 1}), -1, processors({0, 1})},
+        {"beyond any set: all kept", processors({0, 1}), CPU_SETSIZE, processors({0, 1})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const cpu_set_t got = processorsBeside(c.allowed, c.current);
+        EXPECT_TRUE(CPU_EQUAL(&got, &c.expected));
+    }
+
+    // The real thread: the maker's processors but one, where it has more than one.
+    cpu_set_t maker;
+    ASSERT_EQ(sched_getaffinity(0, sizeof maker, &maker), 0);
+    cpu_set_t thread;
+    CPU_ZERO(&thread);
+    BackgroundStart start([&thread] { ASSERT_EQ(sched_getaffinity(0, sizeof thread, &thread), 0); },
+                          [] {});
+    start.fontsRead();
+    cpu_set_t both;
+    CPU_AND(&both, &thread, &maker);
+    EXPECT_TRUE(CPU_EQUAL(&both, &thread));
+    EXPECT_EQ(CPU_COUNT(&thread), CPU_COUNT(&maker) > 1 ? CPU_COUNT(&maker) - 1 : 1);
 }
 
 // The real steps, the system's configuration and Qt's session bus, end whether a bus runs
