@@ -19,7 +19,7 @@ int pointsToPixels(double points) { return static_cast<int>(std::lround(points *
 
 QStringList fontFamilies(const QString& family) {
     const QStringList substitutes = QFont::substitutes(family);
-    return substitutes.isEmpty() ? QStringList{family} : substitutes;
+    return QStringList{substitutes.isEmpty() ? family : substitutes.constFirst()};
 }
 
 QFont systemFont(const QString& family, double points, bool bold) {

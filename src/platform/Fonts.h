@@ -19,10 +19,11 @@ void installFontSubstitutions();
 // points at 96 dpi -> pixels, rounded: 14.25 pt -> 19 px, 12 pt -> 16 px.
 int pointsToPixels(double points);
 
-// The families to ask Qt for a face of the system: its substitutes, else the name itself.
-// Asked by the substitutes' names straight away, since a request by the system's name
-// (a font not installed) makes Qt sort every installed font against that name too, for
-// fallbacks: a good part of a millisecond for each script of each face.
+// The family to ask Qt for a face of the system: its first substitute, else the name
+// itself. Asked by that one name, since a request naming a font not installed (the
+// system's name) or naming more than one family makes Qt sort every installed font
+// against it for fallbacks at once: about a millisecond for each script of each face.
+// Asked by one name, Qt looks for a fallback only when a character is missing from it.
 QStringList fontFamilies(const QString& family);
 
 // A face of the system (by fontFamilies) at points, fixed to pixels.
