@@ -9,7 +9,7 @@ namespace zarumina {
 void installFontSubstitutions() {
     const QStringList gothic{QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック")};
     const QStringList mincho{QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝")};
-    const QStringList pgothic{QStringLiteral("IPAPGothic"), QStringLiteral("IPAPゴシック")};
+    const QStringList pgothic{QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック")};
     QFont::insertSubstitutions(kGothic, gothic);
     QFont::insertSubstitutions(kMincho, mincho);
     QFont::insertSubstitutions(kPGothic, pgothic);
