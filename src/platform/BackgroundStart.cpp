@@ -1,6 +1,8 @@
 #include "platform/BackgroundStart.h"
 
 #include <QDBusConnection>
+#include <QFontDatabase>
+#include <QGuiApplication>
 
 #include <fontconfig/fontconfig.h>
 
@@ -15,8 +17,8 @@ cpu_set_t processorsBeside(const cpu_set_t& allowed, int current) {
     return others;
 }
 
-BackgroundStart::BackgroundStart(Step readFonts, Step connect)
-    : readFonts_(std::move(readFonts)), connect_(std::move(connect)) {
+BackgroundStart::BackgroundStart(Step readFonts, Step withApplication)
+    : readFonts_(std::move(readFonts)), withApplication_(std::move(withApplication)) {
     // Its processors are set before it first runs. Where they cannot be read or set, it
     // goes where the scheduler puts it.
     pthread_attr_t attributes;
@@ -29,8 +31,7 @@ BackgroundStart::BackgroundStart(Step readFonts, Step connect)
         running_ = pthread_create(&thread_, &attributes, &BackgroundStart::entry, this) == 0;
         pthread_attr_destroy(&attributes);
     }
-    // No thread to be had: Qt reads the configuration and connects itself, as without
-    // this.
+    // No thread to be had: Qt does all of it itself, as without this.
     if (!running_) running_ = pthread_create(&thread_, nullptr, &BackgroundStart::entry, this) == 0;
 }
 
@@ -43,10 +44,13 @@ void BackgroundStart::readFontConfiguration() {
     FcInit();
 }
 
-void BackgroundStart::connectSessionBus() {
+void BackgroundStart::connectAndListFonts() {
     // Qt keeps the connection for the process, made or failed, and hands it to every later
     // asker on any thread.
     QDBusConnection::sessionBus();
+    // The font list is one for the process, filled under Qt's lock on its first use from
+    // any thread; it needs the application object, which outlives this step.
+    if (QGuiApplication::instance()) QFontDatabase::families();
 }
 
 void* BackgroundStart::entry(void* self) {
@@ -62,7 +66,7 @@ void BackgroundStart::run() {
     changed_.wait(lock, [this] { return next_ != Next::Wait; });
     if (next_ != Next::Connect) return;
     lock.unlock();
-    connect_();
+    withApplication_();
 }
 
 void BackgroundStart::applicationReady() {

@@ -18,26 +18,30 @@ namespace zarumina {
 // from that processor, both run at once from the first moment.
 cpu_set_t processorsBeside(const cpu_set_t& allowed, int current);
 
-// Two things, in turn, on one thread:
+// Work in turn on one thread:
 //  - the system's font configuration (some seventy files, several milliseconds), begun
 //    at once, before the program connects to the display, so that the first text
 //    measured finds it read;
-//  - the connection to the desktop's session bus, begun once applicationReady() says
-//    the application object exists. Qt's accessibility bridge opens it at the first
-//    text a widget is given, and waits for it there: a few milliseconds, more where no
-//    bus runs (the bus library then tries to start one). Made here, the bridge finds it
-//    made, or waits only for what is left of it.
+//  - once applicationReady() says the application object exists, the connection to the
+//    desktop's session bus, then Qt's list of the installed fonts. Qt's accessibility
+//    bridge opens the connection at the first text a widget is given, and waits for it
+//    there: a few milliseconds, more where no bus runs (the bus library then tries to
+//    start one). Made here, the bridge finds it made, or waits only for what is left of
+//    it. The font list (a millisecond or two) is Qt's for the process, made at the first
+//    text measured: made here while the panel is built, the console's first text finds
+//    it made, or waits only for what is left of it.
 // The thread keeps off the processor its maker is on when it is made (processorsBeside).
-// fontsRead() waits for the first; finish() for both, leaving out the connection when
-// the application object was never announced. finish() must be called on every way out
-// before the application object goes (Qt lets the configuration and the connection go
-// with it); the destructor calls it too.
+// fontsRead() waits for the configuration; finish() for all, leaving out what needs the
+// application object when it was never announced. finish() must be called on every way
+// out before the application object goes (Qt lets the configuration, the connection and
+// the font list go with it); the destructor calls it too.
 class BackgroundStart {
 public:
     using Step = std::function<void()>;
-    BackgroundStart() : BackgroundStart(readFontConfiguration, connectSessionBus) {}
-    // The two steps given (tests watch their order and threads).
-    BackgroundStart(Step readFonts, Step connect);
+    BackgroundStart() : BackgroundStart(readFontConfiguration, connectAndListFonts) {}
+    // The two steps given, before and with the application object (tests watch their
+    // order and threads).
+    BackgroundStart(Step readFonts, Step withApplication);
     ~BackgroundStart();
     BackgroundStart(const BackgroundStart&) = delete;
     BackgroundStart& operator=(const BackgroundStart&) = delete;
@@ -48,14 +52,14 @@ public:
 
 private:
     static void readFontConfiguration();
-    static void connectSessionBus();
+    static void connectAndListFonts();
 
     enum class Next { Wait, Connect, End };
     static void* entry(void* self);
     void run();
 
     const Step readFonts_;
-    const Step connect_;
+    const Step withApplication_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool fontsRead_ = false;
