@@ -64,14 +64,14 @@ void BackgroundStart::run() {
     fontsRead_ = true;
     changed_.notify_all();
     changed_.wait(lock, [this] { return next_ != Next::Wait; });
-    if (next_ != Next::Connect) return;
+    if (next_ != Next::WithApplication) return;
     lock.unlock();
     withApplication_();
 }
 
 void BackgroundStart::applicationReady() {
     const std::lock_guard lock(mutex_);
-    if (next_ == Next::Wait) next_ = Next::Connect;
+    if (next_ == Next::Wait) next_ = Next::WithApplication;
     changed_.notify_all();
 }
 

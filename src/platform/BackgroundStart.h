@@ -54,7 +54,7 @@ private:
     static void readFontConfiguration();
     static void connectAndListFonts();
 
-    enum class Next { Wait, Connect, End };
+    enum class Next { Wait, WithApplication, End };
     static void* entry(void* self);
     void run();
 

@@ -1,7 +1,7 @@
-// The start's background thread: the font configuration first and at once, the session
-// bus only once the application object is announced, and never after a finish that came
-// first; fontsRead() and finish() wait for what they promise; the thread keeps off its
-// maker's processor.
+// The start's background thread: the font configuration first and at once, the work that
+// needs the application object (the session bus, Qt's font list) only once it is
+// announced, and never after a finish that came first; fontsRead() and finish() wait for
+// what they promise; the thread keeps off its maker's processor.
 #include "platform/BackgroundStart.h"
 
 #include <gtest/gtest.h>
@@ -144,8 +144,8 @@ TEST(BackgroundStart, KeepsOffTheProcessorOfItsMaker) {
     EXPECT_EQ(CPU_COUNT(&thread), CPU_COUNT(&maker) > 1 ? CPU_COUNT(&maker) - 1 : 1);
 }
 
-// The real steps, the system's configuration and Qt's session bus, end whether a bus runs
-// or not.
+// The real steps, the system's configuration, Qt's session bus and its font list, end
+// whether a bus runs or not.
 TEST(BackgroundStart, TheRealStepsEnd) {
     BackgroundStart start;
     start.applicationReady();
