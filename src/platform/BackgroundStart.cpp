@@ -22,8 +22,8 @@ BackgroundStart::BackgroundStart(Step readFonts, Step withApplication)
     // Its processors are set before it first runs. Where they cannot be read or set, it
     // goes where the scheduler puts it.
     pthread_attr_t attributes;
-    cpu_set_t allowed;
     if (pthread_attr_init(&attributes) == 0) {
+        cpu_set_t allowed;
         if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
             const cpu_set_t others = processorsBeside(allowed, sched_getcpu());
             pthread_attr_setaffinity_np(&attributes, sizeof others, &others);
@@ -31,7 +31,8 @@ BackgroundStart::BackgroundStart(Step readFonts, Step withApplication)
         running_ = pthread_create(&thread_, &attributes, &BackgroundStart::entry, this) == 0;
         pthread_attr_destroy(&attributes);
     }
-    // No thread to be had: Qt does all of it itself, as without this.
+    // Refused with its processors set: made without them. No thread to be had at all: Qt
+    // does all of it itself, as without this.
     if (!running_) running_ = pthread_create(&thread_, nullptr, &BackgroundStart::entry, this) == 0;
 }
 
