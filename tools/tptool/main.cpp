@@ -16,7 +16,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include "common/Subcommands.h"
@@ -87,9 +86,10 @@ int build(const QString& in, const QString& out) {
                                          what));
         return 1;
     };
-    QSaveFile dst(out);
-    if (!dst.open(QIODevice::WriteOnly)) {
-        err(QStringLiteral("%1: %2").arg(out, dst.errorString()));
+    OutputFile dst(out);
+    dst.refuseInput(src, in);
+    if (!dst.open()) {
+        err(dst.describe());
         return 1;
     }
     qint64 written = 0;
@@ -115,14 +115,14 @@ int build(const QString& in, const QString& out) {
         if (written > kMaxBroadcastFileBytes)
             return refuse(lineNo, QStringLiteral("a broadcast file holds at most %1 bytes")
                                       .arg(kMaxBroadcastFileBytes));
-        if (dst.write(*bytes + "\r\n") != bytes->size() + 2) {
-            err(QStringLiteral("%1: %2").arg(out, dst.errorString()));
+        if (!dst.writeAll(*bytes + "\r\n")) {
+            err(dst.describe());
             return 1;
         }
     }
     if (written == 0) return refuse(0, QStringLiteral("no lines: the program reads no empty file"));
     if (!dst.commit()) {
-        err(QStringLiteral("%1: %2").arg(out, dst.errorString()));
+        err(dst.describe());
         return 1;
     }
     return 0;

@@ -18,10 +18,11 @@
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "common/Subcommands.h"
@@ -30,8 +31,6 @@
 
 #include <cstdio>
 #include <new>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -123,31 +122,24 @@ int dump(const QString& path) {
     return 0;
 }
 
-// The same file as the open input (another path, a hard or symbolic link to it).
-bool isSameFile(const QFile& input, const QString& path) {
-    struct stat in {
-    }, other{};
-    return ::fstat(input.handle(), &in) == 0 &&
-           ::stat(QFile::encodeName(path).constData(), &other) == 0 && in.st_dev == other.st_dev &&
-           in.st_ino == other.st_ino;
-}
-
 int build(const QString& in, const QString& outPath) {
     QFile src;
     if (!openForReading(src, in)) return 1;
-    if (isSameFile(src, outPath)) {
-        err(QStringLiteral("%1: the output is the input %2; nothing is written").arg(outPath, in));
+    // Checked and opened before the input is read: a wrong output is said at once. Written
+    // to a temporary file beside OUT and renamed over it only when complete; on any
+    // failure the temporary file is removed and OUT stays as it was.
+    OutputFile dst(outPath);
+    dst.refuseInput(src, in);
+    if (!dst.open()) {
+        err(dst.describe());
         return 1;
     }
-    // Written to a temporary file beside OUT and renamed over it only when complete; on
-    // any failure the temporary file is removed and OUT stays as it was.
-    QSaveFile dst(outPath);
-    if (!dst.open(QIODevice::WriteOnly)) {
-        err(QStringLiteral("%1: %2").arg(outPath, dst.errorString()));
-        return 1;
-    }
+    // Built in memory first (a fare file is small): the builder writes the count last.
+    QByteArray built;
+    QBuffer buffer(&built);
+    buffer.open(QIODevice::WriteOnly);
     FareCsvError error;
-    const auto n = buildFareFile(src, dst, &error);
+    const auto n = buildFareFile(src, buffer, &error);
     if (!n) {
         if (error.writing)
             err(QStringLiteral("%1: %2").arg(outPath, error.message));
@@ -157,8 +149,8 @@ int build(const QString& in, const QString& outPath) {
             err(QStringLiteral("%1: %2").arg(in, error.message));
         return 1;
     }
-    if (!dst.commit()) {
-        err(QStringLiteral("%1: %2").arg(outPath, dst.errorString()));
+    if (!dst.writeAll(built) || !dst.commit()) {
+        err(dst.describe());
         return 1;
     }
     if (*n < 2)
@@ -194,13 +186,10 @@ int check(const QString& path) {
 }
 
 // Writes records as OUT (only when complete) and warns of what the panel cannot show.
-int writeRecords(const QString& outPath, const std::vector<RawFareRecord>& records) {
-    QSaveFile dst(outPath);
+int writeRecords(const QString& outPath, const std::vector<RawFareRecord>& records,
+                 const QStringList& inputs) {
     const QByteArray bytes = encodeFareFile(static_cast<int16_t>(records.size()), records);
-    if (!dst.open(QIODevice::WriteOnly) || dst.write(bytes) != bytes.size() || !dst.commit()) {
-        err(QStringLiteral("%1: %2").arg(outPath, dst.errorString()));
-        return 1;
-    }
+    if (!writeOutput(outPath, bytes, inputs)) return 1;
     for (const QString& w : ticketsBeyondPanel(records))
         err(QStringLiteral("%1: warning: %2").arg(outPath, w));
     return 0;
@@ -209,10 +198,6 @@ int writeRecords(const QString& outPath, const std::vector<RawFareRecord>& recor
 int fromTable(const QString& in, const QString& outPath) {
     QFile src;
     if (!openForReading(src, in)) return 1;
-    if (isSameFile(src, outPath)) {
-        err(QStringLiteral("%1: the output is the input %2; nothing is written").arg(outPath, in));
-        return 1;
-    }
     QString why;
     const auto bytes = readAtMost(src, kMaxFareCsvFileBytes, &why);
     if (!bytes) {
@@ -229,7 +214,7 @@ int fromTable(const QString& in, const QString& outPath) {
         return 1;
     }
     for (const QString& w : table->warnings) err(QStringLiteral("%1: warning: %2").arg(in, w));
-    return writeRecords(outPath, table->records);
+    return writeRecords(outPath, table->records, {in});
 }
 
 int fromGtfs(const QString& feedPath, const QString& outPath, const QString& route,
@@ -270,15 +255,32 @@ int fromGtfs(const QString& feedPath, const QString& outPath, const QString& rou
             broadcast += bytes + "\r\n";
         }
     }
-    if (const int status = writeRecords(outPath, r->fares.records); status != 0) return status;
-    if (!broadcastPath.isEmpty()) {
-        QSaveFile dst(broadcastPath);
-        if (!dst.open(QIODevice::WriteOnly) || dst.write(broadcast) != broadcast.size() ||
-            !dst.commit()) {
-            err(QStringLiteral("%1: %2").arg(broadcastPath, dst.errorString()));
+    // Both outputs are checked and written before either replaces its old file.
+    OutputFile fares(outPath), announcements(broadcastPath);
+    fares.refuseInput(feedPath);
+    announcements.refuseInput(feedPath);
+    announcements.refuseInput(outPath);
+    const bool both = !broadcastPath.isEmpty();
+    if (both &&
+        QFileInfo(broadcastPath).absoluteFilePath() == QFileInfo(outPath).absoluteFilePath()) {
+        err(QStringLiteral("%1: --broadcast names the fare file; nothing is written").arg(outPath));
+        return 1;
+    }
+    const QByteArray bytes =
+        encodeFareFile(static_cast<int16_t>(r->fares.records.size()), r->fares.records);
+    for (OutputFile* f : {&fares, &announcements}) {
+        if (f == &announcements && !both) break;
+        if (!f->open() || !f->writeAll(f == &fares ? QByteArrayView(bytes) : broadcast)) {
+            err(f->describe());
             return 1;
         }
     }
+    if (!fares.commit() || (both && !announcements.commit())) {
+        err((fares.failure().isEmpty() ? announcements : fares).describe());
+        return 1;
+    }
+    for (const QString& w : ticketsBeyondPanel(r->fares.records))
+        err(QStringLiteral("%1: warning: %2").arg(outPath, w));
     int highest = 0;
     for (const RouteStop& s : r->stops) highest = std::max(highest, s.ticket);
     out(QStringLiteral("trip %1: %2 stops, ticket numbers 1..%3")
