@@ -11,7 +11,7 @@
 
 namespace zarumina::tools {
 
-inline bool writePng(const QString& path, const QImage& image) {
+inline bool writePng(const QString& path, const QImage& image, const QStringList& inputs = {}) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -19,7 +19,7 @@ inline bool writePng(const QString& path, const QImage& image) {
         err(QStringLiteral("%1: the picture cannot be encoded as PNG").arg(path));
         return false;
     }
-    return writeOutput(path, bytes);
+    return writeOutput(path, bytes, inputs);
 }
 
 }  // namespace zarumina::tools

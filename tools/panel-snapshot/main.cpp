@@ -278,9 +278,11 @@ int main(int argc, char** argv) {
     print(QStringLiteral("stop\t") + panel.stopNameLine().text());
     if (!tools::flushed()) return 1;
 
-    if (cli.isSet(png) && !tools::writePng(cli.value(png), panel.snapshot())) return 1;
+    // No picture is written over a file the run read.
+    const QStringList inputs{farePath, settingsFile, cli.value(plugin)};
+    if (cli.isSet(png) && !tools::writePng(cli.value(png), panel.snapshot(), inputs)) return 1;
     if (cli.isSet(ticketPng) &&
-        !tools::writePng(cli.value(ticketPng), run.console().preview().image()))
+        !tools::writePng(cli.value(ticketPng), run.console().preview().image(), inputs))
         return 1;
     if (!wantFrames) return 0;
 

@@ -66,7 +66,8 @@ struct RenderOptions {
     }
 };
 
-int render(const TicketPlugin& plugin, const QCommandLineParser& cli, const RenderOptions& o) {
+int render(const QString& file, const TicketPlugin& plugin, const QCommandLineParser& cli,
+           const RenderOptions& o) {
     std::map<QString, QString> opt;
     for (const QCommandLineOption& option : o.all())
         if (cli.isSet(option)) opt[option.names().constFirst()] = cli.value(option);
@@ -99,7 +100,7 @@ int render(const TicketPlugin& plugin, const QCommandLineParser& cli, const Rend
     v.ticket = static_cast<int16_t>(ticket);
     v.row = static_cast<int16_t>(row);
     v.company = static_cast<int16_t>(company);
-    return writePng(opt[QStringLiteral("png")], renderTicket(plugin, v)) ? 0 : 1;
+    return writePng(opt[QStringLiteral("png")], renderTicket(plugin, v), {file}) ? 0 : 1;
 }
 
 }  // namespace
@@ -157,5 +158,5 @@ int main(int argc, char** argv) {
         return commandLineError(QStringLiteral("render: --png is required"));
     const auto plugin = load(file);
     if (!plugin) return 1;
-    return render(*plugin, cli, renderOptions);
+    return render(file, *plugin, cli, renderOptions);
 }

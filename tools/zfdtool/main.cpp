@@ -283,10 +283,16 @@ int fromGtfs(const QString& feedPath, const QString& outPath, const QString& rou
         err(QStringLiteral("%1: warning: %2").arg(outPath, w));
     int highest = 0;
     for (const RouteStop& s : r->stops) highest = std::max(highest, s.ticket);
-    out(QStringLiteral("trip %1: %2 stops, ticket numbers 1..%3")
-            .arg(r->tripId)
-            .arg(r->stops.size())
-            .arg(highest));
+    // On standard error when an output went to standard output, which then holds the file
+    // alone.
+    const QString summary = QStringLiteral("trip %1: %2 stops, ticket numbers 1..%3")
+                                .arg(r->tripId)
+                                .arg(r->stops.size())
+                                .arg(highest);
+    if (fares.isStandardOutput() || announcements.isStandardOutput())
+        err(summary);
+    else
+        out(summary);
     return flushed() ? 0 : 1;
 }
 
