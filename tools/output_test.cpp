@@ -70,8 +70,9 @@ QString writeFeed(const QString& dir) {
     return zip_close(z) == 0 ? path : QString();
 }
 
-// One file a tool writes. In args "{out}" is the output and "{in}" the input that the
-// tool reads (made in the test's folder, so that it may be named as the output too).
+// One file a tool writes. In args "{out}" is the output, "{in}" the input that the tool
+// reads (made in the test's folder, so that it may be named as the output too) and
+// "{dir}" that folder.
 struct Output {
     const char* name;
     const char* program;
@@ -124,11 +125,8 @@ const std::vector<Output>& outputs() {
          copyOf(kSource + "/demo/plugins/plain.4SP")},
         {"PanelSnapshotPng",
          PANEL_SNAPSHOT_PATH,
-         {"--fare-dir", "{in}", "--route", "1", "--png", "{out}"},
-         [](const QString& dir) {
-             copyInto(dir, kDemo + "/1.zfd");
-             return dir;
-         },
+         {"--fare-dir", "{dir}", "--route", "1", "--png", "{out}"},
+         copyOf(kDemo + "/1.zfd"),
          false},
     };
     return all;
@@ -136,7 +134,10 @@ const std::vector<Output>& outputs() {
 
 QStringList expand(const QStringList& args, const QString& in, const QString& out) {
     QStringList r;
-    for (QString a : args) r << a.replace(QStringLiteral("{in}"), in).replace("{out}", out);
+    for (QString a : args)
+        r << a.replace(QStringLiteral("{in}"), in)
+                 .replace("{out}", out)
+                 .replace("{dir}", QFileInfo(in).absolutePath());
     return r;
 }
 
@@ -246,8 +247,6 @@ TEST_P(ToolOutput, WritesDashToStandardOutput) {
 // The input named as the output, by its path, through a symbolic link or a hard link:
 // refused, the input untouched.
 TEST_P(ToolOutput, NeverWritesOverItsInput) {
-    QFileInfo in(input);
-    if (in.isDir()) GTEST_SKIP() << "the input is a folder";
     const QByteArray original = readAll(input);
     ASSERT_EQ(::symlink(QFile::encodeName(input).constData(),
                         QFile::encodeName(path("symbolic")).constData()),
