@@ -156,7 +156,9 @@ int main(int argc, char** argv) {
         subcommandUsage(QStringLiteral("in4tool"), commands) +
         QStringLiteral("\n\n"
                        "dump   the fields as text (UTF-8), one a line: number,name,value\n"
-                       "build  OUT from that text; OUT is left untouched on any error\n"
+                       "build  OUT from that text; OUT is left untouched on any error (\"-\":\n"
+                       "       standard output; a FIFO or device is written into, never\n"
+                       "       replaced; never over TEXT)\n"
                        "check  what the program would refuse and why (exit 1 if it would)\n\n"
                        "Exit status: 0 done, 1 refused or unusable input, 2 wrong command "
                        "line."));
