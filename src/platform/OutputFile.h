@@ -8,9 +8,10 @@
 // target is replaced, the link stays. A FIFO or a device (/dev/null, a terminal,
 // /dev/stdout on a pipe) is written directly, as cp does, and never renamed over, unless
 // the caller refuses such outputs; what goes there is held until the commit, so a write
-// given up half-way sends nothing. "-" is standard output, written the same way. A folder is
-// refused, and so is an output that is one of the inputs (by device and inode: the same path, a
-// hard or a symbolic link to it).
+// given up half-way sends nothing. "-" is standard output, written the same way. A
+// folder is refused, and so is an output that is one of the inputs (by device and inode:
+// the same path, a hard or a symbolic link to it). A file its owner made read-only is not
+// replaced.
 //
 // Failures carry the platform's error number and an English sentence naming the step
 // that failed ("cannot create a temporary file in DIR: Permission denied").
