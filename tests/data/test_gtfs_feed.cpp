@@ -127,8 +127,9 @@ const std::vector<Want> kFirstTrip = {
     {"駅前", 1, {}},                 // the platform has its station's name
     {"本町", 2, {170}},              // the route's own rule over the route-less 200
     {"市役所,北口", 2, {170, 170}},  // zone Z2 shared: ticket 2 is out, Z2 to Z2
-    {"県庁", 3, {300, -1}},          // no zone: a zone of its own; Z1 to anywhere 300
-    {"灯台下", 4, {250, 200, -1}},   // no rule from 県庁's zone: -1
+    {"県庁", 3, {300, 0}},           // no zone: a zone of its own; Z1 to anywhere 300; no
+                                     // rule from Z2: 0, no fare (-1 is for no ticket)
+    {"灯台下", 4, {250, 200, 0}},    // no rule from 県庁's zone: 0
 };
 
 class GtfsFeedSource : public ::testing::TestWithParam<const char*> {};
