@@ -9,7 +9,7 @@ namespace {
 
 // One read of the device: large enough that the system calls cost nothing beside the
 // parsing, small enough to stay in the cache.
-constexpr qsizetype kBlockBytes = qsizetype{1} << 20;
+constexpr qsizetype kBlockBytes = kFeedCsvBlockBytes;
 
 // The bytes that end or break an unquoted field.
 constexpr std::array<bool, 256> kSpecial = [] {
@@ -183,6 +183,7 @@ FeedCsv::Step FeedCsv::parse(bool atEnd) {
         ++breaks;
         break;
     }
+    if (tooLong(p)) return Step::Failed;  // its line end included
     if (!isValidUtf8(QByteArrayView(b + start_, p - start_))) {
         fail(line_, QStringLiteral("not valid UTF-8"));
         return Step::Failed;

@@ -24,6 +24,10 @@
 
 namespace zarumina {
 
+// The size of one read of the device (the buffer grows beyond it only for a record that
+// does not fit what is left of it).
+inline constexpr qsizetype kFeedCsvBlockBytes = qsizetype{1} << 20;
+
 struct FeedCsvError {
     int line = 0;  // 1-based line where the refused record starts; 0 for the whole file
     QString message;
