@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace zarumina {
 
@@ -21,9 +22,25 @@ constexpr std::array<bool, 256> kSpecial = [] {
     return t;
 }();
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+// The first LF, CR or double quote in b[from, to), or to: eight bytes at a time.
+qsizetype firstSpecial(const char* b, qsizetype from, qsizetype to) {
+    constexpr quint64 ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    auto hasByte = [](quint64 w, unsigned char v) {
+        const quint64 x = w ^ (ones * v);
+        return (x - ones) & ~x & highs;
+    };
+    qsizetype i = from;
+    for (; i + 8 <= to; i += 8) {
+        quint64 w;
+        std::memcpy(&w, b + i, 8);
+        if (hasByte(w, '\n') | hasByte(w, '\r') | hasByte(w, '"')) break;
+    }
+    for (; i < to; ++i)
+        if (b[i] == '\n' || b[i] == '\r' || b[i] == '"') return i;
+    return to;
 }
+
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
@@ -122,6 +139,35 @@ FeedCsv::Step FeedCsv::parse(bool atEnd) {
         return Step::Skipped;
     }
     fields_.clear();
+    lazyEnd_ = -1;
+    // Most records hold no quote: their end is the first line end, found a word at a time,
+    // and their fields are split only when asked for (a row that is not selected costs
+    // the search for its end and the check of its UTF-8).
+    const qsizetype plainEnd = firstSpecial(b, p, end_);
+    if (plainEnd < end_ && b[plainEnd] != '"') {
+        if (b[plainEnd] == '\r' && plainEnd + 1 == end_ && !atEnd) {
+            if (plainEnd - start_ > limits_.maxRecordBytes) return tooLongRecord();
+            return Step::More;
+        }
+        const qsizetype next =
+            plainEnd +
+            (b[plainEnd] == '\r' && plainEnd + 1 < end_ && b[plainEnd + 1] == '\n' ? 2 : 1);
+        if (next - start_ > limits_.maxRecordBytes) return tooLongRecord();
+        if (!isValidUtf8(QByteArrayView(b + start_, plainEnd - start_))) {
+            fail(line_, QStringLiteral("not valid UTF-8"));
+            return Step::Failed;
+        }
+        lazyEnd_ = plainEnd;
+        splitAt_ = start_;
+        recordLine_ = line_;
+        ++line_;
+        start_ = next;
+        return Step::Record;
+    }
+    if (plainEnd == end_ && !atEnd) {
+        if (end_ - start_ > limits_.maxRecordBytes) return tooLongRecord();
+        return Step::More;
+    }
     int breaks = 0;               // line breaks inside quoted fields
     std::vector<size_t> doubled;  // the fields whose doubled quotes are to be undone
     auto tooLong = [&](qsizetype upTo) {
@@ -229,13 +275,28 @@ bool FeedCsv::readHeader() {
         return false;
     }
     columns_.clear();
+    field(std::numeric_limits<int>::max());  // every field split
     for (int c = static_cast<int>(fields_.size()) - 1; c >= 0; --c)
         columns_.insert(field(c).toByteArray(), c);  // the first of two equal names counts
     return true;
 }
 
+FeedCsv::Step FeedCsv::tooLongRecord() {
+    fail(line_, QStringLiteral("a record longer than %1 bytes").arg(limits_.maxRecordBytes));
+    return Step::Failed;
+}
+
 QByteArrayView FeedCsv::field(int column) const {
-    if (column < 0 || column >= static_cast<int>(fields_.size())) return {};
+    if (column < 0) return {};
+    // A plain record is split up to the column asked for.
+    while (lazyEnd_ >= 0 && column >= static_cast<int>(fields_.size()) && splitAt_ <= lazyEnd_) {
+        const char* b = buf_.data();
+        qsizetype to = splitAt_;
+        while (to < lazyEnd_ && b[to] != ',') ++to;  // fields are short: no call of memchr
+        fields_.emplace_back(splitAt_, to - splitAt_);
+        splitAt_ = to + 1;
+    }
+    if (column >= static_cast<int>(fields_.size())) return {};
     const auto [offset, length] = fields_[static_cast<size_t>(column)];
     const char* s = buf_.data() + offset;
     qsizetype from = 0, to = length;

@@ -76,7 +76,12 @@ private:
     qint64 total_ = 0;
     int line_ = 1;  // the line at start_
     int recordLine_ = 0;
-    std::vector<std::pair<qsizetype, qsizetype>> fields_;  // offset and length in buf_
+    Step tooLongRecord();
+    // Offset and length in buf_ of the fields split so far; of a record without quotes
+    // only up to the column asked for (lazyEnd_ is then its end, splitAt_ the next field).
+    mutable std::vector<std::pair<qsizetype, qsizetype>> fields_;
+    mutable qsizetype splitAt_ = 0;
+    qsizetype lazyEnd_ = -1;
     QHash<QByteArray, int> columns_;
     std::optional<FeedCsvError> error_;
 };
