@@ -131,11 +131,15 @@ FeedCsv::Step FeedCsv::parse(bool atEnd) {
     }
     qsizetype p = start_;
     if (p == end_) return atEnd ? Step::End : Step::More;
-    // An empty line holds no record.
+    // Empty lines hold no record (a run of them is skipped at once).
     if (b[p] == '\n' || b[p] == '\r') {
-        if (b[p] == '\r' && p + 1 == end_ && !atEnd) return Step::More;  // CR LF or CR?
-        start_ = p + 1 + (b[p] == '\r' && p + 1 < end_ && b[p + 1] == '\n' ? 1 : 0);
-        ++line_;
+        while (p < end_ && (b[p] == '\n' || b[p] == '\r')) {
+            if (b[p] == '\r' && p + 1 == end_ && !atEnd) break;  // CR LF or CR?
+            p += b[p] == '\r' && p + 1 < end_ && b[p + 1] == '\n' ? 2 : 1;
+            ++line_;
+        }
+        if (p == start_) return Step::More;
+        start_ = p;
         return Step::Skipped;
     }
     fields_.clear();

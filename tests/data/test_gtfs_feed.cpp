@@ -91,6 +91,32 @@ QString writeZip(const QTemporaryDir& dir, const Feed& feed, const QString& pref
     return path;
 }
 
+// A zip whose directory and local header say that entry `name` unpacks to `declared`
+// bytes, whatever it holds: what a zip bomb says of itself.
+void declareSize(const QString& zipPath, const QByteArray& name, quint32 declared) {
+    QFile f(zipPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray b = f.readAll();
+    auto u16 = [&](qsizetype at) { return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8); };
+    auto put32 = [&](qsizetype at, quint32 v) {
+        for (int k = 0; k < 4; ++k) b[at + k] = char(v >> (8 * k));
+    };
+    int patched = 0;
+    // Local header: size at 22, name length at 26, name at 30; central directory entry:
+    // size at 24, name length at 28, name at 46.
+    for (const auto& [magic, sizeAt, nameLengthAt, nameAt] :
+         {std::tuple{QByteArray("PK\x03\x04"), 22, 26, 30},
+          std::tuple{QByteArray("PK\x01\x02"), 24, 28, 46}})
+        for (qsizetype i = b.indexOf(magic); i >= 0; i = b.indexOf(magic, i + 4))
+            if (b.mid(i + nameAt, u16(i + nameLengthAt)) == name) {
+                put32(i + sizeAt, declared);
+                ++patched;
+            }
+    ASSERT_EQ(patched, 2);
+    ASSERT_TRUE(f.seek(0));
+    f.write(b);
+}
+
 std::optional<GtfsRoute> read(const QString& path, const QString& route, const QString& trip,
                               GtfsError* error) {
     QString why;
@@ -429,7 +455,7 @@ TEST(GtfsFeed, ALinkInsideTheFolderIsRead) {
 // The bounds of the reading: each file as read, one record, the time of the whole feed.
 struct BoundCase {
     const char* name;
-    const char* kind;  // "folder" or "zip"
+    const char* kind;  // "folder", "zip" or "lyingZip"
     std::function<void(Feed&)> change;
     FeedLimits limits;
     const char* says;
@@ -441,8 +467,9 @@ TEST_P(GtfsBounds, StopTheReadingNamingWhy) {
     QTemporaryDir dir;
     Feed feed = sampleFeed();
     GetParam().change(feed);
-    const QString path =
-        QString::fromUtf8(GetParam().kind) == u"zip" ? writeZip(dir, feed) : writeFolder(dir, feed);
+    const QString kind = QString::fromUtf8(GetParam().kind);
+    const QString path = kind == u"folder" ? writeFolder(dir, feed) : writeZip(dir, feed);
+    if (kind == u"lyingZip") declareSize(path, "stop_times.txt", 100);
     QString why;
     auto files = FeedFiles::open(path, &why);
     ASSERT_TRUE(files) << why.toStdString();
@@ -461,6 +488,10 @@ INSTANTIATE_TEST_SUITE_P(
     Feeds, GtfsBounds,
     ::testing::Values(
         BoundCase{"AFolderFileLargerThanTheBound", "folder", padStopTimes(100),
+                  FeedLimits{1000, std::chrono::seconds(60)},
+                  "stop_times.txt: larger than 1000 bytes"},
+        // A zip that says less than it holds is stopped at the bound all the same.
+        BoundCase{"AZipEntryLargerThanItSays", "lyingZip", padStopTimes(1000),
                   FeedLimits{1000, std::chrono::seconds(60)},
                   "stop_times.txt: larger than 1000 bytes"},
         BoundCase{"AZipEntryDeclaredLargerThanTheBound", "zip", padStopTimes(100),
