@@ -9,6 +9,9 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 using namespace zarumina;
@@ -27,11 +30,37 @@ std::ostream& operator<<(std::ostream& os, const Rec& r) {
     return os;
 }
 
+// A device that gives at most `step` bytes a read, as a pipe or an unpacking zip may: every
+// record then ends up split across reads somewhere.
+class Trickle final : public QIODevice {
+public:
+    Trickle(QByteArray bytes, qint64 step) : bytes_(std::move(bytes)), step_(step) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        const qint64 n = std::min({max, step_, bytes_.size() - at_});
+        std::memcpy(data, bytes_.constData() + at_, static_cast<size_t>(n));
+        at_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 step_;
+    qint64 at_ = 0;
+};
+
 std::vector<Rec> readAll(const QByteArray& bytes, std::optional<FeedCsvError>* error = nullptr,
-                         qint64 maxRecordBytes = 1 << 16) {
+                         qint64 maxRecordBytes = 1 << 16, qint64 step = 0) {
     QByteArray copy = bytes;
-    QBuffer dev(&copy);
-    dev.open(QIODevice::ReadOnly);
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    Trickle trickle(bytes, step);
+    QIODevice& dev = step > 0 ? static_cast<QIODevice&>(trickle) : buffer;
     FeedCsv csv(dev, {qint64{1} << 30, maxRecordBytes, QDeadlineTimer::Forever});
     std::vector<Rec> out;
     if (csv.readHeader()) {
@@ -83,16 +112,20 @@ struct TextCase {
 
 class FeedCsvText : public ::testing::TestWithParam<TextCase> {};
 
+// Read whole, and a byte or three at a time.
 TEST_P(FeedCsvText, ReadsAsTheFormatSays) {
-    std::optional<FeedCsvError> e;
-    EXPECT_EQ(readAll(GetParam().text, &e), GetParam().want);
-    if (GetParam().errorLine == 0) {
-        EXPECT_FALSE(e) << e->message.toStdString();
-    } else {
-        ASSERT_TRUE(e);
-        EXPECT_EQ(e->line, GetParam().errorLine);
-        EXPECT_TRUE(e->message.contains(QString::fromUtf8(GetParam().says)))
-            << e->message.toStdString();
+    for (const qint64 step : {0, 1, 3}) {
+        SCOPED_TRACE(step);
+        std::optional<FeedCsvError> e;
+        EXPECT_EQ(readAll(GetParam().text, &e, 1 << 16, step), GetParam().want);
+        if (GetParam().errorLine == 0) {
+            EXPECT_FALSE(e) << e->message.toStdString();
+        } else {
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->line, GetParam().errorLine);
+            EXPECT_TRUE(e->message.contains(QString::fromUtf8(GetParam().says)))
+                << e->message.toStdString();
+        }
     }
 }
 
