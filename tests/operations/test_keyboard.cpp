@@ -183,6 +183,8 @@ const KeyCase kKeyCases[] = {
 
 enum class Where { Console, Panel };
 
+void PrintTo(Where w, std::ostream* os) { *os << (w == Where::Panel ? "panel" : "console"); }
+
 class KeyPress : public ::testing::TestWithParam<std::tuple<KeyCase, Where>> {};
 
 }  // namespace
