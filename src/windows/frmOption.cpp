@@ -1237,6 +1237,15 @@ void frmOption::setTicketLabelColour(int state, Bgr c) {
         pages_.Panel.TicketLabelColors[static_cast<size_t>(state)] = static_cast<int32_t>(c);
 }
 
+QString frmOption::pluginStartFolder() const {
+    const QString plugin = ticketPlugin();
+    if (!plugin.isEmpty()) return startFolderFor(plugin, /*boxHoldsFolder=*/false);
+    // No plugin yet: the plugins that come with the program lie in "plugins" of the folder
+    // it runs in.
+    const QFileInfo plugins(QDir::current(), QStringLiteral("plugins"));
+    return plugins.isDir() ? plugins.absoluteFilePath() : QDir::currentPath();
+}
+
 void frmOption::setTicketPlugin(const QString& file) {
     if (built_)
         ui.txtSeiriPlgDir->setText(file);
