@@ -74,6 +74,20 @@ private:
     bool asked_ = false;
 };
 
+// Asks the window manager to offer neither minimise nor maximise for the top-level window
+// w, which it is to keep on the desktop for the whole run (the console, the modal options
+// window). Called before w is mapped (in its show event); does nothing but on X. The Motif
+// hints lose both functions and both buttons, which most window managers follow; some
+// (openbox) draw a minimise button whatever those hints say unless the window is of a kind
+// that is never minimised, so the window is also made a tool bar of the program
+// (_NET_WM_WINDOW_TYPE_TOOLBAR before the kinds it had).
+void offerNoMinimiseOrMaximise(QWidget& w);
+
+// Brings back every shown window of the program that was minimised all the same (by a key
+// of the window manager, or one that offers it anyway), the modal window in front. Called
+// when the console or the panel becomes active, so that a window never stays out of reach.
+void restoreMinimisedWindows();
+
 // A window manager adds a window's frame only after the window is mapped; waits (at most
 // a second, handling events) until the frame around w is known, so that its outer corner
 // can be placed. Returns at once where there is no window manager (offscreen).

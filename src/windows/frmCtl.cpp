@@ -333,6 +333,16 @@ void frmCtl::Form_Load() {
 
 void frmCtl::closeEvent(QCloseEvent* e) { emit closeRequested(e); }
 
+void frmCtl::showEvent(QShowEvent* e) {
+    offerNoMinimiseOrMaximise(*this);
+    QWidget::showEvent(e);
+}
+
+void frmCtl::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) restoreMinimisedWindows();
+    QWidget::changeEvent(e);
+}
+
 namespace {
 
 QString selectedDigits(const auto& lists) {

@@ -15,6 +15,7 @@
 #include "platform/FolderOpener.h"
 #include "platform/Fonts.h"
 #include "platform/Timing.h"
+#include "platform/WindowOps.h"
 #include "sound/SoundPlayer.h"
 
 namespace zarumina {
@@ -516,6 +517,8 @@ void frmOption::placeInformationRows() {
 void frmOption::showEvent(QShowEvent* e) {
     // Not on polishing, which Qt does to a hidden window too, at start.
     placeInformationRows();
+    // Minimised, the modal window would leave the panel and the console greyed behind it.
+    offerNoMinimiseOrMaximise(*this);
     QDialog::showEvent(e);
 }
 

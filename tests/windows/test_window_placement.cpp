@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 
 namespace {
 
@@ -163,6 +164,31 @@ TEST(WindowPlacement, AWaylandDesktopRunsTheProgramThroughX) {
             EXPECT_FALSE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) << c.name;
     }
     for (int i = 0; i < 3; ++i) set(names[i], had[i] ? saved[i].constData() : nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A window of the program minimised all the same (by a window manager's key, or one that
+// offers minimise anyway) comes back when the console or the panel comes to the front, so
+// that the modal options window never leaves the other two greyed with no way back.
+TEST(MinimisedWindows, ComeBackWhenTheConsoleOrThePanelIsActivated) {
+    for (const bool byPanel : {false, true}) {
+        SCOPED_TRACE(byPanel ? "the panel" : "the console");
+        RunFixture f;
+        f.opt().show();
+        f.opt().setWindowState(Qt::WindowMinimized);
+        f.ctl().setWindowState(Qt::WindowMinimized);
+        ASSERT_TRUE(f.opt().isMinimized());
+        QWidget& front = byPanel ? static_cast<QWidget&>(f.panel()) : f.ctl();
+        front.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+        EXPECT_FALSE(f.opt().isMinimized());
+        EXPECT_FALSE(f.ctl().isMinimized());
+        EXPECT_TRUE(f.opt().isVisible());
+        f.opt().hide();
+    }
 }
 
 }  // namespace
