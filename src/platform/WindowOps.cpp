@@ -173,25 +173,42 @@ void cancelWindowDrag(QWidget* w) {
     if (const auto p = x.pointer()) x.send(p->root, p->root_x, p->root_y, kCancel);
 }
 
-bool reachableOnAScreen(const QRect& frame) {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(),
-                       [&](const QScreen* s) { return s->geometry().intersects(frame); });
+std::vector<ScreenArea> screenAreas() {
+    std::vector<ScreenArea> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) areas.push_back({primary->geometry(), primary->availableGeometry()});
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s != primary) areas.push_back({s->geometry(), s->availableGeometry()});
+    return areas;
 }
 
-QRect availableAreaFor(const QRect& frame) {
-    const QScreen* best = nullptr;
+bool reachableOnAScreen(const QRect& frame, const std::vector<ScreenArea>& screens) {
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const ScreenArea& s) { return s.geometry.intersects(frame); });
+}
+
+bool reachableOnAScreen(const QRect& frame) { return reachableOnAScreen(frame, screenAreas()); }
+
+QRect availableAreaFor(const QRect& frame, const std::vector<ScreenArea>& screens) {
+    const ScreenArea* best = nullptr;
     qint64 bestArea = 0;
-    for (const QScreen* s : QGuiApplication::screens()) {
-        const QRect common = s->geometry().intersected(frame);
+    for (const ScreenArea& s : screens) {
+        const QRect common = s.geometry.intersected(frame);
         const qint64 area = qint64(common.width()) * common.height();
         if (area > bestArea) {
-            best = s;
+            best = &s;
             bestArea = area;
         }
     }
-    if (!best) best = QGuiApplication::primaryScreen();
-    return best ? best->availableGeometry() : QRect();
+    if (!best && !screens.empty()) best = &screens.front();
+    return best ? best->available : QRect();
+}
+
+QRect availableAreaFor(const QRect& frame) { return availableAreaFor(frame, screenAreas()); }
+
+std::optional<QPoint> savedPlaceAmong(const QRect& frame, const std::vector<ScreenArea>& screens) {
+    if (!reachableOnAScreen(frame, screens)) return {};
+    return keptInside(frame, availableAreaFor(frame, screens));
 }
 
 QPoint keptInside(const QRect& frame, const QRect& area) {
@@ -206,9 +223,8 @@ QPoint keptInside(const QRect& frame, const QRect& area) {
 }
 
 void moveToSavedPlace(QWidget& w, QPoint place) {
-    const QRect frame(place, w.frameGeometry().size());
-    if (!reachableOnAScreen(frame)) return;
-    w.move(keptInside(frame, availableAreaFor(frame)));
+    if (const auto inside = savedPlaceAmong(QRect(place, w.frameGeometry().size()), screenAreas()))
+        w.move(*inside);
 }
 
 void keepInsideAvailableArea(QWidget& w) {

@@ -11,6 +11,9 @@
 #include <QScreen>
 #include <QTest>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 using namespace zarumina;
@@ -44,6 +47,49 @@ INSTANTIATE_TEST_SUITE_P(
                       InsideCase{"WiderThanTheArea", QRect(200, 100, 1200, 200), QPoint(0, 100)},
                       InsideCase{"TallerThanTheArea", QRect(100, 50, 300, 900), QPoint(100, 30)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A desktop of two screens whose panels and docks leave less than the screens: a 1920 x 1080
+// primary with a 32-pixel bar at the top and a 48-pixel dock at the bottom, and a 1280 x
+// 1024 screen on its right with a 64-pixel dock at its left edge.
+const std::vector<ScreenArea> kDocked = {
+    {QRect(0, 0, 1920, 1080), QRect(0, 32, 1920, 1000)},
+    {QRect(1920, 0, 1280, 1024), QRect(1984, 0, 1216, 1024)},
+};
+
+struct SavedCase {
+    const char* name;
+    QRect frame;                     // the window at its saved place
+    std::optional<QPoint> expected;  // where it goes; empty: it stays where it is
+};
+
+class SavedAmongScreens : public ::testing::TestWithParam<SavedCase> {};
+
+TEST_P(SavedAmongScreens, GoesInsideTheFreeAreaOfItsScreen) {
+    EXPECT_EQ(savedPlaceAmong(GetParam().frame, kDocked), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavedAmongScreens,
+    ::testing::Values(
+        SavedCase{"InsideThePrimary", QRect(100, 100, 582, 292), QPoint(100, 100)},
+        SavedCase{"UnderTheTopBar", QRect(100, 0, 582, 292), QPoint(100, 32)},
+        SavedCase{"OverTheBottomDock", QRect(1500, 1000, 360, 200), QPoint(1500, 832)},
+        // The console's corner of the whole screen lies under the dock.
+        SavedCase{"InTheScreensCorner", QRect(1560, 880, 360, 200), QPoint(1560, 832)},
+        SavedCase{"UnderTheSecondScreensDock", QRect(1950, 300, 582, 292), QPoint(1984, 300)},
+        SavedCase{"MostlyOnTheSecondScreen", QRect(1900, 1000, 360, 200), QPoint(1984, 824)},
+        SavedCase{"OnNoScreen", QRect(4000, 100, 582, 292), std::nullopt},
+        SavedCase{"AboveAllScreens", QRect(100, -400, 582, 292), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Of the screen the window lies on most, else the primary's.
+TEST(AvailableArea, IsTheFreePartOfTheScreenUnderTheWindow) {
+    EXPECT_EQ(availableAreaFor(QRect(10, 10, 100, 100), kDocked), QRect(0, 32, 1920, 1000));
+    EXPECT_EQ(availableAreaFor(QRect(1800, 10, 400, 100), kDocked), QRect(1984, 0, 1216, 1024));
+    EXPECT_EQ(availableAreaFor(QRect(5000, 10, 100, 100), kDocked), QRect(0, 32, 1920, 1000));
+    EXPECT_TRUE(reachableOnAScreen(QRect(3190, 1000, 100, 100), kDocked));
+    EXPECT_FALSE(reachableOnAScreen(QRect(3200, 0, 100, 100), kDocked));
+}
 
 QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
