@@ -723,6 +723,64 @@ status=$?
 app_pid=""
 [[ $status -eq 0 ]] || fail "the third run ended with status $status"
 
+begin 16 "a dock takes 24 px at the top and 40 at the bottom: a fresh start places both windows inside the rest at once"
+python3 "$here/dock.py" 24 40 >"$work/dock.out" 2>>"$work/dock.log" &
+dock_pid=$!
+wait_for "openbox leaves 1280 x 960 from 0,24 free" 10 \
+  sh -c "xprop -root _NET_WORKAREA | grep -q '= 0, 24, $screen_w, $((screen_h - 64))'"
+# Prints each place (client area "x y") where the console is seen shown, from its first
+# showing until it has stayed at one place for a second (10 s at most).
+console_places() {
+  local id="" g last="" begun now since=0
+  begun=$(date +%s%N)
+  while now=$(date +%s%N) && ((now - begun < 10000000000)); do
+    [[ -n $id ]] || id=$(xdotool search --name "^${console_title}\$" 2>/dev/null | head -1)
+    [[ -n $id ]] || continue
+    g=$(xwininfo -id "$id" 2>/dev/null | awk '/Map State:/ {m = $3}
+      /Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print m, x, y}')
+    [[ $g == IsViewable* ]] || continue
+    if [[ $g != "$last" ]]; then
+      echo "${g#IsViewable }"
+      last=$g since=$now
+    elif ((now - since > 1000000000)); then
+      break
+    fi
+  done
+}
+(cd "$work/demo" && exec env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$work/bin/zarumina" \
+  --settings "$work/fresh.in4") >>"$work/zarumina.log" 2>&1 &
+app_pid=$!
+mapfile -t places < <(console_places)
+console=$(window_titled "$console_title") || fail "the console of the fresh start is not shown"
+read -r l r t b < <(frame_extents "$console")
+expected="$((screen_w - r - 359)) $((screen_h - 40 - b - 173))"
+echo "  the console was seen at: ${places[*]}; its corner is at $expected"
+[[ ${#places[@]} -ge 1 && ${places[-1]} == "$expected" ]] ||
+  fail "the console does not end in the free area's bottom-right corner (${places[*]}, not $expected)"
+[[ ${#places[@]} -eq 1 ]] || fail "the console showed elsewhere first and moved: ${places[*]}"
+panel=$(window_titled "${panel_title_prefix}zarumina")
+wait_for "the panel is at 0,24, under the dock's top strip" 10 client_is "$panel" 0 24 582 292
+
+begin 17 "a drag of the panel, released with the window manager: a motion without the button after it moves nothing"
+move_to $grab_x $((24 + grab_y))
+xdotool mousedown 1
+for i in $(seq 10 10 60); do
+  move_to $((grab_x + i)) $((24 + grab_y + i))
+done
+xdotool mouseup 1
+wait_for "the panel moves by 60,60" 10 client_is "$panel" 60 84 582 292
+move_to $((grab_x + 260)) $((24 + grab_y + 200))
+move_to $((grab_x + 300)) $((24 + grab_y + 120))
+client_is "$panel" 60 84 582 292 >"$work/poll.out" ||
+  fail "a motion without the button moved the panel: $(cat "$work/poll.out")"
+read -r cx cy _ _ < <(client_geometry "$console")
+read -r bx by < <(close_button) || fail "no close button found in the console's title bar"
+close_and_answer 0 "the confirmation opens in the fresh start" # Yes
+wait_for "the fresh start ends within 5 s of Yes" 5 app_exited
+wait "$app_pid"
+app_pid=""
+stop_process "$dock_pid"
+
 elapsed=$((($(date +%s%N) - started) / 1000000))
 echo "PASS ($((elapsed / 1000)).$(printf '%03d' $((elapsed % 1000))) s)"
 echo "1 passed, 0 failed"
