@@ -638,10 +638,23 @@ title_buttons() {
     }' | sort -n -u
 }
 
+# Returns once the window manager has handled everything asked of it before: it answers a
+# change of the number of desktops, which is changed and changed back.
+wm_sync() {
+  local n
+  n=$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.*= *//p')
+  report_waits=0
+  xdotool set_num_desktops $((n + 1))
+  wait_for "the window manager answers" 5 sh -c "xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= $((n + 1))\$'"
+  xdotool set_num_desktops "$n"
+  wait_for "the window manager answers" 5 sh -c "xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= $n\$'"
+  report_waits=1
+}
+
 # Fails the step unless window $1 (named $2) is offered neither minimise nor maximise: the
 # window manager's allowed actions, the Motif hints' functions and the buttons it draws (one,
-# close); a click where a minimise button would stand (two buttons left of close) leaves it
-# shown.
+# close); a click where the minimise button would stand (openbox's default theme lays its
+# buttons 16 pixels apart: minimise, maximise, close) leaves it shown.
 check_no_minimise() {
   local actions motif functions buttons
   actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
@@ -658,7 +671,8 @@ check_no_minimise() {
     fail "$2: the title bar has ${#buttons[@]} buttons (${buttons[*]}), not only close"
   local bx by
   read -r bx by <<<"${buttons[0]}"
-  click_at $((bx - 36)) "$by"
+  click_at $((bx - 32)) "$by"
+  wm_sync
   is_viewable "$1" || fail "$2: a click where minimise would stand hid the window"
   [[ $(xprop -id "$1" WM_STATE) == *"window state: Normal"* ]] ||
     fail "$2: not in the normal state after the click: $(xprop -id "$1" WM_STATE)"
