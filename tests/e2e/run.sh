@@ -738,42 +738,52 @@ app_pid=""
 [[ $status -eq 0 ]] || fail "the third run ended with status $status"
 
 begin 16 "a dock takes 24 px at the top and 40 at the bottom: a fresh start places both windows inside the rest at once"
+# Prints the places "x y" of frame window $1 as the root window's events in xev log $2 tell
+# them: first where it was mapped, then each place it was moved to after that.
+frame_places() {
+  awk -v frame="$1" '
+    /^[A-Za-z]+ event,/ { type = $1; next }
+    type == "ConfigureNotify" && index($0, "window " frame ", (") {
+      match($0, /\(-?[0-9]+,-?[0-9]+\)/)
+      p = substr($0, RSTART + 1, RLENGTH - 2); sub(",", " ", p)
+      if (!mapped) last = p; else if (p != shown) { print p; shown = p }
+    }
+    type == "MapNotify" && index($0, "window " frame ",") && !mapped {
+      mapped = 1; shown = last; print last
+    }' "$2"
+}
+# Succeeds when frame $1 was mapped at $2 ("x y") and has not moved since.
+mapped_at_once() {
+  local places
+  places=$(frame_places "$1" "$work/xev.log" | tr '\n' ';')
+  echo "the console's frame was shown at: ${places:-nowhere yet}"
+  [[ $places == "$2;" ]]
+}
+# The root window's events from before the dock and the start: where the window manager
+# maps the console's frame, and every move after it. The dock's own window tells that xev
+# is watching.
+stdbuf -oL xev -root -event substructure >"$work/xev.log" 2>&1 &
+xev_pid=$!
 python3 "$here/dock.py" 24 40 >"$work/dock.out" 2>>"$work/dock.log" &
 dock_pid=$!
+wait_for "the dock shows its window" 10 grep -q 0x "$work/dock.out"
 wait_for "openbox leaves 1280 x 960 from 0,24 free" 10 \
   sh -c "xprop -root _NET_WORKAREA | grep -q '= 0, 24, $screen_w, $((screen_h - 64))'"
-# Prints each place (client area "x y") where the console is seen shown, from its first
-# showing until it has stayed at one place for a second (10 s at most).
-console_places() {
-  local id="" g last="" begun now since=0
-  begun=$(date +%s%N)
-  while now=$(date +%s%N) && ((now - begun < 10000000000)); do
-    [[ -n $id ]] || id=$(xdotool search --name "^${console_title}\$" 2>/dev/null | head -1)
-    [[ -n $id ]] || continue
-    g=$(xwininfo -id "$id" 2>/dev/null | awk '/Map State:/ {m = $3}
-      /Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print m, x, y}')
-    [[ $g == IsViewable* ]] || continue
-    if [[ $g != "$last" ]]; then
-      echo "${g#IsViewable }"
-      last=$g since=$now
-    elif ((now - since > 1000000000)); then
-      break
-    fi
-  done
-}
+wait_for "xev sees the dock's window" 5 grep -q "window $(cat "$work/dock.out")," "$work/xev.log"
 (cd "$work/demo" && exec env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$work/bin/zarumina" \
   --settings "$work/fresh.in4") >>"$work/zarumina.log" 2>&1 &
 app_pid=$!
-mapfile -t places < <(console_places)
-console=$(window_titled "$console_title") || fail "the console of the fresh start is not shown"
+wait_for "the console of the fresh start appears" 20 window_titled "$console_title"
+console=$(window_titled "$console_title")
 read -r l r t b < <(frame_extents "$console")
-expected="$((screen_w - r - 359)) $((screen_h - 40 - b - 173))"
-echo "  the console was seen at: ${places[*]}; its corner is at $expected"
-[[ ${#places[@]} -ge 1 && ${places[-1]} == "$expected" ]] ||
-  fail "the console does not end in the free area's bottom-right corner (${places[*]}, not $expected)"
-[[ ${#places[@]} -eq 1 ]] || fail "the console showed elsewhere first and moved: ${places[*]}"
+corner="$((screen_w - r - 359 - l)) $((screen_h - 40 - b - 173 - t))"
+frame=$(xwininfo -children -id "$console" | awk '/Parent window id:/ {print $4}')
+wait_for "the console's frame is shown at once at the free area's corner $corner, no move after" \
+  10 mapped_at_once "$frame" "$corner"
 panel=$(window_titled "${panel_title_prefix}zarumina")
 wait_for "the panel is at 0,24, under the dock's top strip" 10 client_is "$panel" 0 24 582 292
+mapped_at_once "$frame" "$corner" >"$work/poll.out" || fail "$(cat "$work/poll.out")"
+stop_process "$xev_pid"
 
 begin 17 "a drag of the panel, released with the window manager: a motion without the button after it moves nothing"
 move_to $grab_x $((24 + grab_y))
