@@ -27,7 +27,6 @@
 #include "controls/K_Degit.h"
 #include "controls/PreviewPicture.h"
 #include "data/RouteRules.h"
-#include "operations/PanelFrames.h"
 #include "operations/PluginSelection.h"
 #include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
@@ -50,6 +49,7 @@
 
 #include "common/ImageOutput.h"
 #include "common/ToolOutput.h"
+#include "panel-snapshot/PanelFrames.h"
 
 #include <algorithm>
 #include <cstdio>
