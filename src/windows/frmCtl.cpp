@@ -2,7 +2,9 @@
 
 #include "controls/PreviewPicture.h"
 #include "data/SettingsFile.h"
+#include "platform/CheckBoxValue.h"
 #include "platform/Fonts.h"
+#include "platform/Twips.h"
 #include "platform/WindowOps.h"
 
 #include <QApplication>
@@ -444,6 +446,8 @@ void frmCtl::setOperatingEnabled(bool enabled) {
 }
 
 bool frmCtl::lateNightOn() const { return ui.Check2->isChecked(); }
+
+void frmCtl::setLateNight(bool on) { ui.Check2->setChecked(on); }
 
 void frmCtl::setSpeechAvailable(bool available) {
     ui.grpK_Tape->setTitle(available ? QStringLiteral("音合使用可")

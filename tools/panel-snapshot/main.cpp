@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     if (wantFrames) recorder.emplace(run.panel());
     // Typed into the options window and the console as a user would.
     if (cli.isSet(fareDir)) run.options().controls().Text2[0]->setText(cli.value(fareDir));
-    if (cli.isSet(lateNight)) run.console().ui.Check2->setChecked(true);
+    if (cli.isSet(lateNight)) run.console().setLateNight(true);
     if (cli.isSet(plugin)) {
         run.options().controls().chkUseSeiriPrev->setChecked(true);
         if (run.pluginSelection().SetPlgin(cli.value(plugin)) == 0) {
