@@ -8,6 +8,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -354,6 +355,118 @@ QString padded(qint64 n, int width) {
 
 int digitCount(int n) { return static_cast<int>(QString::number(n).size()); }
 
+// The first place where text nests deeper than kMaxKeyParts or kMaxBracketDepth, found
+// without parsing: the scan knows just enough of TOML to skip comments and the four kinds
+// of strings, and counts the dots of each key (a key is a run of parts and dots that a
+// newline, "=", ",", a bracket or a comment ends) and the brackets still open. Values
+// never reach the limit (a float or a time has one dot). A text that is not TOML may be
+// counted wrongly past its first fault, which the parser then reports; the scan only has
+// to agree with the parser up to there. Lines and columns count as the parser's do: a
+// column is a code point.
+std::optional<TicketPluginError> nestingRefusal(std::string_view text) {
+    const size_t n = text.size();
+    size_t i = 0;
+    int line = 1, column = 1;
+    auto advance = [&](size_t count) {
+        for (; count > 0 && i < n; --count, ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c == '\n') {
+                ++line;
+                column = 1;
+            } else if ((c & 0xC0) != 0x80) {
+                ++column;  // a continuation byte belongs to the code point before it
+            }
+        }
+    };
+    auto at = [&](size_t k) { return k < n ? text[k] : '\0'; };
+    // From a quote to past the string's end, or to the end of its line when it has none
+    // (the parser refuses that line).
+    auto skipString = [&] {
+        const char quote = text[i];
+        const bool basic = quote == '"';
+        if (at(i + 1) == quote && at(i + 2) == quote) {
+            advance(3);
+            while (i < n) {
+                if (basic && text[i] == '\\') {
+                    advance(2);
+                } else if (text[i] == quote && at(i + 1) == quote && at(i + 2) == quote) {
+                    // Up to two quotes more belong to the text: """a""""" ends after a"".
+                    size_t run = 3;
+                    while (run < 5 && at(i + run) == quote) ++run;
+                    advance(run);
+                    return;
+                } else {
+                    advance(1);
+                }
+            }
+            return;
+        }
+        advance(1);
+        while (i < n && text[i] != '\n') {
+            if (text[i] == quote) {
+                advance(1);
+                return;
+            }
+            advance(basic && text[i] == '\\' && at(i + 1) != '\n' ? 2 : 1);
+        }
+    };
+
+    int depth = 0;  // lists and inline tables open
+    int dots = 0;   // in the current key
+    bool inKey = false;
+    int keyLine = 0, keyColumn = 0;
+    while (i < n) {
+        const char c = text[i];
+        switch (c) {
+            case '#':
+                while (i < n && text[i] != '\n') advance(1);
+                inKey = false;
+                continue;
+            case ' ':
+            case '\t':
+            case '\r':
+                advance(1);
+                continue;
+            case '\n':
+            case '=':
+            case ',':
+            case ']':
+            case '}':
+                depth = c == ']' || c == '}' ? std::max(0, depth - 1) : depth;
+                inKey = false;
+                advance(1);
+                continue;
+            case '[':
+            case '{':
+                if (++depth > kMaxBracketDepth)
+                    return TicketPluginError{
+                        QStringLiteral("lists and inline tables nest more than %1 deep")
+                            .arg(kMaxBracketDepth),
+                        line, column};
+                inKey = false;
+                advance(1);
+                continue;
+            default:
+                break;
+        }
+        if (!inKey) {
+            inKey = true;
+            dots = 0;
+            keyLine = line;
+            keyColumn = column;
+        }
+        if (c == '.' && ++dots >= kMaxKeyParts)
+            return TicketPluginError{
+                QStringLiteral("a key of more than %1 parts").arg(kMaxKeyParts), keyLine,
+                keyColumn};
+        if (c == '"' || c == '\'')
+            skipString();
+        else
+            advance(1);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 TicketPluginRead readTicketPlugin(const QByteArray& bytes) {
@@ -362,9 +475,13 @@ TicketPluginRead readTicketPlugin(const QByteArray& bytes) {
         r.error.reason = QStringLiteral("the file is larger than 1 MiB");
         return r;
     }
+    const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (std::optional<TicketPluginError> deep = nestingRefusal(text)) {
+        r.error = *deep;
+        return r;
+    }
     try {
-        const toml::table root =
-            toml::parse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        const toml::table root = toml::parse(text);
         r.plugin = pluginOf(root);
     } catch (const toml::parse_error& e) {
         r.error = {QStringLiteral("not TOML: ") + qs(e.description()),

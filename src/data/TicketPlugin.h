@@ -43,6 +43,12 @@ inline constexpr int kMaxElements = 256;
 inline constexpr int kMaxTextLength = 256;
 inline constexpr int kMaxCommentLength = 4096;
 inline constexpr qint64 kMaxPluginBytes = 1024 * 1024;
+// How deep a file may nest, checked before the TOML parser sees it: the parser descends
+// once for each part of a dotted key or table header and each list or inline table, and
+// a file of a few kilobytes could otherwise exhaust the stack. The format itself needs
+// two key parts ([[ticket.element]]) and two levels of brackets.
+inline constexpr int kMaxKeyParts = 16;
+inline constexpr int kMaxBracketDepth = 16;
 
 // Colours of the ticket are 0xRRGGBB (written "#RRGGBB" in the file).
 using TicketRgb = uint32_t;
