@@ -32,8 +32,8 @@ void drawTicket(QPainter& painter, const TicketPlugin& plugin, const TicketValue
 // The ticket as a picture of its own size (PreviewWidth × PreviewHeight).
 QImage renderTicket(const TicketPlugin& plugin, const TicketValues& values);
 
-// The largest font size (pixels) at which text fits width × height in the element's face, at most
-// the element's size and at least kMinTextPixels.
+// The largest font size (pixels) at which text fits width × height in the element's
+// face, at most the element's size and at least kMinTextPixels.
 int fittedTextPixels(const TicketText& element, const QString& text);
 
 // The modules of a bar code for content: rows × columns, true = dark. Empty when the
