@@ -493,21 +493,46 @@ TicketPluginRead readTicketPlugin(const QByteArray& bytes) {
     return r;
 }
 
-TicketPluginRead loadTicketPlugin(const QString& path) {
-    TicketPluginRead r;
+namespace {
+
+// The bytes of the plugin file at path, or why there are none.
+std::optional<TicketPluginError> readPluginFile(const QString& path, QByteArray& bytes) {
     QFile file;
     const OpenResult opened = openRegularFile(file, path);
-    if (!opened.ok()) {
-        r.error.reason = opened.description;
-        return r;
-    }
+    if (!opened.ok()) return TicketPluginError{opened.description, 0, 0};
     // One byte more than allowed tells a file that is too large from one that fits.
-    const QByteArray bytes = file.read(kMaxPluginBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        r.error.reason = file.errorString();
+    bytes = file.read(kMaxPluginBytes + 1);
+    if (file.error() != QFileDevice::NoError) return TicketPluginError{file.errorString(), 0, 0};
+    return std::nullopt;
+}
+
+}  // namespace
+
+TicketPluginRead loadTicketPlugin(const QString& path) {
+    QByteArray bytes;
+    if (std::optional<TicketPluginError> failed = readPluginFile(path, bytes)) {
+        TicketPluginRead r;
+        r.error = *failed;
         return r;
     }
     return readTicketPlugin(bytes);
+}
+
+const TicketPluginRead& TicketPluginCache::load(const QString& path) {
+    QByteArray bytes;
+    if (std::optional<TicketPluginError> failed = readPluginFile(path, bytes)) {
+        path_.clear();
+        bytes_.clear();
+        read_ = TicketPluginRead{};
+        read_.error = *failed;
+        return read_;
+    }
+    if (path_.isEmpty() || path != path_ || bytes != bytes_) {
+        read_ = readTicketPlugin(bytes);
+        path_ = path;
+        bytes_ = std::move(bytes);
+    }
+    return read_;
 }
 
 QStringList pluginAbilityLines(const PluginInfo& i) {

@@ -138,6 +138,21 @@ TicketPluginRead readTicketPlugin(const QByteArray& bytes);
 // Opens path (a regular file only, at most kMaxPluginBytes) and reads it.
 TicketPluginRead loadTicketPlugin(const QString& path);
 
+// The last plugin read, kept while its file holds the same bytes, so that drawing the
+// ticket at every stop does not parse the file again. The file is read at every call and
+// compared whole: a plugin rewritten with other content of the same size within the file
+// system's time-stamp granularity is read again all the same.
+class TicketPluginCache {
+public:
+    // The plugin in path, as loadTicketPlugin reads it.
+    const TicketPluginRead& load(const QString& path);
+
+private:
+    QString path_;
+    QByteArray bytes_;  // what read_ was read from; valid while path_ is not empty
+    TicketPluginRead read_;
+};
+
 // The lines of the options window's ability list for info, in order: five yes/no lines,
 // four more about the bar codes when PrintsBarcode is 1, and the company line. Only 1 is
 // yes ("---> 可能"); CompanyCount is yes from 1 upward. Example: "日付の印字 ---> 可能",

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -254,6 +255,57 @@ TEST(TicketPluginLoad, ReadsARegularFileAndRefusesOthers) {
         EXPECT_FALSE(r.error.reason.isEmpty()) << path.toStdString();
         EXPECT_EQ(r.error.line, 0) << path.toStdString();
     }
+}
+
+// The cache reads a plugin again whenever its file holds other bytes, also when the file
+// keeps its size and its time stamp (rewritten within the file system's granularity).
+TEST(TicketPluginCacheLoad, ReadsAgainWhatChangedEvenAtTheSameSizeAndTime) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.4SP"));
+    const QString other = dir.filePath(QStringLiteral("q.4SP"));
+    QDateTime stamp;
+    // Writes text to file, its modification time set back to the first write's.
+    auto write = [&stamp](const QString& file, const std::string& text) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.data(), static_cast<qint64>(text.size()));
+        f.flush();
+        if (!stamp.isValid())
+            stamp = f.fileTime(QFileDevice::FileModificationTime);
+        else
+            ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    };
+    auto withBackground = [](const char* colour) {
+        std::string text = kValid;
+        text.replace(text.find("#FFFFEE"), 7, colour);
+        return text;
+    };
+    TicketPluginCache cache;
+    auto background = [&cache](const QString& file) -> int64_t {
+        const TicketPluginRead& r = cache.load(file);
+        return r.ok() ? int64_t(r.plugin->background) : -1;
+    };
+
+    write(path, withBackground("#FFFFEE"));
+    EXPECT_EQ(background(path), 0xFFFFEE);
+    write(path, withBackground("#EEFFFF"));  // the same size and time
+    EXPECT_EQ(background(path), 0xEEFFFF);
+    write(path, withBackground("#EEFFFF") + "# longer\n");  // the same time
+    EXPECT_EQ(background(path), 0xEEFFFF);
+    write(path, withBackground("#EEFFF"));  // no longer a plugin
+    EXPECT_EQ(background(path), -1);
+    write(path, withBackground("#123456"));
+    EXPECT_EQ(background(path), 0x123456);
+    // Another file of the same bytes and time, then the first again.
+    write(other, withBackground("#654321"));
+    EXPECT_EQ(background(other), 0x654321);
+    EXPECT_EQ(background(path), 0x123456);
+    // A file that has gone is gone, and comes back when it is written again.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(background(path), -1);
+    EXPECT_FALSE(cache.load(path).error.reason.isEmpty());
+    write(path, withBackground("#123456"));
+    EXPECT_EQ(background(path), 0x123456);
 }
 
 // The texts of a ticket: numbers padded and widened, dates and times reformatted.
