@@ -205,21 +205,24 @@ void drawTicket(QPainter& p, const TicketPlugin& plugin, const TicketValues& val
                 break;
             }
             case TicketElement::Kind::Frame: {
+                // The outline lies inside the box: four bands of its width, which meet
+                // and cover the box where it is less than twice as wide or high.
                 const QRect r = rectOf(e.frame.box);
-                const int w = std::min({e.frame.width, r.width() / 2, r.height() / 2});
+                const int across = std::min(e.frame.width, r.height());  // top, bottom
+                const int down = std::min(e.frame.width, r.width());     // left, right
                 const qint64 outline =
-                    areaOf(e.frame.box) - qint64(r.width() - 2 * w) * (r.height() - 2 * w);
+                    areaOf(e.frame.box) - qint64(std::max(0, r.width() - 2 * down)) *
+                                              std::max(0, r.height() - 2 * across);
                 if (!Budget::spend(budget.paintedArea,
                                    (e.frame.fill ? areaOf(e.frame.box) : 0) + outline))
                     break;
                 if (e.frame.fill) p.fillRect(r, colorOf(*e.frame.fill));
-                if (w > 0) {
-                    // The outline lies inside the box: four bands of w pixels.
+                if (e.frame.width > 0) {
                     const QColor c = colorOf(e.frame.color);
-                    p.fillRect(r.x(), r.y(), r.width(), w, c);
-                    p.fillRect(r.x(), r.bottom() - w + 1, r.width(), w, c);
-                    p.fillRect(r.x(), r.y(), w, r.height(), c);
-                    p.fillRect(r.right() - w + 1, r.y(), w, r.height(), c);
+                    p.fillRect(r.x(), r.y(), r.width(), across, c);
+                    p.fillRect(r.x(), r.bottom() - across + 1, r.width(), across, c);
+                    p.fillRect(r.x(), r.y(), down, r.height(), c);
+                    p.fillRect(r.right() - down + 1, r.y(), down, r.height(), c);
                 }
                 break;
             }

@@ -327,3 +327,69 @@ TEST(TicketBounds, OverlappingLargeTextsCoverAtMostTheLargestTicket) {
 
 }  // namespace
 }  // namespace zarumina
+
+namespace zarumina {
+namespace {
+
+// A box's outline is four bands of its width inside the box, each band checked pixel by
+// pixel: a pixel closer than the width to an edge of the box is outline, the rest of the
+// box is fill (or background), and nothing outside the box changes. Bands wider than
+// half the box meet and cover it.
+struct Outline {
+    const char* name;
+    TicketBox box;
+    int width;
+    bool filled;
+};
+std::ostream& operator<<(std::ostream& os, const Outline& r) { return os << r.name; }
+
+class BoxOutline : public ::testing::TestWithParam<Outline> {};
+
+TEST_P(BoxOutline, EachBandLiesInsideTheBox) {
+    const Outline& c = GetParam();
+    constexpr TicketRgb kBackground = 0xFFFFFF, kOutline = 0x0000FF, kFill = 0x00FF00;
+    TicketPlugin plugin = blankTicket(30, 20);
+    plugin.background = kBackground;
+    TicketElement e;
+    e.kind = TicketElement::Kind::Frame;
+    e.frame.box = c.box;
+    e.frame.width = c.width;
+    e.frame.color = kOutline;
+    if (c.filled) e.frame.fill = kFill;
+    plugin.elements.push_back(e);
+    const QImage image = renderTicket(plugin, TicketValues{});
+    const TicketBox& b = c.box;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool inside = x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+            const int fromLeft = x - b.x, fromRight = b.x + b.width - 1 - x;
+            const int fromTop = y - b.y, fromBottom = b.y + b.height - 1 - y;
+            const char* band = !inside                ? "outside"
+                               : fromTop < c.width    ? "top band"
+                               : fromBottom < c.width ? "bottom band"
+                               : fromLeft < c.width   ? "left band"
+                               : fromRight < c.width  ? "right band"
+                                                      : "inside the bands";
+            const TicketRgb expected = !inside                                   ? kBackground
+                                       : std::string(band) != "inside the bands" ? kOutline
+                                       : c.filled                                ? kFill
+                                                                                 : kBackground;
+            ASSERT_EQ(image.pixel(x, y) & 0xFFFFFFu, expected) << band << " at " << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoxOutline,
+    ::testing::Values(Outline{"one_pixel", {3, 4, 20, 10}, 1, true},
+                      Outline{"three_pixels", {3, 4, 20, 10}, 3, true},
+                      Outline{"unfilled", {2, 2, 9, 7}, 2, false},
+                      Outline{"no_outline", {3, 4, 20, 10}, 0, true},
+                      Outline{"whole_ticket", {0, 0, 30, 20}, 4, true},
+                      // bands that meet in the middle of an odd box
+                      Outline{"wider_than_half_the_height", {3, 4, 20, 5}, 3, true},
+                      Outline{"wider_than_half_the_width", {3, 4, 5, 12}, 3, true},
+                      Outline{"box_of_one_pixel", {5, 5, 1, 1}, 1, true}),
+    rowName);
+
+}  // namespace
+}  // namespace zarumina

@@ -426,6 +426,15 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"row_below_range_is_zero", 1, 99, 5, 20, 0, 12, 5, 3, "1200500"},
         ContentCase{"row_above_range_is_zero", 1, 99, 5, 20, 0, 12, 5, 21, "1200500"},
         ContentCase{"row_at_range_ends", 1, 99, 5, 20, 0, 12, 5, 20, "1200520"},
+        // each range at its exact ends is coded, one past them is not
+        ContentCase{"route_one", 1, 99, 1, 99, 0, 1, 5, 3, "0100503"},
+        ContentCase{"route_at_max", 1, 99, 1, 99, 0, 99, 5, 3, "9900503"},
+        ContentCase{"route_at_max_with_flag", 2, 99999, 1, 99, 1, 99999, 5, 3, "99999100503"},
+        ContentCase{"route_past_max_with_flag", 2, 99999, 1, 99, 1, 100000, 5, 3, "00000100503"},
+        ContentCase{"row_at_range_from", 1, 99, 5, 20, 0, 12, 5, 5, "1200505"},
+        ContentCase{"row_below_range_from", 1, 99, 5, 20, 0, 12, 5, 4, "1200500"},
+        ContentCase{"row_at_range_to_301", 1, 99, 1, 301, 0, 12, 5, 301, "12005301"},
+        ContentCase{"row_past_range_to_301", 1, 99, 1, 301, 0, 12, 5, 302, "12005000"},
         ContentCase{"negative_ticket_is_zero", 1, 99, 1, 99, 0, 12, -4, 3, "1200003"},
         ContentCase{"large_ticket_keeps_digits", 1, 9, 1, 301, 0, 3, 1234, 301, "31234301"}),
     rowName);
