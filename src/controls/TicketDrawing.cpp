@@ -57,6 +57,8 @@ struct Budget {
 qint64 areaOf(const TicketBox& b) { return qint64(b.width) * b.height; }
 
 void drawText(QPainter& p, const TicketText& e, QString text, Budget& budget) {
+    // A stop name from the fare data can be far longer than a fixed text may be; what a
+    // box shows of it is its first kMaxTextLength characters, like any text.
     text.truncate(kMaxTextLength);
     if (text.isEmpty() || !Budget::spend(budget.characters, text.size())) return;
     const QFont font = fontOf(e, fittedTextPixels(e, text));
