@@ -46,6 +46,7 @@ BENCHMARK(BM_DrawBarcodeDemoTicket)
 // The heaviest tickets a plugin can describe within the format's limits: 2000 × 2000
 // pixels and 256 elements of one kind, each as costly as its limits allow. Any of them
 // must draw in under 50 ms, so that a route setting or a step never holds the program.
+// One draw each: the first draw, which loads the glyphs at their sizes, is what counts.
 namespace {
 
 using zarumina::TicketElement;
