@@ -102,6 +102,7 @@ public:
             SDL_AudioStreamClear(converter_);
         }
         if (converter_ == nullptr) return false;
+        streamFrames_ = 0;
         std::lock_guard lock(streamMutex_);
         streamEnded_ = false;
         return true;
@@ -112,15 +113,26 @@ public:
         const qsizetype frameBytes = 2 * streamChannels_;
         const int len = static_cast<int>(pcm.size() / frameBytes * frameBytes);
         if (SDL_AudioStreamPut(converter_, pcm.data(), len) != 0) return;
+        streamFrames_ += len / frameBytes;
         takeConverted();
     }
 
     void streamEnd() override {
         if (converter_ != nullptr) {
+            // The converter's flush keeps back the last few hundredths of a second (SDL
+            // 2.26): silence after the end pushes them out, and is cut off again at the
+            // length the samples put have.
+            const std::vector<char> silence(size_t(streamRate_ / 10) * 2 * size_t(streamChannels_));
+            SDL_AudioStreamPut(converter_, silence.data(), static_cast<int>(silence.size()));
             SDL_AudioStreamFlush(converter_);
             takeConverted();
         }
         std::lock_guard lock(streamMutex_);
+        if (streamRate_ > 0) {
+            const qsizetype bytes =
+                qsizetype(streamFrames_ * frequency_ / streamRate_) * 2 * outputChannels_;
+            if (streamed_.size() > bytes) streamed_.truncate(std::max(bytes, streamRead_));
+        }
         streamEnded_ = true;
     }
 
@@ -176,6 +188,7 @@ private:
     SDL_AudioStream* converter_ = nullptr;
     int streamRate_ = 0;
     int streamChannels_ = 0;
+    qint64 streamFrames_ = 0;  // put since streamBegin()
     mutable std::mutex streamMutex_;
     QByteArray streamed_;       // the device's format, from streamBegin() on
     qsizetype streamRead_ = 0;  // how much of it the device has taken
