@@ -21,6 +21,11 @@ void WhenShown::watch(const std::vector<QWidget*>& windows) {
         if (window == nullptr || window->isExposed()) continue;
         waiting_.push_back(window);
         window->installEventFilter(this);
+        // A window made anew (its flags changed) is not waited for: its widget shows.
+        connect(window, &QObject::destroyed, this, [this, window] {
+            std::erase(waiting_, window);
+            beginWhenAllExposed();
+        });
     }
     beginWhenAllExposed();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "sound/SilenceTrim.h"
@@ -18,7 +19,7 @@ QByteArray bytesOf(const Samples& s) {
 
 Samples samplesOf(const QByteArray& b) {
     Samples s(size_t(b.size() / 2));
-    std::memcpy(s.data(), b.constData(), s.size() * 2);
+    if (!s.empty()) std::memcpy(s.data(), b.constData(), s.size() * 2);
     return s;
 }
 

@@ -44,6 +44,9 @@ public:
         // calls the hook first in every buffer, on silence, and adds the channels to it.
         Mix_HookMusic(&SdlAudioDevice::mixStream, this);
         open_ = true;
+        // The device may be opened on a thread of the caller's, which SDL does not know
+        // ends: the thread's own data of SDL (its error text) is let go here.
+        SDL_TLSCleanup();
         return true;
     }
 
