@@ -18,12 +18,22 @@ fi
 build=$(cd "$1" && pwd) || exit 2
 root=$(cd "$(dirname "$0")/.." && pwd)
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/zarumina-install.XXXXXX")
-trap 'rm -rf "$prefix"' EXIT
 status=0
 fail() {
   echo "install check: $*"
   status=1
 }
+
+# What a run from the build folder leaves in its demo folder (the panel's preferences,
+# a settings file) is no part of the demo: such files are planted for the install, which
+# must leave them out, and removed again.
+planted=()
+for name in zarumina-panel.ini "run-state-$$.in4"; do
+  if [[ -d $build/demo && ! -e $build/demo/$name ]]; then
+    echo "left by a run" >"$build/demo/$name" && planted+=("$build/demo/$name")
+  fi
+done
+trap 'rm -rf "$prefix"; rm -f "${planted[@]}"' EXIT
 
 if ! cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1; then
   cat "$prefix.log"
@@ -35,6 +45,18 @@ rm -f "$prefix.log"
 
 version=$(sed -n 's/^project(zarumina VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 demo="$prefix/share/zarumina/demo"
+
+# The installed demo holds exactly the files the build steps wrote (demo-files.txt).
+if [[ -f $build/demo-files.txt ]]; then
+  installed=$(cd "$demo" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+  made=$(LC_ALL=C sort "$build/demo-files.txt")
+  extra=$(LC_ALL=C comm -23 <(echo "$installed") <(echo "$made"))
+  missing=$(LC_ALL=C comm -13 <(echo "$installed") <(echo "$made"))
+  [[ -z $extra ]] || fail "the installed demo holds files no build step wrote:" $extra
+  [[ -z $missing ]] || fail "the installed demo lacks files the build wrote:" $missing
+else
+  fail "the build lists no demo files ($build/demo-files.txt)"
+fi
 
 # The menu entry.
 entries=("$prefix"/share/applications/*.desktop)

@@ -49,6 +49,8 @@ for t in $targets; do
   [[ -d tests/fuzz/corpus/$name ]] && cp -r tests/fuzz/corpus/$name/. "$corpus/"
   python3 tests/fuzz/seeds.py "$name" "$corpus"
   echo "-- $t for ${seconds}s (inputs up to ${max_len[$name]} bytes)"
+  # Leaks are looked for after every input; tests/lsan.supp names what libraries keep.
+  LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
   "build/fuzz/tests/fuzz/$t" -max_total_time="$seconds" -max_len="${max_len[$name]}" \
     -timeout=5 -rss_limit_mb=2048 -artifact_prefix="$artifacts/$t-" \
     -print_final_stats=1 "$corpus" 2>&1 | tail -n 5

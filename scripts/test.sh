@@ -85,5 +85,17 @@ if [[ -x "$root/tests/e2e/run.sh" ]]; then
     fi
 fi
 
+# No test may harm the machine: a fault that renamed a file over one of these devices
+# would break every program on it. Said loudly, and the run fails.
+for device in null:3 zero:5 full:7; do
+    name=/dev/${device%:*}
+    if [[ ! -c $name ]]; then
+        echo "!!! $name is no longer a character device: a test replaced it" \
+            "(as root: rm -f $name; mknod -m 666 $name c 1 ${device#*:}) !!!" >&2
+        failed=$((failed + 1))
+        status=1
+    fi
+done
+
 echo "all stages: $passed passed, $failed failed, $skipped skipped"
 exit "$status"

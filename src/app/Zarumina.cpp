@@ -51,9 +51,9 @@ Zarumina::Zarumina(const Services& s, const QString& programPath, const QString&
         std::make_unique<ConsoleCommands>(state_, panel, console, options, *s.messages, *s.sound,
                                           *tape_, *settings_, *s.companion, *s.clock, modelName());
     panelCommands_ = std::make_unique<PanelCommands>(panel, console);
-    panelView_ =
-        std::make_unique<PanelView>(panel, options, *applyOptions_, *s.messages, s.saveFiles,
-                                    PanelView::preferencesPath(settingsPath), settingsAccess);
+    panelView_ = std::make_unique<PanelView>(state_, panel, options, *applyOptions_, *s.messages,
+                                             s.saveFiles, PanelView::preferencesPath(settingsPath),
+                                             settingsAccess);
     pluginSelection_ =
         std::make_unique<PluginSelection>(options, console, *s.companion, *s.messages);
     startUp_ = std::make_unique<StartUp>(panel, console, options, *applyOptions_, *tape_,

@@ -1,6 +1,7 @@
 #include "data/FareCsv.h"
 
 #include "data/CsvSplitter.h"
+#include "data/FareCsvNames.h"
 #include "platform/Cp932.h"
 
 #include <QBuffer>
@@ -172,7 +173,7 @@ std::optional<int16_t> parseInt16(const QString& field, QString* why) {
     return static_cast<int16_t>(value);
 }
 
-std::optional<RawFareRecord> toRecord(const CsvRecord& csv, FareCsvError* error) {
+std::optional<RawFareRecord> toRecord(const CsvRecord& csv, NameWidth width, FareCsvError* error) {
     auto fail = [&](const QString& message) -> std::optional<RawFareRecord> {
         if (error) *error = {csv.line, message};
         return std::nullopt;
@@ -186,7 +187,8 @@ std::optional<RawFareRecord> toRecord(const CsvRecord& csv, FareCsvError* error)
                         .arg(kFareCsvFields));
     }
     RawFareRecord rec;
-    const QString& name = csv.fields[0];
+    const QString name =
+        width == NameWidth::FullWidth ? fullWidthName(csv.fields[0]) : csv.fields[0];
     qsizetype bad = 0;
     auto bytes = cp932::encode(name, &bad);
     if (!bytes) {
@@ -253,12 +255,14 @@ QString formatFareCsvLine(const RawFareRecord& rec) {
 
 class FareCsvReader::Impl {
 public:
-    Impl(QIODevice& csv, int maxRecords)
+    Impl(QIODevice& csv, int maxRecords, NameWidth width)
         : lines_(std::make_unique<Utf8Lines>(csv)),
           splitter_(
               [this](QString& text, bool continuing) { return lines_->next(text, continuing); }),
-          maxRecords_(maxRecords) {}
-    Impl(QStringView text, int maxRecords) : splitter_(text), maxRecords_(maxRecords) {}
+          maxRecords_(maxRecords),
+          width_(width) {}
+    Impl(QStringView text, int maxRecords, NameWidth width)
+        : splitter_(text), maxRecords_(maxRecords), width_(width) {}
 
     std::optional<RawFareRecord> next() {
         if (error_) return std::nullopt;
@@ -279,7 +283,7 @@ public:
                              : QStringLiteral("more than %1 records").arg(maxRecords_)});
         }
         FareCsvError e;
-        auto rec = toRecord(*csv, &e);
+        auto rec = toRecord(*csv, width_, &e);
         if (!rec) return fail(e);
         ++records_;
         return rec;
@@ -296,14 +300,15 @@ private:
     std::unique_ptr<Utf8Lines> lines_;  // empty when the text was given decoded
     CsvSplitter splitter_;
     int maxRecords_;
+    NameWidth width_;
     int records_ = 0;
     std::optional<FareCsvError> error_;
 };
 
-FareCsvReader::FareCsvReader(QIODevice& csvUtf8, int maxRecords)
-    : impl_(std::make_unique<Impl>(csvUtf8, maxRecords)) {}
-FareCsvReader::FareCsvReader(QStringView text, int maxRecords)
-    : impl_(std::make_unique<Impl>(text, maxRecords)) {}
+FareCsvReader::FareCsvReader(QIODevice& csvUtf8, int maxRecords, NameWidth width)
+    : impl_(std::make_unique<Impl>(csvUtf8, maxRecords, width)) {}
+FareCsvReader::FareCsvReader(QStringView text, int maxRecords, NameWidth width)
+    : impl_(std::make_unique<Impl>(text, maxRecords, width)) {}
 FareCsvReader::~FareCsvReader() = default;
 std::optional<RawFareRecord> FareCsvReader::next() { return impl_->next(); }
 const std::optional<FareCsvError>& FareCsvReader::error() const { return impl_->error(); }
@@ -346,7 +351,8 @@ FareDump dumpFareFile(QIODevice& device, const std::function<void(const QString&
     return dump;
 }
 
-std::optional<int16_t> buildFareFile(QIODevice& csv, QIODevice& out, FareCsvError* error) {
+std::optional<int16_t> buildFareFile(QIODevice& csv, QIODevice& out, FareCsvError* error,
+                                     NameWidth width) {
     auto writeFailed = [&]() -> std::optional<int16_t> {
         if (error) *error = {0, out.errorString(), true};
         return std::nullopt;
@@ -354,7 +360,7 @@ std::optional<int16_t> buildFareFile(QIODevice& csv, QIODevice& out, FareCsvErro
     auto write = [&](const QByteArray& bytes) { return out.write(bytes) == bytes.size(); };
     // The count is known only at the end: a placeholder now, the count over it last.
     if (!write(encodeFareFile(0, {}))) return writeFailed();
-    FareCsvReader reader(csv, kTableRows);
+    FareCsvReader reader(csv, kTableRows, width);
     int16_t n = 0;
     while (auto rec = reader.next()) {
         if (!write(encodeFareFile(0, {*rec}).sliced(2))) return writeFailed();

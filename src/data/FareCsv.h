@@ -17,6 +17,7 @@
 // dump -> build byte for byte, as long as it holds at most 301 records and no bytes after
 // its last record.
 
+#include "data/FareCsvNames.h"
 #include "data/FareFile.h"
 
 #include <QByteArray>
@@ -73,11 +74,12 @@ inline constexpr qsizetype kMaxFareCsvLineBytes = 256 * 1024;
 // of an invalid byte (lines counted as the fields are: LF, CR LF and a lone CR each end
 // one), a byte-order mark only as the very first bytes, and the two byte limits above.
 // From text: decoded already, a leading U+FEFF skipped, no byte limits. Either way at
-// most maxRecords records; one more is refused naming its line.
+// most maxRecords records; one more is refused naming its line. Names are kept as written
+// unless width asks for full-width forms (FareCsvNames.h).
 class FareCsvReader {
 public:
-    FareCsvReader(QIODevice& csvUtf8, int maxRecords);
-    FareCsvReader(QStringView text, int maxRecords);
+    FareCsvReader(QIODevice& csvUtf8, int maxRecords, NameWidth width = NameWidth::Keep);
+    FareCsvReader(QStringView text, int maxRecords, NameWidth width = NameWidth::Keep);
     ~FareCsvReader();
     FareCsvReader(const FareCsvReader&) = delete;
     FareCsvReader& operator=(const FareCsvReader&) = delete;
@@ -109,8 +111,10 @@ FareDump dumpFareFile(QIODevice& device, const std::function<void(const QString&
 // table holds no more): written to out record by record and the count, known at the end,
 // written last (out must be able to seek). Returns the record count. On a refusal error
 // names the line; when out cannot be written, error.writing is set and its message is
-// out's. Either way out holds a partial file, which the caller discards.
-std::optional<int16_t> buildFareFile(QIODevice& csv, QIODevice& out, FareCsvError* error);
+// out's. Either way out holds a partial file, which the caller discards. Names as in
+// FareCsvReader.
+std::optional<int16_t> buildFareFile(QIODevice& csv, QIODevice& out, FareCsvError* error,
+                                     NameWidth width = NameWidth::Keep);
 
 // The same on bytes in memory (tests, fuzzers).
 std::optional<QByteArray> buildFareFile(QByteArrayView csvUtf8, FareCsvError* error);

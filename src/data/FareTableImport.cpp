@@ -109,7 +109,8 @@ std::optional<FareImport> recordsFromFares(
     return out;
 }
 
-std::optional<FareImport> importFareTable(QStringView text, FareImportError* error) {
+std::optional<FareImport> importFareTable(QStringView text, FareImportError* error,
+                                          NameWidth width) {
     auto fail = [&](int line, const QString& cell,
                     const QString& message) -> std::optional<FareImport> {
         if (error) *error = {line, cell, message};
@@ -222,7 +223,7 @@ std::optional<FareImport> importFareTable(QStringView text, FareImportError* err
                                 .arg(raw));
             fares[i][j] = static_cast<int16_t>(*v);
         }
-        stops.push_back({name, ticket});
+        stops.push_back({width == NameWidth::FullWidth ? fullWidthName(name) : name, ticket});
     }
     FareImportError e;
     auto result = recordsFromFares(

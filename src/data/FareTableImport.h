@@ -23,6 +23,7 @@
 // blank cell or "-" is no fare. Cells on and above the diagonal are not read (a square
 // table of both directions converts too). Lines whose cells are all blank are skipped.
 
+#include "data/FareCsvNames.h"
 #include "data/FareFile.h"
 
 #include <QString>
@@ -63,8 +64,11 @@ std::optional<FareImport> recordsFromFares(
     const std::function<std::optional<int16_t>(size_t from, size_t to)>& fare,
     FareImportError* error);
 
-// Parses a triangular fare table (see above); errors name the line and cell.
-std::optional<FareImport> importFareTable(QStringView text, FareImportError* error);
+// Parses a triangular fare table (see above); errors name the line and cell. The stop names
+// are matched along the top and down the side as written, and written to the records as
+// width asks.
+std::optional<FareImport> importFareTable(QStringView text, FareImportError* error,
+                                          NameWidth width = NameWidth::Keep);
 
 // What zfdtool says of tickets the panel cannot show: one line per ticket number above
 // 18 with the stops that issue it; empty when every number fits.

@@ -1,6 +1,6 @@
 #include "data/GtfsFeed.h"
 
-#include "data/CsvTable.h"
+#include "data/GtfsFeedCsv.h"
 #include "platform/Files.h"
 
 #include <QDir>
@@ -12,36 +12,72 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <set>
+
+#include <sys/stat.h>
 
 namespace zarumina {
 
 namespace {
 
+// The files of a folder: regular files in it, or symbolic links to regular files inside it.
 class FolderFeed final : public FeedFiles {
 public:
-    explicit FolderFeed(QString folder) : dir_(std::move(folder)) {}
-    bool has(const QString& name) const override { return QFileInfo(dir_.filePath(name)).isFile(); }
-    std::unique_ptr<QIODevice> file(const QString& name, QString* error) override {
-        auto f = std::make_unique<QFile>();
-        const OpenResult r = openRegularFile(*f, dir_.filePath(name));
-        if (!r.ok()) {
-            if (error) *error = r.description;
+    explicit FolderFeed(const QString& folder)
+        : dir_(folder), root_(QFileInfo(folder).canonicalFilePath()) {}
+    bool has(const QString& name) const override {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(dir_.filePath(name)).constData(), &st) == 0;
+    }
+    std::unique_ptr<QIODevice> file(const QString& name, qint64, QString* error) override {
+        const QString path = dir_.filePath(name);
+        auto refuse = [&](const QString& why) -> std::unique_ptr<QIODevice> {
+            if (error) *error = why;
             return nullptr;
+        };
+        const QFileInfo info(path);
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+            const int e = errno;
+            if (e == ELOOP) return refuse(QStringLiteral("a symbolic link that loops"));
+            if (info.isSymLink())
+                return refuse(QStringLiteral("a symbolic link to %1, which does not exist")
+                                  .arg(info.symLinkTarget()));
+            return refuse(qt_error_string(e));
         }
+        if (info.isSymLink()) {
+            const QString target = info.canonicalFilePath();
+            if (root_.isEmpty() || !target.startsWith(root_ + u'/'))
+                return refuse(QStringLiteral("a symbolic link to %1, outside the feed's folder; "
+                                             "links out of the folder are not followed")
+                                  .arg(target));
+        }
+        if (S_ISFIFO(st.st_mode)) return refuse(QStringLiteral("a FIFO, not a regular file"));
+        if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+            return refuse(QStringLiteral("a device, not a regular file"));
+        if (S_ISSOCK(st.st_mode)) return refuse(QStringLiteral("a socket, not a regular file"));
+        if (S_ISDIR(st.st_mode)) return refuse(QStringLiteral("a folder, not a file"));
+        auto f = std::make_unique<QFile>();
+        const OpenResult r = openRegularFile(*f, path);
+        if (!r.ok()) return refuse(r.description);
         return f;
     }
 
 private:
     QDir dir_;
+    QString root_;  // the folder's own path with every link resolved
 };
 
 // One entry of a zip, read as it is inflated.
 class ZipEntryDevice final : public QIODevice {
 public:
-    explicit ZipEntryDevice(zip_file_t* file) : file_(file) { open(QIODevice::ReadOnly); }
+    // Unbuffered: the reader asks for large blocks itself.
+    explicit ZipEntryDevice(zip_file_t* file) : file_(file) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
     ~ZipEntryDevice() override { zip_fclose(file_); }
     bool isSequential() const override { return true; }
 
@@ -102,7 +138,7 @@ public:
 
     bool has(const QString& name) const override { return entries_.count(name) != 0; }
 
-    std::unique_ptr<QIODevice> file(const QString& name, QString* error) override {
+    std::unique_ptr<QIODevice> file(const QString& name, qint64 maxBytes, QString* error) override {
         const auto it = entries_.find(name);
         if (it == entries_.end()) {
             if (error) *error = QStringLiteral("not in the zip");
@@ -111,11 +147,11 @@ public:
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(zip_, it->second, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-            st.size > static_cast<zip_uint64_t>(kMaxFeedFileBytes)) {
+            st.size > static_cast<zip_uint64_t>(maxBytes)) {
             if (error)
                 *error = QStringLiteral("%1 bytes unpacked; at most %2 are read")
                              .arg(st.size)
-                             .arg(kMaxFeedFileBytes);
+                             .arg(maxBytes);
             return nullptr;
         }
         zip_file_t* f = zip_fopen_index(zip_, it->second, 0);
@@ -132,23 +168,30 @@ private:
 };
 
 struct Rule {
-    QString fareId;
+    QByteArray fareId;
     int rank = 0;  // higher wins: the route's own, then exact origin and destination
     int order = 0;
 };
 
+// A view of the bytes as a key for a lookup, without a copy.
+QByteArray key(QByteArrayView bytes) { return QByteArray::fromRawData(bytes.data(), bytes.size()); }
+
+bool same(QByteArrayView a, QByteArrayView b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
 // The reading of one feed file with its required columns.
 class FeedTable {
 public:
-    FeedTable(FeedFiles& feed, QString name, GtfsError* error)
+    FeedTable(FeedFiles& feed, QString name, const FeedCsvLimits& limits, GtfsError* error)
         : name_(std::move(name)), error_(error) {
         QString why;
-        dev_ = feed.file(name_, &why);
+        dev_ = feed.file(name_, limits.maxBytes, &why);
         if (!dev_) {
             fail(0, QStringLiteral("cannot be read: %1").arg(why));
             return;
         }
-        csv_ = std::make_unique<CsvStream>(*dev_, kMaxFeedFileBytes, kMaxFeedRecordBytes);
+        csv_ = std::make_unique<FeedCsv>(*dev_, limits);
         if (!csv_->readHeader()) {
             failed_ = true;
             setError(*csv_->error());
@@ -156,22 +199,27 @@ public:
     }
     bool ok() const { return !failed_; }
     // The column of a name the file must have.
-    int require(const QString& column) {
+    int require(const char* column) {
         if (failed_) return -1;
         const int c = csv_->column(column);
-        if (c < 0) fail(1, QStringLiteral("no column \"%1\"").arg(column));
+        if (c < 0) fail(1, QStringLiteral("no column \"%1\"").arg(QLatin1String(column)));
         return c;
     }
-    int optional(const QString& column) const { return csv_ ? csv_->column(column) : -1; }
-    std::optional<CsvRecord> next() {
-        if (failed_) return std::nullopt;
-        auto rec = csv_->next();
-        if (!rec && csv_->error()) {
+    int optional(const char* column) const { return csv_ ? csv_->column(column) : -1; }
+    // Moves to the next record: false at the end or on an error.
+    bool next() {
+        if (failed_) return false;
+        if (csv_->next()) return true;
+        if (csv_->error()) {
             failed_ = true;
             setError(*csv_->error());
         }
-        return rec;
+        return false;
     }
+    QByteArrayView field(int c) const { return csv_->field(c); }
+    QString text(int c) const { return csv_->text(c); }
+    int line() const { return csv_->line(); }
+    const QString& name() const { return name_; }
     bool fail(int line, const QString& message) {
         failed_ = true;
         if (error_) *error_ = {name_, line, message};
@@ -179,17 +227,15 @@ public:
     }
 
 private:
-    void setError(const CsvError& e) {
+    void setError(const FeedCsvError& e) {
         if (error_) *error_ = {name_, e.line, e.message};
     }
     QString name_;
     GtfsError* error_;
     std::unique_ptr<QIODevice> dev_;
-    std::unique_ptr<CsvStream> csv_;
+    std::unique_ptr<FeedCsv> csv_;
     bool failed_ = false;
 };
-
-QString field(const CsvRecord& r, int c) { return CsvStream::field(r, c); }
 
 }  // namespace
 
@@ -216,7 +262,8 @@ std::unique_ptr<FeedFiles> FeedFiles::open(const QString& path, QString* error) 
 }
 
 std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
-                                       const QString& tripId, GtfsError* error) {
+                                       const QString& tripId, GtfsError* error,
+                                       const FeedLimits& limits, NameWidth width) {
     auto fail = [&](const QString& file, int line,
                     const QString& message) -> std::optional<GtfsRoute> {
         if (error) *error = {file, line, message};
@@ -229,58 +276,66 @@ std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
             return fail({}, 0,
                         QStringLiteral("the feed has no %1, which a route's fares need").arg(name));
     }
+    // One deadline for the whole feed, one byte bound for each of its files.
+    const FeedCsvLimits csvLimits{limits.maxFileBytes, kMaxFeedRecordBytes,
+                                  QDeadlineTimer(limits.maxTime)};
+    const QByteArray route8 = routeId.toUtf8(), trip8 = tripId.toUtf8();
     GtfsRoute route;
+    QStringList warnings;
 
     // The trip.
+    QByteArray theTrip;
     {
-        FeedTable trips(feed, QStringLiteral("trips.txt"), error);
-        const int cRoute = trips.require(QStringLiteral("route_id"));
-        const int cTrip = trips.require(QStringLiteral("trip_id"));
+        FeedTable trips(feed, QStringLiteral("trips.txt"), csvLimits, error);
+        const int cRoute = trips.require("route_id");
+        const int cTrip = trips.require("trip_id");
         if (!trips.ok()) return std::nullopt;
         bool routeSeen = false;
-        while (auto r = trips.next()) {
-            const QString rid = field(*r, cRoute), tid = field(*r, cTrip);
-            if (rid == routeId) routeSeen = true;
-            if (tripId.isEmpty() ? rid == routeId : tid == tripId) {
-                if (rid != routeId)
-                    return fail(QStringLiteral("trips.txt"), r->line,
+        while (trips.next()) {
+            const QByteArrayView rid = trips.field(cRoute), tid = trips.field(cTrip);
+            const bool ofRoute = same(rid, route8);
+            routeSeen = routeSeen || ofRoute;
+            if (trip8.isEmpty() ? ofRoute : same(tid, trip8)) {
+                if (!ofRoute)
+                    return fail(trips.name(), trips.line(),
                                 QStringLiteral("trip %1 belongs to route %2, not %3")
-                                    .arg(tid, rid, routeId));
-                route.tripId = tid;
+                                    .arg(trips.text(cTrip), trips.text(cRoute), routeId));
+                theTrip = tid.toByteArray();
+                route.tripId = trips.text(cTrip);
                 break;
             }
         }
         if (!trips.ok()) return std::nullopt;
-        if (route.tripId.isEmpty())
+        if (theTrip.isEmpty())
             return fail(QStringLiteral("trips.txt"), 0,
                         tripId.isEmpty() || !routeSeen
                             ? QStringLiteral("no trip of route %1").arg(routeId)
                             : QStringLiteral("no trip %1").arg(tripId));
     }
 
-    // Its stops in stop_sequence order.
-    std::vector<std::pair<long long, QString>> sequence;
+    // Its stops in stop_sequence order: only the trip's rows are kept.
+    std::vector<std::pair<long long, QByteArray>> sequence;
     {
-        FeedTable times(feed, QStringLiteral("stop_times.txt"), error);
-        const int cTrip = times.require(QStringLiteral("trip_id"));
-        const int cStop = times.require(QStringLiteral("stop_id"));
-        const int cSeq = times.require(QStringLiteral("stop_sequence"));
+        FeedTable times(feed, QStringLiteral("stop_times.txt"), csvLimits, error);
+        const int cTrip = times.require("trip_id");
+        const int cStop = times.require("stop_id");
+        const int cSeq = times.require("stop_sequence");
         if (!times.ok()) return std::nullopt;
-        while (auto r = times.next()) {
-            if (field(*r, cTrip) != route.tripId) continue;
+        while (times.next()) {
+            if (!same(times.field(cTrip), theTrip)) continue;
             bool ok = false;
-            const long long seq = field(*r, cSeq).toLongLong(&ok);
+            const long long seq = times.field(cSeq).toByteArray().toLongLong(&ok);
             if (!ok)
-                return fail(QStringLiteral("stop_times.txt"), r->line,
+                return fail(times.name(), times.line(),
                             QStringLiteral("stop_sequence \"%1\" is not a whole number")
-                                .arg(field(*r, cSeq)));
+                                .arg(times.text(cSeq)));
             if (sequence.size() >= static_cast<size_t>(kTableRows))
-                return fail(QStringLiteral("stop_times.txt"), r->line,
+                return fail(times.name(), times.line(),
                             QStringLiteral("trip %1 has more than %2 stops; the fare table holds "
                                            "no more")
                                 .arg(route.tripId)
                                 .arg(kTableRows));
-            sequence.emplace_back(seq, field(*r, cStop));
+            sequence.emplace_back(seq, times.field(cStop).toByteArray());
         }
         if (!times.ok()) return std::nullopt;
         std::stable_sort(sequence.begin(), sequence.end(),
@@ -292,47 +347,64 @@ std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
                             .arg(sequence.size()));
     }
 
-    // Names and zones of those stops and of their parent stations.
+    // Names and zones of those stops, then the names of the parent stations of stops that
+    // have none of their own.
     struct StopInfo {
-        QString name, zone, parent;
+        QString name;
+        QByteArray zone, parent;
+        int line = 0;
+        bool seen = false;
     };
-    QHash<QString, StopInfo> info;
+    QHash<QByteArray, StopInfo> info;
+    for (const auto& s : sequence) info.insert(s.second, {});
     {
-        std::set<QString> wanted;
-        for (const auto& s : sequence) wanted.insert(s.second);
-        QHash<QString, StopInfo> all;  // only the wanted stops and stations are kept
-        FeedTable stops(feed, QStringLiteral("stops.txt"), error);
-        const int cId = stops.require(QStringLiteral("stop_id"));
-        const int cName = stops.require(QStringLiteral("stop_name"));
-        const int cZone = stops.optional(QStringLiteral("zone_id"));
-        const int cParent = stops.optional(QStringLiteral("parent_station"));
-        if (!stops.ok()) return std::nullopt;
-        QHash<QString, StopInfo> stations;  // every stop that is some stop's parent candidate
-        while (auto r = stops.next()) {
-            const QString id = field(*r, cId);
-            StopInfo s{field(*r, cName), field(*r, cZone), field(*r, cParent)};
-            if (wanted.count(id))
-                info.insert(id, s);
-            else if (stations.size() < 100000)
-                stations.insert(id, s);  // may be a parent station; names only
+        QHash<QByteArray, StopInfo> parents;
+        for (int pass = 0; pass < 2; ++pass) {
+            QHash<QByteArray, StopInfo>& wanted = pass == 0 ? info : parents;
+            if (wanted.isEmpty()) break;
+            FeedTable stops(feed, QStringLiteral("stops.txt"), csvLimits, error);
+            const int cId = stops.require("stop_id");
+            const int cName = stops.require("stop_name");
+            const int cZone = stops.optional("zone_id");
+            const int cParent = stops.optional("parent_station");
+            if (!stops.ok()) return std::nullopt;
+            while (stops.next()) {
+                const auto it = wanted.find(key(stops.field(cId)));
+                if (it == wanted.end()) continue;
+                if (it->seen) {
+                    // Warned in the first pass for a stop of the trip.
+                    if (pass == 0 || !info.contains(it.key()))
+                        warnings.append(QStringLiteral("stops.txt:%1: stop %2 is listed again "
+                                                       "(first on line %3); the first is used")
+                                            .arg(stops.line())
+                                            .arg(stops.text(cId))
+                                            .arg(it->line));
+                    continue;
+                }
+                *it = {stops.text(cName), stops.field(cZone).toByteArray(),
+                       stops.field(cParent).toByteArray(), stops.line(), true};
+            }
+            if (!stops.ok()) return std::nullopt;
+            if (pass == 0) {
+                for (const auto& s : sequence)
+                    if (!info.value(s.second).seen)
+                        return fail(QStringLiteral("stops.txt"), 0,
+                                    QStringLiteral("no stop %1 (a stop of trip %2)")
+                                        .arg(QString::fromUtf8(s.second), route.tripId));
+                for (const StopInfo& s : std::as_const(info))
+                    if (s.name.isEmpty() && !s.parent.isEmpty()) parents.insert(s.parent, {});
+            }
         }
-        if (!stops.ok()) return std::nullopt;
-        for (const auto& s : sequence)
-            if (!info.contains(s.second))
-                return fail(
-                    QStringLiteral("stops.txt"), 0,
-                    QStringLiteral("no stop %1 (a stop of trip %2)").arg(s.second, route.tripId));
-        for (auto it = info.begin(); it != info.end(); ++it)
-            if (it->name.isEmpty() && stations.contains(it->parent))
-                it->name = stations.value(it->parent).name;
+        for (StopInfo& s : info)
+            if (s.name.isEmpty()) s.name = parents.value(s.parent).name;
     }
 
     // Ticket numbers by zone, in trip order.
-    std::vector<QString> zoneOf;
-    QHash<QString, int> ticketOfZone;
+    std::vector<QByteArray> zoneOf;
+    QHash<QByteArray, int> ticketOfZone;
     for (const auto& [seq, id] : sequence) {
         const StopInfo& s = info[id];
-        const QString zone = s.zone.isEmpty() ? QStringLiteral("\x01") + id : s.zone;
+        const QByteArray zone = s.zone.isEmpty() ? QByteArray("\x01") + id : s.zone;
         if (!ticketOfZone.contains(zone)) {
             if (ticketOfZone.size() == kMaxFeedZones)
                 return fail(QStringLiteral("stops.txt"), 0,
@@ -343,102 +415,124 @@ std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
             ticketOfZone.insert(zone, static_cast<int>(ticketOfZone.size()) + 1);
         }
         zoneOf.push_back(zone);
-        route.stops.push_back({s.name.isEmpty() ? id : s.name, ticketOfZone.value(zone)});
+        const QString name = s.name.isEmpty() ? QString::fromUtf8(id) : s.name;
+        route.stops.push_back(
+            {width == NameWidth::FullWidth ? fullWidthName(name) : name, ticketOfZone.value(zone)});
     }
 
     // The rules between the trip's zones.
-    std::map<std::pair<QString, QString>, Rule> best;  // (origin or "", destination or "")
-    std::set<QString> fareIds;
+    std::map<std::pair<QByteArray, QByteArray>, Rule> best;  // (origin or "", destination or "")
+    QHash<QByteArray, bool> fareIds;
     {
-        FeedTable rules(feed, QStringLiteral("fare_rules.txt"), error);
-        const int cFare = rules.require(QStringLiteral("fare_id"));
-        const int cRoute = rules.optional(QStringLiteral("route_id"));
-        const int cOrigin = rules.optional(QStringLiteral("origin_id"));
-        const int cDest = rules.optional(QStringLiteral("destination_id"));
-        const int cContains = rules.optional(QStringLiteral("contains_id"));
+        FeedTable rules(feed, QStringLiteral("fare_rules.txt"), csvLimits, error);
+        const int cFare = rules.require("fare_id");
+        const int cRoute = rules.optional("route_id");
+        const int cOrigin = rules.optional("origin_id");
+        const int cDest = rules.optional("destination_id");
+        const int cContains = rules.optional("contains_id");
         if (!rules.ok()) return std::nullopt;
         int order = 0;
-        while (auto r = rules.next()) {
-            const QString rid = field(*r, cRoute), o = field(*r, cOrigin), d = field(*r, cDest);
-            if (!field(*r, cContains).isEmpty()) continue;  // zones passed through: not used
-            if (!rid.isEmpty() && rid != routeId) continue;
-            if ((!o.isEmpty() && !ticketOfZone.contains(o)) ||
-                (!d.isEmpty() && !ticketOfZone.contains(d)))
+        while (rules.next()) {
+            const QByteArrayView rid = rules.field(cRoute), o = rules.field(cOrigin),
+                                 d = rules.field(cDest);
+            if (!rules.field(cContains).isEmpty()) continue;  // zones passed through: not used
+            if (!rid.isEmpty() && !same(rid, route8)) continue;
+            if ((!o.isEmpty() && !ticketOfZone.contains(key(o))) ||
+                (!d.isEmpty() && !ticketOfZone.contains(key(d))))
                 continue;
             const int rank =
                 (rid.isEmpty() ? 0 : 4) + (o.isEmpty() ? 0 : 1) + (d.isEmpty() ? 0 : 1);
-            Rule rule{field(*r, cFare), rank, order++};
-            auto [it, inserted] = best.try_emplace({o, d}, rule);
-            if (!inserted && rule.rank > it->second.rank) it->second = rule;
-            fareIds.insert(rule.fareId);
+            Rule rule{rules.field(cFare).toByteArray(), rank, order++};
+            fareIds.insert(rule.fareId, true);
+            auto [it, inserted] = best.try_emplace({o.toByteArray(), d.toByteArray()}, rule);
+            if (!inserted && rule.rank > it->second.rank) it->second = std::move(rule);
         }
         if (!rules.ok()) return std::nullopt;
     }
-    QHash<QString, int> price;
+    struct Price {
+        std::optional<int16_t> yen;  // empty when the price is no fare
+        QString text;
+        int line = 0;
+    };
+    QHash<QByteArray, Price> price;
     {
-        FeedTable attributes(feed, QStringLiteral("fare_attributes.txt"), error);
-        const int cFare = attributes.require(QStringLiteral("fare_id"));
-        const int cPrice = attributes.require(QStringLiteral("price"));
+        FeedTable attributes(feed, QStringLiteral("fare_attributes.txt"), csvLimits, error);
+        const int cFare = attributes.require("fare_id");
+        const int cPrice = attributes.require("price");
         if (!attributes.ok()) return std::nullopt;
-        while (auto r = attributes.next()) {
-            const QString id = field(*r, cFare);
-            if (!fareIds.count(id) || price.contains(id)) continue;
+        while (attributes.next()) {
+            const QByteArrayView id = attributes.field(cFare);
+            if (!fareIds.contains(key(id))) continue;
+            const QString text = attributes.text(cPrice);
             bool ok = false;
-            const double p = field(*r, cPrice).toDouble(&ok);
-            if (!ok || p < 0 || p > 32767) {
-                route.fares.warnings.append(
-                    QStringLiteral("fare_attributes.txt:%1: price \"%2\" of %3 is not a fare "
-                                   "of 0..32767; its zone pairs are written as -1")
-                        .arg(r->line)
-                        .arg(field(*r, cPrice), id));
-                price.insert(id, -1);
+            const double p = text.toDouble(&ok);
+            Price here{std::nullopt, text, attributes.line()};
+            if (ok && p >= 0 && p <= 32767) here.yen = static_cast<int16_t>(std::lround(p));
+            if (const auto first = price.constFind(key(id)); first != price.cend()) {
+                // Two prices for one fare: which one the operator meant is not ours to guess.
+                if (first->yen != here.yen || (!here.yen && first->text != text))
+                    warnings.append(
+                        QStringLiteral("fare_attributes.txt:%1: fare %2 is listed again with "
+                                       "price \"%3\" (line %4: \"%5\"); the first is used")
+                            .arg(here.line)
+                            .arg(attributes.text(cFare), text)
+                            .arg(first->line)
+                            .arg(first->text));
                 continue;
             }
-            price.insert(id, static_cast<int>(std::lround(p)));
+            if (!here.yen)
+                warnings.append(QStringLiteral("fare_attributes.txt:%1: price \"%2\" of %3 is not "
+                                               "a fare of 0..32767; its zone pairs are written "
+                                               "as 0")
+                                    .arg(here.line)
+                                    .arg(text, attributes.text(cFare)));
+            price.insert(id.toByteArray(), here);
         }
         if (!attributes.ok()) return std::nullopt;
     }
 
-    // The fare of a zone pair: the best rule among exact and empty zones.
-    std::set<std::pair<QString, QString>> missing;
-    QStringList missingLines;
+    // The fare of a zone pair: the best rule among exact and empty zones; nothing (written
+    // as 0, no fare) without one, said once for each pair.
+    std::set<std::pair<QByteArray, QByteArray>> warned;
     auto fareOf = [&](size_t from, size_t to) -> std::optional<int16_t> {
-        const QString& o = zoneOf[from];
-        const QString& d = zoneOf[to];
+        const QByteArray& o = zoneOf[from];
+        const QByteArray& d = zoneOf[to];
         const Rule* chosen = nullptr;
-        for (const auto& key : {std::pair{o, d}, std::pair{o, QString()}, std::pair{QString(), d},
-                                std::pair{QString(), QString()}}) {
-            const auto it = best.find(key);
+        for (const auto& k : {std::pair{o, d}, std::pair{o, QByteArray()},
+                              std::pair{QByteArray(), d}, std::pair{QByteArray(), QByteArray()}}) {
+            const auto it = best.find(k);
             if (it == best.end()) continue;
             if (chosen == nullptr || it->second.rank > chosen->rank ||
                 (it->second.rank == chosen->rank && it->second.order < chosen->order))
                 chosen = &it->second;
         }
-        int value = -1;
-        if (chosen != nullptr) value = price.value(chosen->fareId, -2);
-        if (value == -2) {
-            if (missing.insert({o, d}).second)
-                missingLines.append(
-                    QStringLiteral("fare %1 (from %2 to %3) is not in "
-                                   "fare_attributes.txt; written as -1")
-                        .arg(chosen->fareId, route.stops[from].name, route.stops[to].name));
-            return int16_t{-1};
+        const RouteStop& a = route.stops[from];
+        const RouteStop& b = route.stops[to];
+        if (chosen == nullptr) {
+            if (warned.insert({o, d}).second)
+                warnings.append(QStringLiteral("no fare rule from %1 (ticket %2) to %3 (ticket "
+                                               "%4); written as 0")
+                                    .arg(a.name)
+                                    .arg(a.ticket)
+                                    .arg(b.name)
+                                    .arg(b.ticket));
+            return std::nullopt;
         }
-        if (chosen == nullptr && missing.insert({o, d}).second)
-            missingLines.append(QStringLiteral("no fare rule from %1 (ticket %2) to %3 (ticket "
-                                               "%4); written as -1")
-                                    .arg(route.stops[from].name)
-                                    .arg(route.stops[from].ticket)
-                                    .arg(route.stops[to].name)
-                                    .arg(route.stops[to].ticket));
-        return static_cast<int16_t>(value);
+        const auto p = price.constFind(chosen->fareId);
+        if (p == price.cend()) {
+            if (warned.insert({o, d}).second)
+                warnings.append(QStringLiteral("fare %1 (from %2 to %3) is not in "
+                                               "fare_attributes.txt; written as 0")
+                                    .arg(QString::fromUtf8(chosen->fareId), a.name, b.name));
+            return std::nullopt;
+        }
+        return p->yen;
     };
     FareImportError e;
     auto records = recordsFromFares(route.stops, fareOf, &e);
     if (!records) return fail(QStringLiteral("stops.txt"), 0, e.message);
-    QStringList warnings = route.fares.warnings;
     route.fares = std::move(*records);
-    route.fares.warnings = warnings + missingLines + route.fares.warnings;
+    route.fares.warnings = warnings + route.fares.warnings;
     return route;
 }
 
@@ -446,19 +540,21 @@ QStringList feedRoutes(FeedFiles& feed, int max) {
     QStringList out;
     if (!feed.has(QStringLiteral("routes.txt"))) return out;
     GtfsError ignored;
-    FeedTable routes(feed, QStringLiteral("routes.txt"), &ignored);
-    const int cId = routes.require(QStringLiteral("route_id"));
-    const int cShort = routes.optional(QStringLiteral("route_short_name"));
-    const int cLong = routes.optional(QStringLiteral("route_long_name"));
-    while (auto r = routes.next()) {
+    const FeedCsvLimits limits{kDefaultMaxFeedFileBytes, kMaxFeedRecordBytes,
+                               QDeadlineTimer(std::chrono::seconds(kDefaultMaxFeedSeconds))};
+    FeedTable routes(feed, QStringLiteral("routes.txt"), limits, &ignored);
+    const int cId = routes.require("route_id");
+    const int cShort = routes.optional("route_short_name");
+    const int cLong = routes.optional("route_long_name");
+    while (routes.next()) {
         if (out.size() == max) {
             out.append(QStringLiteral("..."));
             break;
         }
-        const QString name = QStringList{field(*r, cShort), field(*r, cLong)}
+        const QString name = QStringList{routes.text(cShort), routes.text(cLong)}
                                  .filter(QRegularExpression(QStringLiteral(".")))
                                  .join(u' ');
-        out.append(QStringLiteral("%1  %2").arg(field(*r, cId), name).trimmed());
+        out.append(QStringLiteral("%1  %2").arg(routes.text(cId), name).trimmed());
     }
     return out;
 }

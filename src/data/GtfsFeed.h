@@ -11,28 +11,38 @@
 //   fare_attributes.txt  the price of each fare_id
 // Ticket numbers go by fare zone in trip order: stops sharing a zone_id share a number, a
 // stop without a zone is a zone of its own. At each stop the fare from every earlier zone
-// is written as FareTableImport does; a zone pair without a rule is written as -1 and
-// listed as a warning.
+// is written as FareTableImport does; a zone pair without a rule (or whose fare has no
+// usable price) is written as 0, no fare, as a fare table's blank cell is, and listed as a
+// warning. Rules of equal rank for one pair (two exact rules, or an origin-only and a
+// destination-only one): the first in file order counts. A fare_id listed twice with two
+// prices, a stop_id of the trip listed twice: the first counts, with a warning.
 //
-// Bounds: each file is read as a stream, at most kMaxFeedFileBytes of it and
-// kMaxFeedRecordBytes a record; only the trip's stops and the rules between its zones
-// are kept. A zip whose entries would lie outside its folder (an absolute name, "..")
-// or that declares a needed file larger than the bound is refused as a whole.
+// Bounds: each file is read as a stream in large blocks, at most FeedLimits::maxFileBytes of
+// it (a zip's entry as unpacked, whatever its header declares) and kMaxFeedRecordBytes a
+// record, and the whole reading stops at FeedLimits::maxTime; only the trip's stops and
+// the rules between its zones are kept. A zip whose entries would lie outside its folder
+// (an absolute name, "..") or that declares a needed file larger than the bound is refused
+// as a whole; in a folder, a file that is no regular file (a FIFO, a device, a looping
+// link) is named as what it is, and a symbolic link that leads out of the folder is not
+// followed.
 
 #include "data/BroadcastData.h"
+#include "data/FareCsvNames.h"
 #include "data/FareTableImport.h"
 
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace zarumina {
 
-inline constexpr qint64 kMaxFeedFileBytes = qint64{1} << 30;  // 1 GiB
+inline constexpr qint64 kDefaultMaxFeedFileBytes = qint64{512} << 20;  // 512 MiB
+inline constexpr int kDefaultMaxFeedSeconds = 300;
 inline constexpr qint64 kMaxFeedRecordBytes = 64 * 1024;
 inline constexpr int kMaxFeedZones = kFareColumns;  // one ticket number per zone
 
@@ -42,8 +52,11 @@ public:
     virtual ~FeedFiles() = default;
     // A folder, or a zip file. Nothing (error set) when it is neither or a zip is refused.
     static std::unique_ptr<FeedFiles> open(const QString& path, QString* error);
-    // The file opened for reading, or nothing when the feed lacks it (error says why).
-    virtual std::unique_ptr<QIODevice> file(const QString& name, QString* error) = 0;
+    // The file opened for reading, or nothing (error says why) when the feed lacks it, it is
+    // no regular file inside the feed, or it declares more than maxBytes.
+    virtual std::unique_ptr<QIODevice> file(const QString& name, qint64 maxBytes,
+                                            QString* error) = 0;
+    // Something stands at name (also what file() then refuses).
     virtual bool has(const QString& name) const = 0;
 };
 
@@ -54,6 +67,11 @@ struct GtfsError {
     QString text() const;  // "stops.txt:4: message"
 };
 
+struct FeedLimits {
+    qint64 maxFileBytes = kDefaultMaxFeedFileBytes;                            // each file as read
+    std::chrono::milliseconds maxTime{qint64{kDefaultMaxFeedSeconds} * 1000};  // all files
+};
+
 struct GtfsRoute {
     QString tripId;
     std::vector<RouteStop> stops;
@@ -61,8 +79,11 @@ struct GtfsRoute {
 };
 
 // Reads trip tripId (or the route's first trip when empty) of route routeId.
+// Stop names are kept as the feed writes them unless width asks for full-width forms.
 std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
-                                       const QString& tripId, GtfsError* error);
+                                       const QString& tripId, GtfsError* error,
+                                       const FeedLimits& limits = {},
+                                       NameWidth width = NameWidth::Keep);
 
 // The feed's routes as "route_id  name" lines from routes.txt (its short and long names),
 // at most max of them, for a user who must pick one; empty without routes.txt.

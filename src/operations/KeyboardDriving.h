@@ -4,9 +4,11 @@
 //
 // The keys are shortcuts of the two windows, so they act only while the panel or the
 // console is the active window (not while the options window, a dialog or a menu has
-// the keyboard), a text field that takes a key keeps it, and a focused button never
-// sees a key that is bound here (Space and Tab are not: they stay with the focus). A
-// pressed button that is disabled or in the entry frame behind does nothing.
+// the keyboard), a control that uses a key itself keeps it (a text field or the company
+// list, closed or open, every key; a digit list its digits, arrows and pages), and a
+// focused button never sees a key that is bound here (Space and Tab are not: they stay
+// with the focus). A pressed button that is disabled or in the entry frame behind does
+// nothing.
 
 #include "windows/frmCtl.h"
 

@@ -1,5 +1,7 @@
 #include "operations/PanelView.h"
 
+#include "controls/ChimeiCtl_DX.h"
+#include "data/RunState.h"
 #include "operations/ApplyOptions.h"
 #include "platform/MessageBox.h"
 #include "platform/SaveFileDialog.h"
@@ -57,6 +59,13 @@ void PanelView::applyLedPreset(int preset) {
     options_.setStopNameColour(1, colour);  // the stop name's "文字色："
     options_.setStopNameColour(2, colour);  // "「次は」の文字色："
     apply_.SetProp();
+    // The new colours erase the line: the name comes back as the console's "設定..." brings
+    // it back after "OK".
+    ChimeiCtl_DX& line = panel_.stopNameLine();
+    QString name;
+    line.SetChimei(name);
+    name = state_.Table.row(state_.CurrentStop + 1).StopName;
+    line.SetChimei(name);
 }
 
 void PanelView::copyPicture() {

@@ -19,14 +19,17 @@ class Form1;
 class frmOption;
 class IMessageBox;
 class ISaveFileDialog;
+struct RunState;
 
 class PanelView {
 public:
     // preferencesPath: the preferences file (empty: none kept); with SettingsAccess::ReadOnly
     // it is only read. saveFiles may be null where no picture is ever saved.
-    PanelView(Form1& panel, frmOption& options, ApplyOptions& apply, IMessageBox& messages,
-              ISaveFileDialog* saveFiles, QString preferencesPath, SettingsAccess access)
-        : panel_(panel),
+    PanelView(const RunState& state, Form1& panel, frmOption& options, ApplyOptions& apply,
+              IMessageBox& messages, ISaveFileDialog* saveFiles, QString preferencesPath,
+              SettingsAccess access)
+        : state_(state),
+          panel_(panel),
           options_(options),
           apply_(apply),
           messages_(messages),
@@ -47,7 +50,8 @@ public:
     void leaveFullScreen();
     // Preset i of Form1::ledPresets() for the lit segments, the stop name's dots and
     // "次は": set on the options' colour buttons and applied as their "OK" applies them, so
-    // that the settings file keeps them.
+    // that the settings file keeps them; then the current stop's name is drawn again in
+    // them, as after "設定..." and "OK".
     void applyLedPreset(int preset);
     // The panel as it is shown, at its zoom, onto the clipboard.
     void copyPicture();
@@ -59,6 +63,7 @@ public:
     bool savePictureTo(const QString& path);
 
 private:
+    const RunState& state_;
     Form1& panel_;
     frmOption& options_;
     ApplyOptions& apply_;

@@ -27,7 +27,7 @@ int32_t PluginSelection::SetPlgin(const QString& file) {
 void PluginSelection::Command1_Click() {
     const QString chosen = companion_.ZrwFileDlg(
         &options_, {{QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")}},
-        QString(), QStringLiteral("プラグインの選択"));
+        options_.pluginStartFolder(), QStringLiteral("プラグインの選択"));
     console_.clearCompanies();
     if (SetPlgin(chosen) != 0) {
         options_.setTicketPlugin(chosen);

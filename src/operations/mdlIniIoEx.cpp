@@ -7,6 +7,7 @@
 #include "data/SettingsFile.h"
 #include "operations/ApplyOptions.h"
 #include "platform/MessageBox.h"
+#include "platform/OutputFile.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -69,27 +69,31 @@ std::optional<Failure> openRegular(QFile& file, const QString& path, bool& found
     return std::nullopt;
 }
 
-Failure writeFailure(const QSaveFile& file, const QString& path) {
-    // A write that fell short without a system error leaves Qt's own description empty.
-    const QString why = file.errorString().isEmpty() || file.errorString() == u"Unknown error"
-                            ? QStringLiteral("途中までしか書き込めませんでした")
-                            : file.errorString();
+Failure writeFailure(const OutputFile& file, const QString& path) {
+    const QString why =
+        file.errnum() != 0 ? QString::fromLocal8Bit(std::strerror(file.errnum())) : file.failure();
     const QString text = QStringLiteral("%1 に書き込めません（%2）。").arg(shown(path), why);
-    switch (file.error()) {
-        case QFileDevice::PermissionsError:
+    switch (file.errnum()) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
             return {kPermissionDenied, text};
-        case QFileDevice::WriteError:
-        case QFileDevice::ResourceError:
+        case ENOSPC:
+        case EFBIG:
+        case EDQUOT:
             return {kDiskFull, text};
-        case QFileDevice::OpenError:
-            if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
-                return {kPermissionDenied, text};
-            break;
+        case ENOENT:
+        case ENOTDIR:
+            return {kPathNotFound, text};
         default:
-            break;
+            return {kPathFileAccessError, text};
     }
-    return {kPathFileAccessError, text};
 }
+
+// A save killed between writing its temporary file and renaming it leaves the complete
+// temporary file; the next save removes it (after a while, so that never one of another
+// program saving the same file at this moment).
+constexpr qint64 kStaleTemporarySeconds = 60;
 
 }  // namespace
 
@@ -109,26 +113,16 @@ void mdlIniIoEx::report(const Failure& f) {
                    kApplicationTitle, MsgButtons::Ok, MsgIcon::None);
 }
 
-bool mdlIniIoEx::keepAside(QFile& refused, const QString& bad) {
+bool mdlIniIoEx::keepAside(const QString& bad) {
     // An earlier ".bad" file (or a link by that name) makes way; anything else there is
     // left alone, and the file is then not kept.
-    const QFileInfo old(bad);
-    if (old.exists() || old.isSymLink()) {
-        if (!old.isFile() && !old.isSymLink()) return false;
-        if (!QFile::remove(bad)) return false;
-    }
-    // Copied from the file already open, all of it, not from its name again.
-    if (!refused.seek(0)) return false;
-    QSaveFile copy(bad);
-    if (!copy.open(QIODevice::WriteOnly)) return false;
-    char chunk[65536];
-    for (;;) {
-        const qint64 n = refused.read(chunk, sizeof chunk);
-        if (n < 0) return false;
-        if (n == 0) break;
-        if (copy.write(chunk, n) != n) return false;
-    }
-    return copy.flush() && copy.commit();
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(bad);
+    if (::lstat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return false;
+    // Moved, not copied: kept whole and at once whatever its size, and the save at the end
+    // of the run then writes a new file in its place.
+    return ::rename(QFile::encodeName(path_).constData(), native.constData()) == 0;
 }
 
 void mdlIniIoEx::LoadSettings() {
@@ -152,7 +146,7 @@ void mdlIniIoEx::LoadSettings() {
         const QString bad = path_ + QStringLiteral(".bad");
         if (access_ == SettingsAccess::ReadOnly) {
             f.description += QStringLiteral(" 設定ファイルは使われません。");
-        } else if (keepAside(file, bad)) {
+        } else if (keepAside(bad)) {
             f.description +=
                 QStringLiteral(" 設定ファイルは使われず、%1 として残しました。").arg(shown(bad));
         } else {
@@ -231,14 +225,13 @@ void mdlIniIoEx::SaveSettings() {
         report({kPathNotFound, QStringLiteral("フォルダー %1 を作れません。").arg(shown(folder))});
         return;
     }
-    // The explicit flush: commit() renames the temporary file over the old one even when
-    // its last buffered write fell short (a full disk, a file-size limit), so the bytes
-    // are pushed out and checked first. Without a commit the temporary file is removed.
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.flush() ||
-        !file.commit()) {
-        report(writeFailure(file, path_));
-    }
+    // Written whole to a temporary file beside the old one and renamed over it only when
+    // complete: a save that fails or is killed leaves the previous file.
+    OutputFile file(path_, OutputFile::Special::Refuse);
+    OutputFile::removeStaleTemporaries(
+        target.isSymLink() ? target.canonicalFilePath() : target.absoluteFilePath(),
+        kStaleTemporarySeconds);
+    if (!file.open() || !file.writeAll(*bytes) || !file.commit()) report(writeFailure(file, path_));
 }
 
 }  // namespace zarumina

@@ -4,13 +4,12 @@
 //
 // Loading reads and checks the whole file before it changes anything: a file that a
 // control would refuse is applied not at all, kept beside itself as "<name>.bad" and
-// reported, so that the save at the end of the run does not silently replace what the
-// user had. Saving writes a temporary file beside the old one and renames it over it only
-// when complete: a save that fails or is killed leaves the old file as it was.
+// reported (moved there, so the save at the end of the run writes a new file in its
+// place and never silently replaces what the user had). Saving writes a temporary file beside the
+// old one and renames it over it only when complete: a save that fails or is killed leaves the old
+// file as it was.
 
 #include <QString>
-
-class QFile;
 
 namespace zarumina {
 
@@ -68,8 +67,8 @@ public:
 
 private:
     void report(const Failure& f);
-    // Copies the refused file, open for reading, to bad; false when that could not be done.
-    bool keepAside(QFile& refused, const QString& bad);
+    // Moves the refused file to bad; false when that could not be done.
+    bool keepAside(const QString& bad);
     QString path_;
     SettingsAccess access_;
     // A refused file that could not be kept aside is not overwritten either.

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -171,25 +173,42 @@ void cancelWindowDrag(QWidget* w) {
     if (const auto p = x.pointer()) x.send(p->root, p->root_x, p->root_y, kCancel);
 }
 
-bool reachableOnAScreen(const QRect& frame) {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(),
-                       [&](const QScreen* s) { return s->geometry().intersects(frame); });
+std::vector<ScreenArea> screenAreas() {
+    std::vector<ScreenArea> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) areas.push_back({primary->geometry(), primary->availableGeometry()});
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s != primary) areas.push_back({s->geometry(), s->availableGeometry()});
+    return areas;
 }
 
-QRect availableAreaFor(const QRect& frame) {
-    const QScreen* best = nullptr;
+bool reachableOnAScreen(const QRect& frame, const std::vector<ScreenArea>& screens) {
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const ScreenArea& s) { return s.geometry.intersects(frame); });
+}
+
+bool reachableOnAScreen(const QRect& frame) { return reachableOnAScreen(frame, screenAreas()); }
+
+QRect availableAreaFor(const QRect& frame, const std::vector<ScreenArea>& screens) {
+    const ScreenArea* best = nullptr;
     qint64 bestArea = 0;
-    for (const QScreen* s : QGuiApplication::screens()) {
-        const QRect common = s->geometry().intersected(frame);
+    for (const ScreenArea& s : screens) {
+        const QRect common = s.geometry.intersected(frame);
         const qint64 area = qint64(common.width()) * common.height();
         if (area > bestArea) {
-            best = s;
+            best = &s;
             bestArea = area;
         }
     }
-    if (!best) best = QGuiApplication::primaryScreen();
-    return best ? best->availableGeometry() : QRect();
+    if (!best && !screens.empty()) best = &screens.front();
+    return best ? best->available : QRect();
+}
+
+QRect availableAreaFor(const QRect& frame) { return availableAreaFor(frame, screenAreas()); }
+
+std::optional<QPoint> savedPlaceAmong(const QRect& frame, const std::vector<ScreenArea>& screens) {
+    if (!reachableOnAScreen(frame, screens)) return {};
+    return keptInside(frame, availableAreaFor(frame, screens));
 }
 
 QPoint keptInside(const QRect& frame, const QRect& area) {
@@ -204,9 +223,8 @@ QPoint keptInside(const QRect& frame, const QRect& area) {
 }
 
 void moveToSavedPlace(QWidget& w, QPoint place) {
-    const QRect frame(place, w.frameGeometry().size());
-    if (!reachableOnAScreen(frame)) return;
-    w.move(keptInside(frame, availableAreaFor(frame)));
+    if (const auto inside = savedPlaceAmong(QRect(place, w.frameGeometry().size()), screenAreas()))
+        w.move(*inside);
 }
 
 void keepInsideAvailableArea(QWidget& w) {
@@ -260,6 +278,68 @@ std::optional<QMargins> FrameMarginsRequest::answer(int timeoutMs) const {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
     if (!win || win->frameMargins() != *margins) return {};
     return margins;
+}
+
+namespace {
+
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+constexpr uint32_t kMwmFunctionsGiven = 1, kMwmDecorationsGiven = 2;
+constexpr uint32_t kMwmAll = 1, kMwmFuncResize = 2, kMwmFuncMove = 4, kMwmFuncMinimise = 8,
+                   kMwmFuncMaximise = 16, kMwmFuncClose = 32;
+constexpr uint32_t kMwmDecorBorder = 2, kMwmDecorResizeHandle = 4, kMwmDecorTitle = 8,
+                   kMwmDecorMenu = 16, kMwmDecorMinimise = 32, kMwmDecorMaximise = 64;
+
+}  // namespace
+
+void offerNoMinimiseOrMaximise(QWidget& w) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !w.isWindow()) return;
+    w.winId();
+    const XMoves x(&w, false);
+    if (!x.c || x.window == XCB_NONE) return;
+    const auto [motif, type, toolbar] =
+        x.atoms<3>({"_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLBAR"});
+    if (motif == XCB_ATOM_NONE || type == XCB_ATOM_NONE || toolbar == XCB_ATOM_NONE) return;
+
+    // What Qt wrote for the window's flags, less minimise and maximise.
+    std::array<uint32_t, 5> hints{};
+    if (const XMoves::Property r = x.property(x.window, motif, motif, 5);
+        r && r->format == 32 && xcb_get_property_value_length(r.get()) == 20)
+        std::memcpy(hints.data(), xcb_get_property_value(r.get()), sizeof hints);
+    if (!(hints[0] & kMwmFunctionsGiven) || (hints[1] & kMwmAll))
+        hints[1] = kMwmFuncResize | kMwmFuncMove | kMwmFuncClose;
+    hints[1] &= ~(kMwmFuncMinimise | kMwmFuncMaximise | kMwmAll);
+    if (!(hints[0] & kMwmDecorationsGiven) || (hints[2] & kMwmAll))
+        hints[2] = kMwmDecorBorder | kMwmDecorResizeHandle | kMwmDecorTitle | kMwmDecorMenu;
+    hints[2] &= ~(kMwmDecorMinimise | kMwmDecorMaximise | kMwmAll);
+    hints[0] |= kMwmFunctionsGiven | kMwmDecorationsGiven;
+    xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, x.window, motif, motif, 32, 5, hints.data());
+
+    std::vector<xcb_atom_t> types{toolbar};
+    if (const XMoves::Property r = x.property(x.window, type, XCB_ATOM_ATOM, 32);
+        r && r->format == 32) {
+        const auto* had = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
+        for (int i = 0; i < xcb_get_property_value_length(r.get()) / 4; ++i)
+            if (had[i] != toolbar) types.push_back(had[i]);
+    }
+    xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, x.window, type, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(types.size()), types.data());
+    xcb_flush(x.c);
+}
+
+void restoreMinimisedWindows() {
+    bool restored = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->isMinimized()) continue;
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
+        restored = true;
+    }
+    // The windows behind a modal one take no input: the user is to find it in front.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (restored && modal) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void waitForFrame(QWidget& w) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -34,13 +35,25 @@ bool startWindowDrag(QWidget* w);
 // Does nothing elsewhere, or when no such drag is running.
 void cancelWindowDrag(QWidget* w);
 
+// A screen as placement sees it: the whole of it and the part of it that the desktop's
+// panels and docks leave free (pixels, desktop coordinates).
+struct ScreenArea {
+    QRect geometry;
+    QRect available;
+};
+
+// The screens of the desktop now, the primary screen first.
+std::vector<ScreenArea> screenAreas();
+
 // Whether any part of a window with the outer rectangle frame (pixels, desktop
 // coordinates) lies on one of the screens, so that the user can still reach it.
+bool reachableOnAScreen(const QRect& frame, const std::vector<ScreenArea>& screens);
 bool reachableOnAScreen(const QRect& frame);
 
 // The screen area a window may use: the screen's geometry less the desktop's panels and
-// docks. Of the screen that frame overlaps most, or the primary screen when it overlaps
-// none.
+// docks. Of the screen that frame overlaps most, or the primary screen (the first) when it
+// overlaps none.
+QRect availableAreaFor(const QRect& frame, const std::vector<ScreenArea>& screens);
 QRect availableAreaFor(const QRect& frame);
 
 // Where the outer top-left corner of a window with the outer rectangle frame goes so
@@ -48,6 +61,11 @@ QRect availableAreaFor(const QRect& frame);
 // otherwise moved by no more than what falls outside. A frame larger than area keeps
 // its top-left corner inside it.
 QPoint keptInside(const QRect& frame, const QRect& area);
+
+// Where a window of frame's size restored to frame's place goes among screens: inside the
+// available area of the screen it lies on most; empty when it lies on no screen at all (a
+// monitor since unplugged), and the window is to stay where it is.
+std::optional<QPoint> savedPlaceAmong(const QRect& frame, const std::vector<ScreenArea>& screens);
 
 // Moves the window w so that its outer top-left corner is at the saved place, brought
 // inside the available area where part of it would fall outside. A place on no screen at
@@ -73,6 +91,20 @@ private:
     uint32_t extents_ = 0;  // the property's atom
     bool asked_ = false;
 };
+
+// Asks the window manager to offer neither minimise nor maximise for the top-level window
+// w, which it is to keep on the desktop for the whole run (the console, the modal options
+// window). Called before w is mapped (in its show event); does nothing but on X. The Motif
+// hints lose both functions and both buttons, which most window managers follow; some
+// (openbox) draw a minimise button whatever those hints say unless the window is of a kind
+// that is never minimised, so the window is also made a tool bar of the program
+// (_NET_WM_WINDOW_TYPE_TOOLBAR before the kinds it had).
+void offerNoMinimiseOrMaximise(QWidget& w);
+
+// Brings back every shown window of the program that was minimised all the same (by a key
+// of the window manager, or one that offers it anyway), the modal window in front. Called
+// when the console or the panel becomes active, so that a window never stays out of reach.
+void restoreMinimisedWindows();
 
 // A window manager adds a window's frame only after the window is mapped; waits (at most
 // a second, handling events) until the frame around w is known, so that its outer corner

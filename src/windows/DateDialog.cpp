@@ -4,6 +4,7 @@
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,6 +16,9 @@ DateDialog::DateDialog(QWidget* owner, const QDate& start) : QDialog(owner) {
 
     calendar_ = new QCalendarWidget(this);
     calendar_->setGridVisible(true);
+    // Every other text of the program is Japanese, whatever the desktop's language: the
+    // month and weekday names and the first day of the week too.
+    calendar_->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     calendar_->setSelectedDate(start.isValid() ? start : QDate::currentDate());
     // A double-click on a day, or Enter, takes that day as "OK" does.
     connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);

@@ -133,6 +133,11 @@ void Form1::SetFormInfo(const PanelPosition& p) {
     moveToSavedPlace(*this, place);
 }
 
+void Form1::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) restoreMinimisedWindows();
+    QWidget::changeEvent(e);
+}
+
 void Form1::shapeOutline() {
     shaped_ = true;
     if (fullScreen_) return;  // given back when full screen ends

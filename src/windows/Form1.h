@@ -148,6 +148,8 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void contextMenuEvent(QContextMenuEvent*) override;
+    // Coming to the front brings back a window of the program that was minimised.
+    void changeEvent(QEvent*) override;
 
 private:
     void layOut(int k, QPoint origin);

@@ -38,6 +38,20 @@ QLabel* label(QWidget* parent, const QString& text, int l, int t, int w, int h, 
     return lb;
 }
 
+// A list of the ten digits that shows one at a time: a page is one digit (the list's own
+// paging measures by its window and may stay on the digit it is at).
+class DigitListWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        if (action == MovePageDown) action = MoveDown;
+        if (action == MovePageUp) action = MoveUp;
+        return QListWidget::moveCursor(action, modifiers);
+    }
+};
+
 }  // namespace
 
 NarrowScrollStyle::NarrowScrollStyle(QObject* owner)
@@ -92,7 +106,7 @@ void frmCtl::setupEntryFrames() {
     ui.Label6 = label(lf, QStringLiteral("系　統"), 240, 705, 705, 240, 0xFFFFFF, Qt::AlignCenter);
     ui.Label7 = label(lf, QStringLiteral("区間"), 1425, 705, 360, 240, 0xFFFFFF);
     auto digitList = [&](int left, int width) {
-        auto* l = new QListWidget(lf);
+        auto* l = new DigitListWidget(lf);
         // The style first: a list lays out its items at once when its style changes, and
         // only when it is next drawn when items are added.
         l->setStyle(focusFrameStyle_);
@@ -105,6 +119,14 @@ void frmCtl::setupEntryFrames() {
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         l->setCurrentRow(-1);
         l->clearSelection();
+        // What a list shows is what it holds: the wheel, its arrows and its track choose the
+        // digit they bring to the top, as a click on it does (the same click sound).
+        l->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        connect(l->verticalScrollBar(), &QScrollBar::valueChanged, l, [l](int top) {
+            QListWidgetItem* shown = l->item(top);
+            if (shown && (l->currentItem() != shown || !shown->isSelected()))
+                l->setCurrentItem(shown);
+        });
         return l;
     };
     constexpr int routeLefts[] = {90, 285, 480, 675, 870};
@@ -310,6 +332,16 @@ void frmCtl::Form_Load() {
 }
 
 void frmCtl::closeEvent(QCloseEvent* e) { emit closeRequested(e); }
+
+void frmCtl::showEvent(QShowEvent* e) {
+    offerNoMinimiseOrMaximise(*this);
+    QWidget::showEvent(e);
+}
+
+void frmCtl::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) restoreMinimisedWindows();
+    QWidget::changeEvent(e);
+}
 
 namespace {
 

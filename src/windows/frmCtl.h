@@ -224,6 +224,10 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent*) override;
+    // No minimise or maximise: the console stays on the desktop for the whole run.
+    void showEvent(QShowEvent*) override;
+    // Coming to the front brings back a window of the program that was minimised.
+    void changeEvent(QEvent*) override;
 
 private:
     // The button that b stands for now (the "リセット" of the frame in front).

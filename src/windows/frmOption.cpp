@@ -15,6 +15,7 @@
 #include "platform/FolderOpener.h"
 #include "platform/Fonts.h"
 #include "platform/Timing.h"
+#include "platform/WindowOps.h"
 #include "sound/SoundPlayer.h"
 
 namespace zarumina {
@@ -516,6 +517,8 @@ void frmOption::placeInformationRows() {
 void frmOption::showEvent(QShowEvent* e) {
     // Not on polishing, which Qt does to a hidden window too, at start.
     placeInformationRows();
+    // Minimised, the modal window would leave the panel and the console greyed behind it.
+    offerNoMinimiseOrMaximise(*this);
     QDialog::showEvent(e);
 }
 
@@ -1235,6 +1238,15 @@ void frmOption::setTicketLabelColour(int state, Bgr c) {
         ui.Command5[static_cast<size_t>(state)]->setBackColor(c);
     else
         pages_.Panel.TicketLabelColors[static_cast<size_t>(state)] = static_cast<int32_t>(c);
+}
+
+QString frmOption::pluginStartFolder() const {
+    const QString plugin = ticketPlugin();
+    if (!plugin.isEmpty()) return startFolderFor(plugin, /*boxHoldsFolder=*/false);
+    // No plugin yet: the plugins that come with the program lie in "plugins" of the folder
+    // it runs in.
+    const QFileInfo plugins(QDir::current(), QStringLiteral("plugins"));
+    return plugins.isDir() ? plugins.absoluteFilePath() : QDir::currentPath();
 }
 
 void frmOption::setTicketPlugin(const QString& file) {

@@ -154,6 +154,9 @@ public:
     int printDateMode() const;
     QString fixedPrintDate() const { return pages().Preview.FixedDate; }
     void setTicketPlugin(const QString& file);
+    // Where the plugin dialog starts: the folder of the plugin chosen now; without one,
+    // "plugins" of the working folder, or the working folder itself.
+    QString pluginStartFolder() const;
     // List1 holds exactly these lines.
     void setPluginAbilities(const QStringList& lines);
     QStringList pluginAbilities() const;

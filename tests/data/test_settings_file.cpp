@@ -257,6 +257,9 @@ TEST_P(ShortFile, ReadsZerosFromTheFirstMissingField) {
 INSTANTIATE_TEST_SUITE_P(Cuts, ShortFile,
                          ::testing::Values(ShortCase{"Empty", 0, 1}, ShortCase{"OneByte", 1, 1},
                                            ShortCase{"InsideTheFirstTextsBytes", 5, 1},
+                                           // as many bytes as the text, without its count
+                                           ShortCase{"TheFirstTextsBytesButNotItsCount", 6, 1},
+                                           ShortCase{"TheFirstTextAllButItsLastByte", 7, 1},
                                            ShortCase{"AfterTheFolders", 16, 3},
                                            ShortCase{"BeforeTheConsole", 250, 66},
                                            ShortCase{"InsideTheScrollSpeed", 254, 67},

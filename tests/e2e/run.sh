@@ -614,6 +614,197 @@ status=$?
 app_pid=""
 [[ $status -eq 0 ]] || fail "the second run ended with status $status"
 
+# --- the console's lists and keys, and what the window manager offers -------------------
+# A third run on settings of the test's own: the demo settings with the plugin that prints
+# one of three companies, the digit lists in front, the preview unfolded.
+
+# Prints "x y" of every button at the right end of the title bar of window $1's frame (small
+# square windows of the frame above the client area, right of its middle; the window's icon
+# stands at the left end), from left to right.
+title_buttons() {
+  local win=$1 parent rootwin x y w h
+  rootwin=$(xwininfo -root | awk '/Window id:/ {print $4}')
+  while :; do
+    parent=$(xwininfo -children -id "$win" | awk '/Parent window id:/ {print $4}')
+    [[ $parent == "$rootwin" || -z $parent ]] && break
+    win=$parent
+  done
+  read -r x y w h < <(client_geometry "$1")
+  xwininfo -tree -id "$win" | awk -v top="$y" -v middle=$((x + w / 2)) '
+    $0 ~ /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ +\+-?[0-9]+\+-?[0-9]+$/ {
+      split($(NF - 1), g, /[x+]/); split($NF, a, /\+/)
+      if (g[1] == g[2] && g[1] >= 8 && g[1] <= 30 && a[3] < top && a[2] > middle)
+        print a[2] + int(g[1] / 2), a[3] + int(g[2] / 2)
+    }' | sort -n -u
+}
+
+# Returns once the window manager has handled everything asked of it before: it answers a
+# change of the number of desktops, which is changed and changed back.
+wm_sync() {
+  local n
+  n=$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.*= *//p')
+  report_waits=0
+  xdotool set_num_desktops $((n + 1))
+  wait_for "the window manager answers" 5 sh -c "xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= $((n + 1))\$'"
+  xdotool set_num_desktops "$n"
+  wait_for "the window manager answers" 5 sh -c "xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= $n\$'"
+  report_waits=1
+}
+
+# Fails the step unless window $1 (named $2) is offered neither minimise nor maximise: the
+# window manager's allowed actions, the Motif hints' functions and the buttons it draws (one,
+# close); a click where the minimise button would stand (openbox's default theme lays its
+# buttons 16 pixels apart: minimise, maximise, close) leaves it shown.
+check_no_minimise() {
+  local actions motif functions buttons
+  actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+  echo "  $2: $actions"
+  [[ $actions == *_NET_WM_ACTION_MOVE* ]] || fail "$2: no allowed actions read: $actions"
+  [[ $actions != *MINIMIZE* && $actions != *MAXIMIZE* ]] ||
+    fail "$2: the window manager offers minimise or maximise: $actions"
+  motif=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= *//p' | tr -d ',')
+  read -r _ functions _ <<<"$motif"
+  (((functions & 1) == 0 && (functions & 0x18) == 0)) ||
+    fail "$2: the Motif hints give minimise or maximise ($motif)"
+  mapfile -t buttons < <(title_buttons "$1")
+  [[ ${#buttons[@]} -eq 1 ]] ||
+    fail "$2: the title bar has ${#buttons[@]} buttons (${buttons[*]}), not only close"
+  local bx by
+  read -r bx by <<<"${buttons[0]}"
+  click_at $((bx - 32)) "$by"
+  wm_sync
+  is_viewable "$1" || fail "$2: a click where minimise would stand hid the window"
+  [[ $(xprop -id "$1" WM_STATE) == *"window state: Normal"* ]] ||
+    fail "$2: not in the normal state after the click: $(xprop -id "$1" WM_STATE)"
+  echo "  $2: one title button, and a click where minimise would stand left it shown"
+}
+
+begin 12 "a third run with the companies plugin and the digit lists: the console offers no minimise"
+sed 's|"plugins/barcode.4SP"|"plugins/companies.4SP"|' "$root/demo/settings/zarumina.txt" \
+  >"$work/lists.txt"
+"$build/in4tool" build "$work/lists.txt" "$work/lists.in4" >>"$work/in4tool.log" 2>&1 ||
+  fail "in4tool could not build the test's settings"
+cp "$work/lists.in4" "$work/lists-snapshot.in4"
+snapshot lists-start --settings "$work/lists-snapshot.in4"
+snapshot lists-forward3 --settings "$work/lists-snapshot.in4" --forward 3
+(cd "$work/demo" && exec env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$work/bin/zarumina" \
+  --settings "$work/lists.in4") >>"$work/zarumina.log" 2>&1 &
+app_pid=$!
+wait_for "the panel window appears in the third run" 20 window_titled "${panel_title_prefix}zarumina"
+panel=$(window_titled "${panel_title_prefix}zarumina")
+wait_for "the console window appears in the third run" 20 window_titled "$console_title"
+console=$(window_titled "$console_title")
+wait_for "the console is unfolded" 10 sh -c "xwininfo -id $console | grep -q 'Width: 600'"
+panel_x=0 panel_y=0
+read -r cx cy _ _ < <(client_geometry "$console")
+check_no_minimise "$console" "the console"
+
+begin 13 "the digit lists: the wheel and a scroll arrow choose the digit they show; リセット takes it"
+# A route list shows the 13 pixels of its digit at its left (the next list covers the rest);
+# a section list, 15 pixels wide, has its narrow scroll bar at the right, arrows at its ends.
+move_to $((cx + $(tw $((entry_frame_left + 870))) + 6)) $((cy + $(tw $((entry_frame_top + 915))) + 10))
+xdotool click 5 # the wheel down once on the last route list: 0 to 1
+click_at $((cx + $(tw $((entry_frame_left + 1710))) + 12)) \
+  $((cy + $(tw $((entry_frame_top + 915))) + 18)) # the down arrow of the last section list
+click_control frame 105 1455 1845 315 # "リセット" of the lists
+wait_for "the panel shows the start stop of route 1, section 1 (diff in $shots/lists-start-diff.png)" \
+  20 panel_shows "$work/lists-start.png" lists-start
+
+begin 14 "Enter in the open company list chooses a company and runs nothing else"
+click_control 2730 495 690 750 # "データ送り"
+click_control 2730 495 690 750
+click_control 5430 2160 3000 300 # the company list opens
+xdotool key Up Return
+# Had Enter also pressed リセット, the lamp test would take the next click, and the panel
+# would end one stop after the start.
+click_control 2730 495 690 750
+wait_for "the panel shows three stops on (diff in $shots/lists-forward3-diff.png)" 10 \
+  panel_shows "$work/lists-forward3.png" lists-forward3
+
+begin 15 "the modal options window offers no minimise; OK, then the run ends"
+click_control 3450 2250 840 300 # "設定..."
+wait_for "the options window '$options_title' opens" 10 window_titled "$options_title"
+options=$(window_titled "$options_title")
+check_no_minimise "$options" "the options window"
+read -r ox_ oy_ _ _ < <(client_geometry "$options")
+click_at $(options_centre 7995 5145 1380 375) # "OK"
+wait_for "the options window hides after OK" 10 no_window_titled "$options_title"
+read -r bx by < <(close_button) || fail "no close button found in the console's title bar"
+close_and_answer 0 "the confirmation opens in the third run" # Yes
+wait_for "the third run ends within 5 s of Yes" 5 app_exited
+wait "$app_pid"
+status=$?
+app_pid=""
+[[ $status -eq 0 ]] || fail "the third run ended with status $status"
+
+begin 16 "a dock takes 24 px at the top and 40 at the bottom: a fresh start places both windows inside the rest at once"
+# Prints the places "x y" of frame window $1 as the root window's events in xev log $2 tell
+# them: first where it was mapped, then each place it was moved to after that.
+frame_places() {
+  awk -v frame="$1" '
+    /^[A-Za-z]+ event,/ { type = $1; next }
+    type == "ConfigureNotify" && index($0, "window " frame ", (") {
+      match($0, /\(-?[0-9]+,-?[0-9]+\)/)
+      p = substr($0, RSTART + 1, RLENGTH - 2); sub(",", " ", p)
+      if (!mapped) last = p; else if (p != shown) { print p; shown = p }
+    }
+    type == "MapNotify" && index($0, "window " frame ",") && !mapped {
+      mapped = 1; shown = last; print last
+    }' "$2"
+}
+# Succeeds when frame $1 was mapped at $2 ("x y") and has not moved since.
+mapped_at_once() {
+  local places
+  places=$(frame_places "$1" "$work/xev.log" | tr '\n' ';')
+  echo "the console's frame was shown at: ${places:-nowhere yet}"
+  [[ $places == "$2;" ]]
+}
+# The root window's events from before the dock and the start: where the window manager
+# maps the console's frame, and every move after it. The dock's own window tells that xev
+# is watching.
+stdbuf -oL xev -root -event substructure >"$work/xev.log" 2>&1 &
+xev_pid=$!
+python3 "$here/dock.py" 24 40 >"$work/dock.out" 2>>"$work/dock.log" &
+dock_pid=$!
+wait_for "the dock shows its window" 10 grep -q 0x "$work/dock.out"
+wait_for "openbox leaves 1280 x 960 from 0,24 free" 10 \
+  sh -c "xprop -root _NET_WORKAREA | grep -q '= 0, 24, $screen_w, $((screen_h - 64))'"
+wait_for "xev sees the dock's window" 5 grep -q "window $(cat "$work/dock.out")," "$work/xev.log"
+(cd "$work/demo" && exec env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$work/bin/zarumina" \
+  --settings "$work/fresh.in4") >>"$work/zarumina.log" 2>&1 &
+app_pid=$!
+wait_for "the console of the fresh start appears" 20 window_titled "$console_title"
+console=$(window_titled "$console_title")
+read -r l r t b < <(frame_extents "$console")
+corner="$((screen_w - r - 359 - l)) $((screen_h - 40 - b - 173 - t))"
+frame=$(xwininfo -children -id "$console" | awk '/Parent window id:/ {print $4}')
+wait_for "the console's frame is shown at once at the free area's corner $corner, no move after" \
+  10 mapped_at_once "$frame" "$corner"
+panel=$(window_titled "${panel_title_prefix}zarumina")
+wait_for "the panel is at 0,24, under the dock's top strip" 10 client_is "$panel" 0 24 582 292
+mapped_at_once "$frame" "$corner" >"$work/poll.out" || fail "$(cat "$work/poll.out")"
+stop_process "$xev_pid"
+
+begin 17 "a drag of the panel, released with the window manager: a motion without the button after it moves nothing"
+move_to $grab_x $((24 + grab_y))
+xdotool mousedown 1
+for i in $(seq 10 10 60); do
+  move_to $((grab_x + i)) $((24 + grab_y + i))
+done
+xdotool mouseup 1
+wait_for "the panel moves by 60,60" 10 client_is "$panel" 60 84 582 292
+move_to $((grab_x + 260)) $((24 + grab_y + 200))
+move_to $((grab_x + 300)) $((24 + grab_y + 120))
+client_is "$panel" 60 84 582 292 >"$work/poll.out" ||
+  fail "a motion without the button moved the panel: $(cat "$work/poll.out")"
+read -r cx cy _ _ < <(client_geometry "$console")
+read -r bx by < <(close_button) || fail "no close button found in the console's title bar"
+close_and_answer 0 "the confirmation opens in the fresh start" # Yes
+wait_for "the fresh start ends within 5 s of Yes" 5 app_exited
+wait "$app_pid"
+app_pid=""
+stop_process "$dock_pid"
+
 elapsed=$((($(date +%s%N) - started) / 1000000))
 echo "PASS ($((elapsed / 1000)).$(printf '%03d' $((elapsed % 1000))) s)"
 echo "1 passed, 0 failed"

@@ -37,9 +37,9 @@ Harness* harness = nullptr;
 
 }  // namespace
 
-// The run and the application live until the process ends, and Qt's platform keeps its
-// caches to the end too: what is still allocated then is not a leak of the reader.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+// Leaks are looked for after every input, as in every target: the run and the application
+// stay reachable through harness until the process ends, and what fontconfig keeps of its
+// configuration from the start is named in tests/lsan.supp.
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -182,6 +184,8 @@ const KeyCase kKeyCases[] = {
 // clang-format on
 
 enum class Where { Console, Panel };
+
+void PrintTo(Where w, std::ostream* os) { *os << (w == Where::Panel ? "panel" : "console"); }
 
 class KeyPress : public ::testing::TestWithParam<std::tuple<KeyCase, Where>> {};
 
@@ -488,4 +492,130 @@ TEST(Keyboard, ControlsShowTheFocusOnTheirOwnColours) {
     r.f.entry().Frame1_DblClick(0);
     c.ui.Command4->setFocus(Qt::TabFocusReason);
     EXPECT_GT(framePixels(c.ui.CommandButton1[5], Qt::black), 10);
+}
+
+namespace {
+
+// The console with the plugin's companies in its unfolded preview, stepped to the third
+// of five stops.
+struct CompanyRun : KeyRun {
+    CompanyRun() {
+        f.ctl().ui.Combo1->addItems(
+            {QStringLiteral("甲交通"), QStringLiteral("乙バス"), QStringLiteral("丙観光")});
+        f.ctl().ui.Combo1->setCurrentIndex(2);
+        f.ctl().ui.Check4->click();
+        stepOnce(*this);
+        stepOnce(*this);
+        hush();
+    }
+    QComboBox* combo() { return f.ctl().ui.Combo1; }
+    void openList() {
+        activate(f.ctl());
+        combo()->setFocus(Qt::MouseFocusReason);
+        combo()->showPopup();
+        ASSERT_TRUE(combo()->view()->isVisible());
+        ASSERT_EQ(QApplication::activePopupWidget(), combo()->view()->window());
+    }
+};
+
+}  // namespace
+
+// Enter in the open company list chooses the company and closes the list, and that is all:
+// "リセット" does not run after it (the panel stays at its stop, no lamp test, no sound).
+TEST(Keyboard, EnterInTheOpenCompanyListOnlyChoosesTheCompany) {
+    CompanyRun r;
+    QSignalSpy resets(&r.f.ctl(), &frmCtl::resetClicked);
+    r.openList();
+    QTest::keyClick(r.combo()->view(), Qt::Key_Up);
+    QTest::keyClick(r.combo()->view(), Qt::Key_Return);
+    EXPECT_FALSE(r.combo()->view()->isVisible());
+    EXPECT_EQ(r.combo()->currentIndex(), 1);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(r.f.state().CurrentStop, 2);
+    EXPECT_TRUE(r.effect().sounds.isEmpty());
+    // The list has closed: the focus is back on it, and the next Enter is its own as well.
+    QTest::keyClick(r.combo(), Qt::Key_Return);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(r.f.state().CurrentStop, 2);
+}
+
+namespace {
+
+// The keys a digit list uses itself: digits pick, PageUp and PageDown move to a digit.
+bool digitListKey(Qt::Key k) {
+    return (k >= Qt::Key_0 && k <= Qt::Key_9) || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+}
+
+}  // namespace
+
+// Every key of the table against every control of the console that takes the keyboard, in
+// both entry frames: a button, a check box or a bar lets the key press its button; a digit
+// list keeps the keys it chooses with; the company list, open or closed, and the open copy
+// menu keep every key.
+TEST(Keyboard, EveryKeyAgainstEveryControlThatTakesTheKeyboard) {
+    for (const bool lists : {false, true}) {
+        SCOPED_TRACE(lists ? "the lists in front" : "the keypad in front");
+        CompanyRun r;
+        frmCtl& c = r.f.ctl();
+        if (lists) r.f.entry().Frame1_DblClick(1);
+        // Only the console's buttons are watched: what they would do elsewhere stays undone,
+        // so that every key meets the same console.
+        int pressed = 0;
+        std::vector<QAbstractButton*> buttons(c.ui.CommandButton1.begin(),
+                                              c.ui.CommandButton1.end());
+        for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+                 c.ui.Command1[0], c.ui.Command1[1], c.ui.Command2[0], c.ui.Command2[1],
+                 c.ui.Check1, c.ui.Check2, c.ui.cmdTapeNext, c.ui.cmdTapeBack, c.ui.cmdTapeStop,
+                 c.ui.Option4[0], c.ui.Option4[1], c.ui.Option4[2]})
+            buttons.push_back(b);
+        for (QAbstractButton* b : buttons)
+            QObject::connect(b, &QAbstractButton::clicked, b, [&pressed] { ++pressed; });
+        c.blockSignals(true);
+
+        std::vector<QWidget*> controls = tabRound(r);
+        std::sort(controls.begin(), controls.end());
+        controls.erase(std::unique(controls.begin(), controls.end()), controls.end());
+        ASSERT_TRUE(std::count(controls.begin(), controls.end(), c.ui.Combo1));
+        ASSERT_EQ(std::count(controls.begin(), controls.end(), c.ui.List3[0]), lists ? 1 : 0);
+        for (QWidget* control : controls) {
+            const bool digitList = qobject_cast<QListWidget*>(control) != nullptr;
+            for (const KeyboardDriving::Binding& b : KeyboardDriving::bindings()) {
+                const Qt::Key key = b.key[0].key();
+                SCOPED_TRACE(std::string(control->metaObject()->className()) + " " +
+                             QKeySequence(key).toString().toStdString());
+                r.activate(c);
+                control->setFocus(Qt::TabFocusReason);
+                ASSERT_TRUE(control->hasFocus());
+                const bool keypadKey =
+                    static_cast<int>(b.button) <= static_cast<int>(OperatorButton::SectionKey);
+                const bool kept = control == c.ui.Combo1 || (digitList && digitListKey(key));
+                pressed = 0;
+                QTest::keyClick(control, key);
+                EXPECT_EQ(pressed, kept || (lists && keypadKey) ? 0 : 1);
+            }
+        }
+        // The open company list and the open copy menu keep every key.
+        const std::function<void()> popups[] = {
+            [&r] { r.openList(); },
+            [&c] {
+                c.ui.MnuHide->popup(c.mapToGlobal(QPoint(10, 10)));
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(c.ui.MnuHide));
+            },
+        };
+        for (const auto& open : popups) {
+            for (const KeyboardDriving::Binding& b : KeyboardDriving::bindings()) {
+                const Qt::Key key = b.key[0].key();
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) continue;  // closes it
+                SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+                open();
+                QWidget* popup = QApplication::activePopupWidget();
+                ASSERT_NE(popup, nullptr);
+                pressed = 0;
+                QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, key);
+                EXPECT_EQ(pressed, 0);
+                if (QWidget* still = QApplication::activePopupWidget()) still->close();
+            }
+        }
+        c.blockSignals(false);
+    }
 }

@@ -1,6 +1,7 @@
 // What the panel's menu does across the run: the zoom kept in the user's preferences
 // (never in the settings file), the LED colour presets as the options' own choice, the
 // panel as a picture on the clipboard and in a file, and the frames of a scroll.
+#include "support/FareFixture.h"
 #include "support/RunFixture.h"
 
 #include "controls/ChimeiCtl_DX.h"
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace zarumina;
 using namespace zarumina::test;
@@ -73,7 +75,7 @@ TEST(PanelPreferences, AReadOnlyRunKeepsNothing) {
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("zarumina.in4"));
     RunFixture f(RunFixture::Start::No, settings);
-    PanelView view(f.panel(), f.opt(), f.run().applyOptions(), f.messages, nullptr,
+    PanelView view(f.state(), f.panel(), f.opt(), f.run().applyOptions(), f.messages, nullptr,
                    PanelView::preferencesPath(settings), SettingsAccess::ReadOnly);
     view.setZoom(2);
     EXPECT_EQ(f.panel().zoom(), 2);
@@ -131,6 +133,42 @@ TEST(LedPresets, SetTheOptionsExactlyAsChoosingTheColoursAndOkDoes) {
         ASSERT_FALSE(saved.isEmpty());
         EXPECT_EQ(saved, bytesOf(optionsFile));
     }
+}
+
+// At a middle stop, the preset leaves the panel as "設定...", the same colours and "OK"
+// leave it: the stop name drawn again in the new colours, pixel for pixel.
+TEST(LedPresets, LeaveThePanelAsTheOptionsOkDoesNameIncluded) {
+    const Preset& p = kPresets[2];
+    RunFixture byMenu, byHand;
+    for (RunFixture* f : {&byMenu, &byHand}) {
+        f->writeRoute(QStringLiteral("1"), numberedRoute(5));
+        f->setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        f->stepping().Command2_Click(1);
+        f->stepping().Command2_Click(1);
+    }
+    emit byMenu.panel().ledPresetChosen(p.index);
+
+    byHand.companion.colorResult = 1;
+    byHand.companion.colorAnswer = p.colour;
+    QTimer::singleShot(0, &byHand.opt(), [&byHand] {
+        byHand.opt().controls().Command8[2]->click();
+        byHand.opt().controls().Command9[1]->click();
+        byHand.opt().controls().Command9[2]->click();
+        byHand.opt().controls().Command4->click();
+    });
+    byHand.commands().Command4_Click();
+
+    for (RunFixture* f : {&byMenu, &byHand})
+        EXPECT_EQ(f->panel().stopNameLine().text(), QStringLiteral("停留所3"));
+    const QImage menu = byMenu.panel().grab().toImage(), hand = byHand.panel().grab().toImage();
+    ASSERT_EQ(menu.size(), hand.size());
+    EXPECT_TRUE(menu == hand) << "the panels differ";
+    // And the name is there, in the preset's colour.
+    const QImage line = byMenu.panel().stopNameLine().grab().toImage();
+    int lit = 0;
+    for (int y = 0; y < line.height(); ++y)
+        for (int x = 0; x < line.width(); ++x) lit += line.pixelColor(x, y) == toQColor(p.colour);
+    EXPECT_GT(lit, 100);
 }
 
 TEST(LedPresets, AnUnknownPresetChangesNothing) {

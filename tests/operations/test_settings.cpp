@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +25,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <csignal>
 #include <functional>
@@ -541,6 +543,48 @@ TEST(RefusedFileCopy, IsWholeAndReplacesAnEarlierOne) {
     EXPECT_TRUE(readAll(path + QStringLiteral(".bad")) == bytes);
 }
 
+// The refused file is moved aside, not copied: a file of any size is kept at once, whole,
+// and the file keeps its identity (the same inode under the new name).
+TEST(RefusedFileCopy, IsMovedNotCopied) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zarumina.in4"));
+    SettingsFile s = acceptable();
+    s.Panel.TicketLabels = 7;
+    writeAll(path, encoded(s));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    RunFixture f(RunFixture::Start::Yes, path);
+    struct stat kept {};
+    ASSERT_EQ(::stat(QFile::encodeName(path + QStringLiteral(".bad")).constData(), &kept), 0);
+    EXPECT_EQ(kept.st_ino, before.st_ino);
+    EXPECT_EQ(readAll(path + QStringLiteral(".bad")), encoded(s));
+}
+
+// When the refused file cannot be kept aside (a folder holds the ".bad" name), the user's
+// file is the only copy: the message says so, and the end of the run leaves it as it was.
+TEST(RefusedFileCopy, ThatCannotBeMadeLeavesTheFileUnwritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zarumina.in4"));
+    SettingsFile s = acceptable();
+    s.Console.ScrollSpeed = 0;
+    const QByteArray bytes = encoded(s);
+    writeAll(path, bytes);
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".bad/inside")));
+    RunFixture f(RunFixture::Start::Yes, path);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].text,
+              QStringLiteral("エラー Code:380\r\n内容:項目 67（ｽｸﾛｰﾙ速度）の値 0 は使えません"
+                             "（1～2000）。 設定ファイルは使われず、") +
+                  path + QStringLiteral(".bad に残せなかったため終了時にも書き換えません。"));
+    f.ctl().ui.HScroll1[0]->setValue(99);
+    closeWithYes(f);
+    EXPECT_EQ(f.messages.shown.size(), 2u);  // the refusal and the question, no failed save
+    EXPECT_EQ(readAll(path), bytes);
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral(".bad/inside")).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("zarumina.in4")});
+}
+
 // ---- Files that load
 
 // The reader does not check the length: a file that ends inside the cells gives the
@@ -630,6 +674,7 @@ TEST_P(NotAFile, IsRefusedWithoutWaitingAndLeftAsItIs) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zarumina.in4"));
     GetParam().make(path);
+    if (IsSkipped()) return;
     QElapsedTimer t;
     t.start();
     RunFixture f(RunFixture::Start::Yes, path);
@@ -656,9 +701,15 @@ INSTANTIATE_TEST_SUITE_P(
                                    }},
                       NotAFileCase{"Folder",
                                    [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }},
+                      // A device node of the test's own (like /dev/zero), never the
+                      // machine's: a fault that replaced it harms only the test's folder.
                       NotAFileCase{"LinkToADevice",
                                    [](const QString& p) {
-                                       ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p));
+                                       const QString node = p + QStringLiteral(".zero");
+                                       if (::mknod(QFile::encodeName(node).constData(),
+                                                   S_IFCHR | 0666, makedev(1, 5)) != 0)
+                                           GTEST_SKIP() << "only the superuser makes a device";
+                                       ASSERT_TRUE(QFile::link(node, p));
                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -717,6 +768,20 @@ INSTANTIATE_TEST_SUITE_P(
                                dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
                        },
                        true},
+        // A file its owner made read-only is not replaced: permission denied, not a full
+        // disk.
+        FailedSaveCase{"ReadOnlyFile",
+                       [](RunFixture&, const QString& dir) {
+                           const QString file = dir + QStringLiteral("/zarumina.in4");
+                           QFile::setPermissions(file, QFile::ReadOwner);
+                           return ::access(QFile::encodeName(file).constData(), W_OK) != 0;
+                       },
+                       "エラー Code:70\r\n内容:",
+                       [](const QString& dir) {
+                           QFile::setPermissions(dir + QStringLiteral("/zarumina.in4"),
+                                                 QFile::ReadOwner | QFile::WriteOwner);
+                       },
+                       true},
         // Files may grow to 200 bytes only: the write fails as on a full disk.
         FailedSaveCase{"FullDisk",
                        [](RunFixture&, const QString&) {
@@ -737,6 +802,35 @@ INSTANTIATE_TEST_SUITE_P(
                        "エラー Code:6\r\n内容:項目 65（固定の日付）の文字列が長すぎます（80000 "
                        "バイト、65535 バイトまで）。"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A save killed between writing its temporary file and renaming it leaves that file; the
+// next save removes it. Another program's save in progress (a file just written) and
+// the user's own files of a similar name stay.
+TEST(SettingsSave, RemovesTheTemporaryFileOfAKilledSave) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zarumina.in4"));
+    writeAll(path, encoded(acceptable()));
+    const QString killed = path + QStringLiteral(".tmp-Ab3dE9");
+    const QString inProgress = path + QStringLiteral(".tmp-Zz9yX8");
+    writeAll(killed, encoded(acceptable()));
+    writeAll(inProgress, "being written");
+    for (const char* name : {"zarumina.in4.backup", "zarumina.in4.tmp-my-own-copy"})
+        writeAll(dir.filePath(QString::fromLatin1(name)), "the user's");
+    {
+        QFile old(killed);
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                    QFileDevice::FileModificationTime));
+    }
+    RunFixture f(RunFixture::Start::Yes, path);
+    closeWithYes(f);
+    EXPECT_EQ(f.messages.shown.size(), 1u) << f.messages.texts().join(u'|').toStdString();
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left.join(u' '), QStringLiteral("zarumina.in4 zarumina.in4.backup "
+                                              "zarumina.in4.tmp-Zz9yX8 "
+                                              "zarumina.in4.tmp-my-own-copy"));
+}
 
 // ---- The demo settings
 

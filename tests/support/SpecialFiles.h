@@ -1,6 +1,7 @@
 #pragma once
 // What can stand where a tool or the program expects a file but is none: FIFOs (also one
-// a child feeds without end once a reader opens it), sockets, devices through links. The
+// a child feeds without end once a reader opens it), sockets, devices through links (the
+// test's own device nodes, never the machine's devices, where the user may make them). The
 // tests of the tools put them where an input is named and expect a refusal, at once.
 
 #include <QDir>
@@ -14,6 +15,7 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -76,6 +78,18 @@ public:
 
     QString folder(const QString& name) const { return dir_.mkdir(name) ? path(name) : QString(); }
 
+    // A character device node of the test's own with the numbers of one of the machine's
+    // (1,3 is /dev/null, 1,5 /dev/zero): a fault that replaced or wrote it harms only the
+    // test's folder. Only the superuser can make one; any other user gets a link to the
+    // machine's device, which that user cannot replace.
+    QString device(const QString& name, unsigned major, unsigned minor,
+                   const QString& machines) const {
+        const QString p = path(name);
+        if (::mknod(QFile::encodeName(p).constData(), S_IFCHR | 0666, makedev(major, minor)) == 0)
+            return p;
+        return link(name, machines);
+    }
+
 private:
     QDir dir_;
     std::vector<std::unique_ptr<QProcess>> feeders_;
@@ -95,9 +109,13 @@ inline const std::vector<SpecialKind>& specialKinds() {
          [](SpecialFiles& s, const QString& n) { return s.link(n, s.fifo(n + ".fifo")); }},
         {"Socket", [](SpecialFiles& s, const QString& n) { return s.socket(n); }},
         {"LinkToDevZero",
-         [](SpecialFiles& s, const QString& n) { return s.link(n, QStringLiteral("/dev/zero")); }},
+         [](SpecialFiles& s, const QString& n) {
+             return s.link(n, s.device(n + ".zero", 1, 5, QStringLiteral("/dev/zero")));
+         }},
         {"LinkToDevNull",
-         [](SpecialFiles& s, const QString& n) { return s.link(n, QStringLiteral("/dev/null")); }},
+         [](SpecialFiles& s, const QString& n) {
+             return s.link(n, s.device(n + ".null", 1, 3, QStringLiteral("/dev/null")));
+         }},
     };
     return kinds;
 }

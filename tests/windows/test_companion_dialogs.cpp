@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 #include "support/Fakes.h"
@@ -387,6 +388,28 @@ TEST_F(OptionsWithRealDialogs, AColourTakenInTheDialogIsTheButtonsAndTheTablesTo
     EXPECT_EQ(options.stopNameColour(1), 0x4080C0u);
     EXPECT_EQ(customColors[0], 0x4080C0);
     EXPECT_EQ(customColors[16], 0x00ABCDEF);
+}
+
+// Under any language of the desktop (here the C locale) the calendar reads Japanese: the
+// month as "1月", the week from Sunday "日" to Saturday "土".
+TEST(RealDateDialogTexts, NameTheMonthAndTheWeekdaysInJapanese) {
+    const QLocale desktop;
+    QLocale::setDefault(QLocale::c());
+    {
+        DateDialog d(nullptr, QDate(2008, 1, 5));
+        auto* month =
+            d.calendar()->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        ASSERT_NE(month, nullptr);
+        EXPECT_EQ(month->text().toStdString(), "1月");
+        auto* view = d.calendar()->findChild<QTableView*>();
+        ASSERT_NE(view, nullptr);
+        // Row 0 is the weekday header; column 0 the week numbers.
+        QStringList week;
+        for (int column = 1; column <= 7; ++column)
+            week << view->model()->data(view->model()->index(0, column)).toString();
+        EXPECT_EQ(week.join(u' ').toStdString(), "日 月 火 水 木 金 土");
+    }
+    QLocale::setDefault(desktop);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace zarumina;
 using namespace zarumina::test;
@@ -368,3 +369,101 @@ TEST(Console, SectionListsShowTheirDigit) {
     EXPECT_GT(ink, 10);
     EXPECT_EQ(f.ctl().enteredSection(0), QStringLiteral("8"));
 }
+
+// ---- The digit lists: what a list shows is what it holds
+
+namespace {
+
+struct ListMove {
+    const char* name;
+    bool sectionList;  // a section list (List3) rather than a route list (List2)
+    int from;          // the digit chosen before, by a click (-1: none chosen, 0 shown)
+    std::function<void(QListWidget*)> move;
+    int shown;  // the digit at the top afterwards
+};
+
+void PrintTo(const ListMove& m, std::ostream* os) { *os << m.name; }
+
+void wheel(QListWidget* l, int notches) {
+    QWidget* port = l->viewport();
+    const QPoint at = port->rect().center();
+    QWheelEvent e(at, port->mapToGlobal(at), {}, QPoint(0, 120 * notches), Qt::NoButton, {},
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(port, &e);
+}
+
+// A click on a part of the list's scroll bar: its arrows or its track.
+void clickBar(QListWidget* l, QStyle::SubControl part) {
+    QScrollBar* bar = l->verticalScrollBar();
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = Qt::Vertical;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    const QRect r = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, r.center());
+}
+
+void key(QListWidget* l, Qt::Key k) {
+    l->setFocus();
+    QTest::keyClick(l, k);
+}
+
+// The digit the list shows: the one at the top of its window.
+QString shownDigit(QListWidget* l) {
+    const QListWidgetItem* item = l->itemAt(l->viewport()->width() / 2, 1);
+    return item ? item->text() : QString();
+}
+
+// The list shows one digit: a notch of the wheel, like an arrow, moves it by one.
+const ListMove kListMoves[] = {
+    {"WheelDown", false, 3, [](QListWidget* l) { wheel(l, -1); }, 4},
+    {"WheelUp", true, 5, [](QListWidget* l) { wheel(l, 1); }, 4},
+    {"WheelWithNothingChosen", false, -1, [](QListWidget* l) { wheel(l, -1); }, 1},
+    {"DownArrow", false, 3, [](QListWidget* l) { clickBar(l, QStyle::SC_ScrollBarAddLine); }, 4},
+    {"UpArrow", true, 3, [](QListWidget* l) { clickBar(l, QStyle::SC_ScrollBarSubLine); }, 2},
+    {"DownArrowWithNothingChosen", true, -1,
+     [](QListWidget* l) { clickBar(l, QStyle::SC_ScrollBarAddLine); }, 1},
+    {"DownKey", false, 3, [](QListWidget* l) { key(l, Qt::Key_Down); }, 4},
+    {"PageDownKey", true, 3, [](QListWidget* l) { key(l, Qt::Key_PageDown); }, 4},
+    {"PageUpKey", false, 3, [](QListWidget* l) { key(l, Qt::Key_PageUp); }, 2},
+};
+
+class DigitList : public ::testing::TestWithParam<ListMove> {};
+
+}  // namespace
+
+TEST_P(DigitList, ChoosesTheDigitItBringsIntoView) {
+    const ListMove& m = GetParam();
+    RunFixture f;
+    f.opt().controls().txtSelectSound[0]->setText(QStringLiteral("route-set.wav"));
+    f.opt().controls().txtSelectSound[1]->setText(QStringLiteral("key.wav"));
+    f.entry().Frame1_DblClick(1);  // the lists in front
+    QListWidget* list = m.sectionList ? f.ctl().ui.List3[1] : f.ctl().ui.List2[2];
+    if (m.from >= 0) {
+        list->scrollToItem(list->item(m.from));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(m.from)).center());
+        ASSERT_EQ(list->currentRow(), m.from);
+    }
+    f.sound.played.clear();
+
+    m.move(list);
+
+    const QString digit = QString::number(m.shown);
+    EXPECT_EQ(shownDigit(list), digit);
+    // "リセット" takes what is shown.
+    EXPECT_EQ(m.sectionList ? f.ctl().enteredSection(0) : f.ctl().enteredRoute(0), digit);
+    // With the click sound of its list: "系統設定時のサウンド：" for a section list, the
+    // key sound for a route list.
+    ASSERT_EQ(f.sound.played.size(), 1u);
+    EXPECT_EQ(f.sound.played[0].channel, QStringLiteral("S1"));
+    EXPECT_EQ(f.sound.played[0].file,
+              m.sectionList ? QStringLiteral("route-set.wav") : QStringLiteral("key.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, DigitList, ::testing::ValuesIn(kListMoves),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -177,6 +177,44 @@ INSTANTIATE_TEST_SUITE_P(Boxes, StartFolder,
                          }),
                          rowName<StartCase>);
 
+// The plugin's "...": the folder of the plugin chosen now, else the "plugins" folder that
+// comes with the program, never the folder of the last dialog.
+struct PluginStartCase {
+    std::string name;
+    QString box;         // txtSeiriPlgDir; "@" stands for the working folder
+    bool pluginsFolder;  // the working folder has "plugins"
+    QString start;
+};
+
+class PluginStartFolder : public Pickers, public ::testing::WithParamInterface<PluginStartCase> {};
+
+TEST_P(PluginStartFolder, IsThePluginsOwnFolder) {
+    const PluginStartCase& r = GetParam();
+    work.makeFolder(QStringLiteral("sounds"));
+    work.makeFolder(QStringLiteral("own"));
+    if (r.pluginsFolder) work.makeFolder(QStringLiteral("plugins"));
+    auto withWork = [this](QString s) { return s.replace(u'@', work.path()); };
+    // A sound chosen in "sounds" just before.
+    companion().fileAnswer = work.path() + QStringLiteral("/sounds/a.wav");
+    opt().controls().cmdSelectSound[0]->click();
+    opt().controls().txtSeiriPlgDir->setText(withWork(r.box));
+    companion().fileAnswer.clear();
+    opt().controls().Command1->click();
+    ASSERT_EQ(companion().fileAsks.size(), 2u);
+    EXPECT_EQ(companion().fileAsks[1].title, QStringLiteral("プラグインの選択"));
+    EXPECT_EQ(companion().fileAsks[1].startFolder, withWork(r.start));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, PluginStartFolder,
+                         ::testing::ValuesIn(std::vector<PluginStartCase>{
+                             {"NoPluginAndAPluginsFolder", "", true, "@/plugins"},
+                             {"NoPluginNorAPluginsFolder", "", false, "@"},
+                             {"AChosenPlugin", "@/own/x.4SP", true, "@/own"},
+                             {"RelativeToTheWorkingFolder", "own/x.4SP", true, "@/own"},
+                             {"APluginInAMissingFolder", "@/gone/x.4SP", true, "@"},
+                         }),
+                         rowName<PluginStartCase>);
+
 // ---- Folder pickers ----
 
 class FolderPicker : public Pickers, public ::testing::WithParamInterface<int> {};

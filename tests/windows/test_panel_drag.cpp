@@ -244,4 +244,38 @@ TEST(PanelDrag, ADoubleClickOnTheSurfaceStartsADragOneOnACellOpensItsDialog) {
     }
 }
 
+// A drag whose release lands elsewhere (with the window system, which had the pointer, or
+// outside the program): a motion without the button after it is a mere motion, and the
+// panel stays where the drag left it.
+TEST(PanelDrag, AMotionWithoutTheButtonAfterAReleaseElsewhereMovesNothing) {
+    QApplication::setStartDragDistance(kDragDistance);
+    RunFixture f;
+    Form1& panel = f.panel();
+    // Motions without a button reach the panel as they do where anything tracks the mouse
+    // (Qt drops them otherwise): the drag itself must tell them apart.
+    panel.setMouseTracking(true);
+    for (const bool systemTakes : {true, false}) {
+        SCOPED_TRACE(systemTakes ? "the window system took the drag" : "the panel moved itself");
+        panel.move(200, 150);
+        Requests requests;
+        requests.systemTakes = systemTakes;
+        panel.setWindowMoveRequests(requests.fake());
+        const QPoint at = panel.mapToGlobal(pressPlace(panel, On::Surface));
+        send(&panel, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send(&panel, QEvent::MouseMove, at + QPoint(4, 3), Qt::NoButton, Qt::LeftButton);
+        send(&panel, QEvent::MouseMove, at + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+        const QPoint dragged = panel.pos();
+        // No release reaches the panel; the pointer goes on with the button up.
+        send(&panel, QEvent::MouseMove, at + QPoint(90, 70), Qt::NoButton, Qt::NoButton);
+        send(&panel, QEvent::MouseMove, at + QPoint(-40, 10), Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(panel.pos(), dragged);
+        EXPECT_EQ(requests.starts, 1);
+        // A later click asks for nothing.
+        send(&panel, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send(&panel, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(requests.starts, 1);
+        EXPECT_EQ(panel.pos(), dragged);
+    }
+}
+
 }  // namespace

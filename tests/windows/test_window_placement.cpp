@@ -9,6 +9,10 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -43,6 +47,49 @@ INSTANTIATE_TEST_SUITE_P(
                       InsideCase{"WiderThanTheArea", QRect(200, 100, 1200, 200), QPoint(0, 100)},
                       InsideCase{"TallerThanTheArea", QRect(100, 50, 300, 900), QPoint(100, 30)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A desktop of two screens whose panels and docks leave less than the screens: a 1920 x 1080
+// primary with a 32-pixel bar at the top and a 48-pixel dock at the bottom, and a 1280 x
+// 1024 screen on its right with a 64-pixel dock at its left edge.
+const std::vector<ScreenArea> kDocked = {
+    {QRect(0, 0, 1920, 1080), QRect(0, 32, 1920, 1000)},
+    {QRect(1920, 0, 1280, 1024), QRect(1984, 0, 1216, 1024)},
+};
+
+struct SavedCase {
+    const char* name;
+    QRect frame;                     // the window at its saved place
+    std::optional<QPoint> expected;  // where it goes; empty: it stays where it is
+};
+
+class SavedAmongScreens : public ::testing::TestWithParam<SavedCase> {};
+
+TEST_P(SavedAmongScreens, GoesInsideTheFreeAreaOfItsScreen) {
+    EXPECT_EQ(savedPlaceAmong(GetParam().frame, kDocked), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavedAmongScreens,
+    ::testing::Values(
+        SavedCase{"InsideThePrimary", QRect(100, 100, 582, 292), QPoint(100, 100)},
+        SavedCase{"UnderTheTopBar", QRect(100, 0, 582, 292), QPoint(100, 32)},
+        SavedCase{"OverTheBottomDock", QRect(1500, 1000, 360, 200), QPoint(1500, 832)},
+        // The console's corner of the whole screen lies under the dock.
+        SavedCase{"InTheScreensCorner", QRect(1560, 880, 360, 200), QPoint(1560, 832)},
+        SavedCase{"UnderTheSecondScreensDock", QRect(1950, 300, 582, 292), QPoint(1984, 300)},
+        SavedCase{"MostlyOnTheSecondScreen", QRect(1900, 1000, 360, 200), QPoint(1984, 824)},
+        SavedCase{"OnNoScreen", QRect(4000, 100, 582, 292), std::nullopt},
+        SavedCase{"AboveAllScreens", QRect(100, -400, 582, 292), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Of the screen the window lies on most, else the primary's.
+TEST(AvailableArea, IsTheFreePartOfTheScreenUnderTheWindow) {
+    EXPECT_EQ(availableAreaFor(QRect(10, 10, 100, 100), kDocked), QRect(0, 32, 1920, 1000));
+    EXPECT_EQ(availableAreaFor(QRect(1800, 10, 400, 100), kDocked), QRect(1984, 0, 1216, 1024));
+    EXPECT_EQ(availableAreaFor(QRect(5000, 10, 100, 100), kDocked), QRect(0, 32, 1920, 1000));
+    EXPECT_TRUE(reachableOnAScreen(QRect(3190, 1000, 100, 100), kDocked));
+    EXPECT_FALSE(reachableOnAScreen(QRect(3200, 0, 100, 100), kDocked));
+}
 
 QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
@@ -163,6 +210,31 @@ TEST(WindowPlacement, AWaylandDesktopRunsTheProgramThroughX) {
             EXPECT_FALSE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) << c.name;
     }
     for (int i = 0; i < 3; ++i) set(names[i], had[i] ? saved[i].constData() : nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A window of the program minimised all the same (by a window manager's key, or one that
+// offers minimise anyway) comes back when the console or the panel comes to the front, so
+// that the modal options window never leaves the other two greyed with no way back.
+TEST(MinimisedWindows, ComeBackWhenTheConsoleOrThePanelIsActivated) {
+    for (const bool byPanel : {false, true}) {
+        SCOPED_TRACE(byPanel ? "the panel" : "the console");
+        RunFixture f;
+        f.opt().show();
+        f.opt().setWindowState(Qt::WindowMinimized);
+        f.ctl().setWindowState(Qt::WindowMinimized);
+        ASSERT_TRUE(f.opt().isMinimized());
+        QWidget& front = byPanel ? static_cast<QWidget&>(f.panel()) : f.ctl();
+        front.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+        EXPECT_FALSE(f.opt().isMinimized());
+        EXPECT_FALSE(f.ctl().isMinimized());
+        EXPECT_TRUE(f.opt().isVisible());
+        f.opt().hide();
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/CommandLine.h"
 
 #include "common/Subcommands.h"
+#include "common/ToolOutput.h"
 
 using namespace zarumina;
 using namespace zarumina::tools;
@@ -79,14 +80,7 @@ std::vector<float> click() {
     return out;
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "demosound: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
+bool writeBytes(const QString& path, const QByteArray& bytes) { return writeOutput(path, bytes); }
 
 bool writeWave(const QDir& dir, const char* name, const std::vector<float>& sound) {
     return writeBytes(dir.filePath(QString::fromLatin1(name)), encodeWave(toPcm(sound), kRate));
@@ -94,7 +88,10 @@ bool writeWave(const QDir& dir, const char* name, const std::vector<float>& soun
 
 int sounds(const QString& folder) {
     QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral("."))) return 1;
+    if (!dir.mkpath(QStringLiteral("."))) {
+        err(QStringLiteral("%1: cannot make the folder").arg(folder));
+        return 1;
+    }
     bool ok = true;
 
     std::vector<float> s;
@@ -140,6 +137,7 @@ int sounds(const QString& folder) {
                    500000, {11}));
     ok &= writeBytes(dir.filePath(QStringLiteral("click.mid")),
                      encodeMidi({{0, 30, 96, 90, 0}}, 480, 500000, {80}));
+    // Every sound is tried, so that each failure is said.
     return ok ? 0 : 1;
 }
 

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -85,7 +84,7 @@ int dump(const QString& path) {
         err(QStringLiteral("%1: a text is not valid Shift-JIS; building the text back "
                            "gives other bytes")
                 .arg(path));
-    return 0;
+    return flushed() ? 0 : 1;
 }
 
 int build(const QString& in, const QString& out) {
@@ -113,10 +112,10 @@ int build(const QString& in, const QString& out) {
         return 1;
     }
     // Written to a temporary file beside OUT and renamed over it only when complete.
-    QSaveFile dst(out);
-    if (!dst.open(QIODevice::WriteOnly) || dst.write(*bytes) != bytes->size() || !dst.flush() ||
-        !dst.commit()) {
-        err(QStringLiteral("%1: %2").arg(out, dst.errorString()));
+    OutputFile dst(out);
+    dst.refuseInput(src, in);
+    if (!dst.open() || !dst.writeAll(*bytes) || !dst.commit()) {
+        err(dst.describe());
         return 1;
     }
     for (const SettingsRefusal& r : refusedFields(*settings))
@@ -136,6 +135,7 @@ int check(const QString& path) {
         printTo(stdout, QStringLiteral("ok: the program applies it\n"));
     else
         printTo(stdout, QStringLiteral("refused: the program applies none of it\n"));
+    if (!flushed()) return 1;
     return refused.empty() ? 0 : 1;
 }
 
@@ -156,7 +156,9 @@ int main(int argc, char** argv) {
         subcommandUsage(QStringLiteral("in4tool"), commands) +
         QStringLiteral("\n\n"
                        "dump   the fields as text (UTF-8), one a line: number,name,value\n"
-                       "build  OUT from that text; OUT is left untouched on any error\n"
+                       "build  OUT from that text; OUT is left untouched on any error (\"-\":\n"
+                       "       standard output; a FIFO or device is written into, never\n"
+                       "       replaced; never over TEXT)\n"
                        "check  what the program would refuse and why (exit 1 if it would)\n\n"
                        "Exit status: 0 done, 1 refused or unusable input, 2 wrong command "
                        "line."));

@@ -35,6 +35,7 @@
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
+#include "platform/OutputFile.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
@@ -47,6 +48,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "common/ImageOutput.h"
+#include "common/ToolOutput.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -55,9 +59,10 @@ namespace {
 
 using namespace zarumina;
 
-// Makes out (a GIF or a video, by its name) from the frames in folder with ffmpeg.
+// Makes out (a GIF or a video, by its name) from the frames in folder with ffmpeg. ffmpeg
+// writes into scratch; the result then replaces out only whole, as every output does.
 int encodeFrames(const QString& ffmpeg, const QString& folder, double fps, const QString& out,
-                 bool gif) {
+                 bool gif, const QString& scratch) {
     QStringList args{
         QStringLiteral("-y"),         QStringLiteral("-nostdin"),
         QStringLiteral("-loglevel"),  QStringLiteral("error"),
@@ -71,8 +76,11 @@ int encodeFrames(const QString& ffmpeg, const QString& folder, double fps, const
     } else {
         args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
     }
-    // An absolute path: a name that begins with '-' is a file, never an option.
-    args << QFileInfo(out).absoluteFilePath();
+    // The output's own suffix tells ffmpeg the format; the name is its own, never an
+    // option.
+    const QString made =
+        QDir(scratch).filePath(QStringLiteral("encoded.") + QFileInfo(out).suffix());
+    args << made;
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(ffmpeg, args);
@@ -82,13 +90,38 @@ int encodeFrames(const QString& ffmpeg, const QString& folder, double fps, const
                      out.toUtf8().constData());
         return 1;
     }
+    QFile result(made);
+    if (!result.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "panel-snapshot: ffmpeg wrote no %s\n", out.toUtf8().constData());
+        return 1;
+    }
+    OutputFile file(out);
+    if (!file.open()) {
+        tools::err(file.describe());
+        return 1;
+    }
+    char chunk[65536];
+    for (qint64 n; (n = result.read(chunk, sizeof chunk)) > 0;)
+        if (!file.writeAll(QByteArrayView(chunk, n))) break;
+    if (result.error() != QFileDevice::NoError || !file.commit()) {
+        tools::err(file.failure().isEmpty() ? made + QStringLiteral(": ") + result.errorString()
+                                            : file.describe());
+        return 1;
+    }
     return 0;
+}
+
+// Qt's own notes ("This plugin does not support raise()" on the offscreen platform, and
+// the like) are not the tool's: standard error carries only what the tool says.
+void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietQt);
     QApplication app(argc, argv);
     setProgramIdentity(QStringLiteral("panel-snapshot"));
     QApplication::setStyle(QStringLiteral("Fusion"));
@@ -168,16 +201,20 @@ int main(int argc, char** argv) {
     if (!fpsOk || !(frameRate > 0) || frameRate > 240)
         return commandLineError(QStringLiteral("--fps takes a number above 0, at most 240"));
     const bool wantFrames = cli.isSet(frames) || cli.isSet(gif) || cli.isSet(video);
+    // Without ffmpeg the frames of --frames are still written; the GIF or video is then
+    // refused at the end. Without --frames there is nothing to do, and that is said first.
     QString ffmpeg;
-    if (cli.isSet(gif) || cli.isSet(video)) {
+    const bool wantEncoding = cli.isSet(gif) || cli.isSet(video);
+    auto noFfmpeg = [&] {
+        std::fprintf(stderr,
+                     "panel-snapshot: --%s needs ffmpeg, which is not installed (Debian "
+                     "package ffmpeg)\n",
+                     cli.isSet(gif) ? "gif" : "video");
+        return 1;
+    };
+    if (wantEncoding) {
         ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-        if (ffmpeg.isEmpty()) {
-            std::fprintf(stderr,
-                         "panel-snapshot: --%s needs ffmpeg, which is not installed (Debian "
-                         "package ffmpeg)\n",
-                         cli.isSet(gif) ? "gif" : "video");
-            return 1;
-        }
+        if (ffmpeg.isEmpty() && !cli.isSet(frames)) return noFfmpeg();
     }
 
     // The file route setting will open, as it forms the name.
@@ -233,26 +270,20 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     Form1& panel = run.panel();
-    auto print = [](const QString& line) {
-        std::fputs((line + u'\n').toUtf8().constData(), stdout);
-    };
+    auto print = [](const QString& line) { tools::out(line); };
     for (int k = 1; k <= 18; ++k)
         print(QStringLiteral("%1\t%2\t%3")
                   .arg(k)
                   .arg(panel.ticketLabel(k).text(), panel.fareCell(k).shownCells()));
     print(QStringLiteral("stop\t") + panel.stopNameLine().text());
+    if (!tools::flushed()) return 1;
 
-    if (cli.isSet(png) && !panel.snapshot().save(cli.value(png), "PNG")) {
-        std::fprintf(stderr, "panel-snapshot: cannot write %s\n",
-                     cli.value(png).toUtf8().constData());
-        return 1;
-    }
+    // No picture is written over a file the run read.
+    const QStringList inputs{farePath, settingsFile, cli.value(plugin)};
+    if (cli.isSet(png) && !tools::writePng(cli.value(png), panel.snapshot(), inputs)) return 1;
     if (cli.isSet(ticketPng) &&
-        !run.console().preview().image().save(cli.value(ticketPng), "PNG")) {
-        std::fprintf(stderr, "panel-snapshot: cannot write %s\n",
-                     cli.value(ticketPng).toUtf8().constData());
+        !tools::writePng(cli.value(ticketPng), run.console().preview().image(), inputs))
         return 1;
-    }
     if (!wantFrames) return 0;
 
     QTemporaryDir scratch;
@@ -262,22 +293,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int count = PanelFrames::frameCount(frameSeconds, frameRate);
-    QString failed;
+    bool written = true;
     recorder->record(count, frameRate, [&](int n, const QImage& picture) {
         const QString file =
             QDir(frameFolder).filePath(QStringLiteral("frame-%1.png").arg(n, 5, 10, QChar(u'0')));
-        if (picture.save(file, "PNG")) return true;
-        failed = file;
-        return false;
+        written = tools::writePng(file, picture);
+        return written;
     });
-    if (!failed.isEmpty()) {
-        std::fprintf(stderr, "panel-snapshot: cannot write %s\n", failed.toUtf8().constData());
-        return 1;
-    }
-    if (cli.isSet(gif) && encodeFrames(ffmpeg, frameFolder, frameRate, cli.value(gif), true) != 0)
+    if (!written) return 1;
+    if (wantEncoding && ffmpeg.isEmpty()) return noFfmpeg();
+    QTemporaryDir encoded;
+    if (cli.isSet(gif) &&
+        encodeFrames(ffmpeg, frameFolder, frameRate, cli.value(gif), true, encoded.path()) != 0)
         return 1;
     if (cli.isSet(video) &&
-        encodeFrames(ffmpeg, frameFolder, frameRate, cli.value(video), false) != 0)
+        encodeFrames(ffmpeg, frameFolder, frameRate, cli.value(video), false, encoded.path()) != 0)
         return 1;
     return 0;
 }

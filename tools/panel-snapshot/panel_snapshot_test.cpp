@@ -180,6 +180,38 @@ TEST_F(PanelSnapshotPictures, SaysWhenTheToolForClipsIsMissing) {
     EXPECT_TRUE(gif.out.isEmpty());
 }
 
+// Without ffmpeg the frames of --frames are still written; then the GIF is refused.
+TEST_F(PanelSnapshotPictures, WritesTheFramesEvenWithoutTheToolForClips) {
+    writeLongRoute();
+    QTemporaryDir noTools;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", noTools.path().toLocal8Bit());
+    const QString frames = dir.filePath(QStringLiteral("frames"));
+    const ToolRun r =
+        run({"--frames", frames, "--seconds", "1", "--fps", "2", "--gif", dir.filePath("a.gif")});
+    qputenv("PATH", path);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("panel-snapshot: --gif needs ffmpeg, which is not installed "
+                                    "(Debian package ffmpeg)\n"));
+    EXPECT_EQ(QDir(frames).entryList(QDir::Files, QDir::Name),
+              (QStringList{"frame-00000.png", "frame-00001.png"}));
+    EXPECT_FALSE(QFile::exists(dir.filePath("a.gif")));
+}
+
+// Standard error is the tool's own: Qt's notes of the platform (no runtime folder, a
+// window the offscreen platform cannot raise) are not printed.
+TEST_F(PanelSnapshotPictures, PrintsNothingButItsOwnMessagesOnStandardError) {
+    writeLongRoute();
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const ToolRun r = run({"--png", dir.filePath("panel.png")});
+    if (!runtime.isNull()) qputenv("XDG_RUNTIME_DIR", runtime);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, QString());
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("stop\tフェリーターミナル\n")))
+        << r.out.toStdString();
+}
+
 TEST_F(PanelSnapshotPictures, RefusesBadZoomsSecondsAndRates) {
     const struct {
         QStringList args;

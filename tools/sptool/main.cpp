@@ -8,6 +8,7 @@
 #include "data/TicketPlugin.h"
 #include "platform/CommandLine.h"
 
+#include "common/ImageOutput.h"
 #include "common/Subcommands.h"
 #include "common/ToolOutput.h"
 
@@ -65,7 +66,8 @@ struct RenderOptions {
     }
 };
 
-int render(const TicketPlugin& plugin, const QCommandLineParser& cli, const RenderOptions& o) {
+int render(const QString& file, const TicketPlugin& plugin, const QCommandLineParser& cli,
+           const RenderOptions& o) {
     std::map<QString, QString> opt;
     for (const QCommandLineOption& option : o.all())
         if (cli.isSet(option)) opt[option.names().constFirst()] = cli.value(option);
@@ -98,11 +100,7 @@ int render(const TicketPlugin& plugin, const QCommandLineParser& cli, const Rend
     v.ticket = static_cast<int16_t>(ticket);
     v.row = static_cast<int16_t>(row);
     v.company = static_cast<int16_t>(company);
-    if (!renderTicket(plugin, v).save(opt["png"], "PNG")) {
-        err(QStringLiteral("sptool: cannot write ") + opt[QStringLiteral("png")]);
-        return 1;
-    }
-    return 0;
+    return writePng(opt[QStringLiteral("png")], renderTicket(plugin, v), {file}) ? 0 : 1;
 }
 
 }  // namespace
@@ -144,7 +142,7 @@ int main(int argc, char** argv) {
     if (command == u"check") {
         if (!load(file)) return 1;
         out(file + QStringLiteral(": a valid ticket plugin"));
-        return 0;
+        return flushed() ? 0 : 1;
     }
     if (command == u"info") {
         const auto plugin = load(file);
@@ -154,11 +152,11 @@ int main(int argc, char** argv) {
         out(plugin->comment);
         out(QString());
         for (const QString& name : plugin->companies) out(name);
-        return 0;
+        return flushed() ? 0 : 1;
     }
     if (!cli.isSet(renderOptions.png))
         return commandLineError(QStringLiteral("render: --png is required"));
     const auto plugin = load(file);
     if (!plugin) return 1;
-    return render(*plugin, cli, renderOptions);
+    return render(file, *plugin, cli, renderOptions);
 }

@@ -16,7 +16,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include "common/Subcommands.h"
@@ -56,7 +55,8 @@ QString description() {
                "build reads UTF-8 lines (empty lines skipped) and writes the broadcast file in\n"
                "Shift-JIS with CR LF line ends, each line in the one form the program reads\n"
                "back unchanged; a line the program would refuse is named and nothing is\n"
-               "written. OUT is written only when every line is good.\n"
+               "written. OUT is written only when every line is good (\"-\": standard output;\n"
+               "a FIFO or device is written into, never replaced; never over IN).\n"
                "dump reads a broadcast file as the program does and writes its lines as UTF-8;\n"
                "a file the program would refuse is named with its line.\n"
                "readings reads a readings file (readings.csv of the broadcast folder: lines\n"
@@ -87,9 +87,10 @@ int build(const QString& in, const QString& out) {
                                          what));
         return 1;
     };
-    QSaveFile dst(out);
-    if (!dst.open(QIODevice::WriteOnly)) {
-        err(QStringLiteral("%1: %2").arg(out, dst.errorString()));
+    OutputFile dst(out);
+    dst.refuseInput(src, in);
+    if (!dst.open()) {
+        err(dst.describe());
         return 1;
     }
     qint64 written = 0;
@@ -115,14 +116,14 @@ int build(const QString& in, const QString& out) {
         if (written > kMaxBroadcastFileBytes)
             return refuse(lineNo, QStringLiteral("a broadcast file holds at most %1 bytes")
                                       .arg(kMaxBroadcastFileBytes));
-        if (dst.write(*bytes + "\r\n") != bytes->size() + 2) {
-            err(QStringLiteral("%1: %2").arg(out, dst.errorString()));
+        if (!dst.writeAll(*bytes + "\r\n")) {
+            err(dst.describe());
             return 1;
         }
     }
     if (written == 0) return refuse(0, QStringLiteral("no lines: the program reads no empty file"));
     if (!dst.commit()) {
-        err(QStringLiteral("%1: %2").arg(out, dst.errorString()));
+        err(dst.describe());
         return 1;
     }
     return 0;

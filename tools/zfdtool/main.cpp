@@ -3,25 +3,28 @@
 // or timetable feed.
 //
 //   zfdtool dump FILE.zfd          CSV (UTF-8) on stdout, one line per record
-//   zfdtool build IN.csv OUT.zfd   OUT from CSV; OUT is left untouched on any error
+//   zfdtool build IN.csv OUT.zfd [--keep-width]   OUT from CSV; OUT untouched on any error
 //   zfdtool check FILE.zfd         record count and problems; exit 1 if unusable
-//   zfdtool from-table IN.csv OUT.zfd              from a triangular fare table
+//   zfdtool from-table IN.csv OUT.zfd [--keep-width]   from a triangular fare table
 //   zfdtool from-gtfs FEED OUT.zfd --route ROUTE_ID [--trip TRIP_ID] [--broadcast OUT.csv]
+//                     [--keep-width] [--max-file-size MIB] [--max-seconds S]
 //   zfdtool --help                 this, with the limits of what is read
 //
 // Exit status: 0 done, 1 refused or unusable input, 2 wrong command line.
 #include "data/BroadcastData.h"
 #include "data/CsvTable.h"
 #include "data/FareCsv.h"
+#include "data/FareCsvNames.h"
 #include "data/FareTableImport.h"
 #include "data/GtfsFeed.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "common/Subcommands.h"
@@ -31,8 +34,6 @@
 #include <cstdio>
 #include <new>
 
-#include <sys/stat.h>
-
 namespace {
 
 using namespace zarumina;
@@ -40,11 +41,12 @@ using namespace zarumina::tools;
 
 const char kUsage[] =
     "usage: zfdtool dump FILE.zfd\n"
-    "       zfdtool build IN.csv OUT.zfd\n"
+    "       zfdtool build IN.csv OUT.zfd [--keep-width]\n"
     "       zfdtool check FILE.zfd\n"
-    "       zfdtool from-table IN.csv OUT.zfd\n"
+    "       zfdtool from-table IN.csv OUT.zfd [--keep-width]\n"
     "       zfdtool from-gtfs FEED OUT.zfd --route ROUTE_ID [--trip TRIP_ID]\n"
-    "                         [--broadcast OUT.csv]\n"
+    "                         [--broadcast OUT.csv] [--keep-width]\n"
+    "                         [--max-file-size MIB] [--max-seconds S]\n"
     "       zfdtool --help";
 
 QString description() {
@@ -54,7 +56,10 @@ QString description() {
                "dump writes a fare file's records as CSV (UTF-8), one line each; build writes\n"
                "the fare file of such a CSV (OUT only once it is complete, never over IN);\n"
                "check tells what route setting would make of a fare file, and warns of\n"
-               "ticket numbers above %6, whose fares the panel's %6 cells never show.\n"
+               "ticket numbers above %6, whose fares the panel's %6 cells never show, and of\n"
+               "every character of a stop name that the stop-name line cannot draw (it\n"
+               "draws full-width characters, two bytes a cell: a half-width one takes half\n"
+               "a cell and shifts the rest, a user-defined one is in no font).\n"
                "\n"
                "from-table reads a triangular fare table saved as CSV (UTF-8 or Shift-JIS):\n"
                "line 1 a corner cell and the stops along the top, then a line per stop with\n"
@@ -67,14 +72,19 @@ QString description() {
                "the route's first trip in trips.txt unless --trip names one, its stops in\n"
                "stop_sequence order, ticket numbers by fare zone (zone_id), fares by\n"
                "fare_rules.txt and fare_attributes.txt. A zone pair without a rule is\n"
-               "written as -1 and listed as a warning; a route the feed does not run is\n"
-               "refused with the list of its routes. --broadcast also writes the\n"
+               "written as 0 (no fare) and listed as a warning; a route the feed does not\n"
+               "run is refused with the list of its routes. --broadcast also writes the\n"
                "route's broadcast file: \"次は、<stop>です。\" for each stop after the first,\n"
                "the last announced as the terminus.\n"
                "\n"
                "Both write each stop's fares per ticket number: the fare from where the\n"
                "ticket was issued, 0 for a ticket not yet issued, -1 in the columns beyond\n"
                "both the route's tickets and the %6 cells.\n"
+               "\n"
+               "build, from-table and from-gtfs write the half-width characters of stop\n"
+               "names (ASCII: the space, digits, letters, signs; half-width katakana) in their\n"
+               "full-width forms, which the stop-name line draws: \"テスト300\" as\n"
+               "\"テスト３００\", \"中町,三丁目\" as \"中町，三丁目\". --keep-width keeps them.\n"
                "\n"
                "What is read, and where reading stops:\n"
                "  Every input is a regular file (also through a symbolic link). A FIFO, socket\n"
@@ -85,20 +95,25 @@ QString description() {
                "  (%5 KiB; a record whose quoted name holds line breaks counts as one line),\n"
                "  and build takes at most %1 records. A fare table takes at most %2 bytes\n"
                "  and %1 stops.\n"
-               "  A feed file is read as a stream, at most %7 bytes (%8 MiB) of it and\n"
-               "  %9 bytes a record; a trip takes at most %1 stops and %10 fare zones. A zip\n"
-               "  with an entry outside its folder (an absolute name or \"..\") or that\n"
-               "  declares a needed file larger than that is refused.")
+               "  A feed file is read as a stream, at most %7 bytes (%8 MiB, --max-file-size)\n"
+               "  of it (of a zip's entry: as unpacked, whatever the zip declares) and %9\n"
+               "  bytes a record; the whole feed is read in at most %11 s (--max-seconds).\n"
+               "  A trip takes at most %1 stops and %10 fare zones. A zip with an entry\n"
+               "  outside its folder (an absolute name or \"..\") or that declares a needed\n"
+               "  file larger than that is refused. In a feed folder, a file that is no\n"
+               "  regular file is refused as what it is (a FIFO, a device, a looping link),\n"
+               "  and a symbolic link out of the folder is not followed.")
                .arg(kTableRows)
                .arg(kMaxFareCsvFileBytes)
                .arg(kMaxFareCsvFileBytes / (1024 * 1024))
                .arg(kMaxFareCsvLineBytes)
                .arg(kMaxFareCsvLineBytes / 1024)
                .arg(kPanelCells)
-               .arg(kMaxFeedFileBytes)
-               .arg(kMaxFeedFileBytes / (1024 * 1024))
+               .arg(kDefaultMaxFeedFileBytes)
+               .arg(kDefaultMaxFeedFileBytes / (1024 * 1024))
                .arg(kMaxFeedRecordBytes)
-               .arg(kMaxFeedZones);
+               .arg(kMaxFeedZones)
+               .arg(kDefaultMaxFeedSeconds);
 }
 
 int dump(const QString& path) {
@@ -123,31 +138,24 @@ int dump(const QString& path) {
     return 0;
 }
 
-// The same file as the open input (another path, a hard or symbolic link to it).
-bool isSameFile(const QFile& input, const QString& path) {
-    struct stat in {
-    }, other{};
-    return ::fstat(input.handle(), &in) == 0 &&
-           ::stat(QFile::encodeName(path).constData(), &other) == 0 && in.st_dev == other.st_dev &&
-           in.st_ino == other.st_ino;
-}
-
-int build(const QString& in, const QString& outPath) {
+int build(const QString& in, const QString& outPath, NameWidth width) {
     QFile src;
     if (!openForReading(src, in)) return 1;
-    if (isSameFile(src, outPath)) {
-        err(QStringLiteral("%1: the output is the input %2; nothing is written").arg(outPath, in));
+    // Checked and opened before the input is read: a wrong output is said at once. Written
+    // to a temporary file beside OUT and renamed over it only when complete; on any
+    // failure the temporary file is removed and OUT stays as it was.
+    OutputFile dst(outPath);
+    dst.refuseInput(src, in);
+    if (!dst.open()) {
+        err(dst.describe());
         return 1;
     }
-    // Written to a temporary file beside OUT and renamed over it only when complete; on
-    // any failure the temporary file is removed and OUT stays as it was.
-    QSaveFile dst(outPath);
-    if (!dst.open(QIODevice::WriteOnly)) {
-        err(QStringLiteral("%1: %2").arg(outPath, dst.errorString()));
-        return 1;
-    }
+    // Built in memory first (a fare file is small): the builder writes the count last.
+    QByteArray built;
+    QBuffer buffer(&built);
+    buffer.open(QIODevice::WriteOnly);
     FareCsvError error;
-    const auto n = buildFareFile(src, dst, &error);
+    const auto n = buildFareFile(src, buffer, &error, width);
     if (!n) {
         if (error.writing)
             err(QStringLiteral("%1: %2").arg(outPath, error.message));
@@ -157,8 +165,8 @@ int build(const QString& in, const QString& outPath) {
             err(QStringLiteral("%1: %2").arg(in, error.message));
         return 1;
     }
-    if (!dst.commit()) {
-        err(QStringLiteral("%1: %2").arg(outPath, dst.errorString()));
+    if (!dst.writeAll(built) || !dst.commit()) {
+        err(dst.describe());
         return 1;
     }
     if (*n < 2)
@@ -186,7 +194,8 @@ int check(const QString& path) {
                 if (!rec) break;
                 recs.push_back(std::move(*rec));
             }
-        for (const QString& w : ticketsBeyondPanel(recs)) out(QStringLiteral("warning: ") + w);
+        for (const QString& w : ticketsBeyondPanel(recs) + namesBeyondLine(recs))
+            out(QStringLiteral("warning: ") + w);
     }
     if (c.problemCount == 0) out(QStringLiteral("ok"));
     if (!flushed()) return 1;
@@ -194,25 +203,25 @@ int check(const QString& path) {
 }
 
 // Writes records as OUT (only when complete) and warns of what the panel cannot show.
-int writeRecords(const QString& outPath, const std::vector<RawFareRecord>& records) {
-    QSaveFile dst(outPath);
+int writeRecords(const QString& outPath, const std::vector<RawFareRecord>& records,
+                 const QStringList& inputs) {
     const QByteArray bytes = encodeFareFile(static_cast<int16_t>(records.size()), records);
-    if (!dst.open(QIODevice::WriteOnly) || dst.write(bytes) != bytes.size() || !dst.commit()) {
-        err(QStringLiteral("%1: %2").arg(outPath, dst.errorString()));
-        return 1;
-    }
+    if (!writeOutput(outPath, bytes, inputs)) return 1;
     for (const QString& w : ticketsBeyondPanel(records))
         err(QStringLiteral("%1: warning: %2").arg(outPath, w));
     return 0;
 }
 
-int fromTable(const QString& in, const QString& outPath) {
+// Names the line cannot draw that a conversion writes (with --keep-width, or characters no
+// full-width form replaces).
+void warnOfNames(const QString& outPath, const std::vector<RawFareRecord>& records) {
+    for (const QString& w : namesBeyondLine(records))
+        err(QStringLiteral("%1: warning: %2").arg(outPath, w));
+}
+
+int fromTable(const QString& in, const QString& outPath, NameWidth width) {
     QFile src;
     if (!openForReading(src, in)) return 1;
-    if (isSameFile(src, outPath)) {
-        err(QStringLiteral("%1: the output is the input %2; nothing is written").arg(outPath, in));
-        return 1;
-    }
     QString why;
     const auto bytes = readAtMost(src, kMaxFareCsvFileBytes, &why);
     if (!bytes) {
@@ -220,7 +229,7 @@ int fromTable(const QString& in, const QString& outPath) {
         return 1;
     }
     FareImportError error;
-    const auto table = importFareTable(decodeUtf8OrCp932(*bytes).text, &error);
+    const auto table = importFareTable(decodeUtf8OrCp932(*bytes).text, &error, width);
     if (!table) {
         QString where = in;
         if (error.line > 0) where += QStringLiteral(":%1").arg(error.line);
@@ -229,11 +238,13 @@ int fromTable(const QString& in, const QString& outPath) {
         return 1;
     }
     for (const QString& w : table->warnings) err(QStringLiteral("%1: warning: %2").arg(in, w));
-    return writeRecords(outPath, table->records);
+    warnOfNames(outPath, table->records);
+    return writeRecords(outPath, table->records, {in});
 }
 
 int fromGtfs(const QString& feedPath, const QString& outPath, const QString& route,
-             const QString& trip, const QString& broadcastPath) {
+             const QString& trip, const QString& broadcastPath, const FeedLimits& limits,
+             NameWidth width) {
     QString why;
     const auto feed = FeedFiles::open(feedPath, &why);
     if (!feed) {
@@ -241,7 +252,7 @@ int fromGtfs(const QString& feedPath, const QString& outPath, const QString& rou
         return 1;
     }
     GtfsError error;
-    const auto r = readGtfsRoute(*feed, route, trip, &error);
+    const auto r = readGtfsRoute(*feed, route, trip, &error, limits, width);
     if (!r) {
         err(QStringLiteral("%1: %2").arg(feedPath, error.text()));
         // A route the feed does not run: the ones it does, to choose from.
@@ -270,21 +281,45 @@ int fromGtfs(const QString& feedPath, const QString& outPath, const QString& rou
             broadcast += bytes + "\r\n";
         }
     }
-    if (const int status = writeRecords(outPath, r->fares.records); status != 0) return status;
-    if (!broadcastPath.isEmpty()) {
-        QSaveFile dst(broadcastPath);
-        if (!dst.open(QIODevice::WriteOnly) || dst.write(broadcast) != broadcast.size() ||
-            !dst.commit()) {
-            err(QStringLiteral("%1: %2").arg(broadcastPath, dst.errorString()));
+    warnOfNames(outPath, r->fares.records);
+    // Both outputs are checked and written before either replaces its old file.
+    OutputFile fares(outPath), announcements(broadcastPath);
+    fares.refuseInput(feedPath);
+    announcements.refuseInput(feedPath);
+    announcements.refuseInput(outPath);
+    const bool both = !broadcastPath.isEmpty();
+    if (both &&
+        QFileInfo(broadcastPath).absoluteFilePath() == QFileInfo(outPath).absoluteFilePath()) {
+        err(QStringLiteral("%1: --broadcast names the fare file; nothing is written").arg(outPath));
+        return 1;
+    }
+    const QByteArray bytes =
+        encodeFareFile(static_cast<int16_t>(r->fares.records.size()), r->fares.records);
+    for (OutputFile* f : {&fares, &announcements}) {
+        if (f == &announcements && !both) break;
+        if (!f->open() || !f->writeAll(f == &fares ? QByteArrayView(bytes) : broadcast)) {
+            err(f->describe());
             return 1;
         }
     }
+    if (!fares.commit() || (both && !announcements.commit())) {
+        err((fares.failure().isEmpty() ? announcements : fares).describe());
+        return 1;
+    }
+    for (const QString& w : ticketsBeyondPanel(r->fares.records))
+        err(QStringLiteral("%1: warning: %2").arg(outPath, w));
     int highest = 0;
     for (const RouteStop& s : r->stops) highest = std::max(highest, s.ticket);
-    out(QStringLiteral("trip %1: %2 stops, ticket numbers 1..%3")
-            .arg(r->tripId)
-            .arg(r->stops.size())
-            .arg(highest));
+    // On standard error when an output went to standard output, which then holds the file
+    // alone.
+    const QString summary = QStringLiteral("trip %1: %2 stops, ticket numbers 1..%3")
+                                .arg(r->tripId)
+                                .arg(r->stops.size())
+                                .arg(highest);
+    if (fares.isStandardOutput() || announcements.isStandardOutput())
+        err(summary);
+    else
+        out(summary);
     return flushed() ? 0 : 1;
 }
 
@@ -310,24 +345,60 @@ int run(const QStringList& arguments) {
                                        QStringLiteral("from-gtfs: also write the route's "
                                                       "broadcast file."),
                                        QStringLiteral("OUT.csv"));
-    cli.addOptions({route, trip, broadcast});
+    const QCommandLineOption keepWidth(
+        QStringLiteral("keep-width"),
+        QStringLiteral("build, from-table, from-gtfs: keep the half-width characters of stop "
+                       "names (default: their full-width forms)."));
+    const QCommandLineOption maxFileSize(
+        QStringLiteral("max-file-size"),
+        QStringLiteral("from-gtfs: read at most MIB MiB of each feed file, of a zip's entry as "
+                       "unpacked (default: %1).")
+            .arg(kDefaultMaxFeedFileBytes >> 20),
+        QStringLiteral("MIB"));
+    const QCommandLineOption maxSeconds(
+        QStringLiteral("max-seconds"),
+        QStringLiteral("from-gtfs: stop reading the feed after S seconds (default: %1).")
+            .arg(kDefaultMaxFeedSeconds),
+        QStringLiteral("S"));
+    cli.addOptions({route, trip, broadcast, keepWidth, maxFileSize, maxSeconds});
     if (const auto status = processCommandLine(cli, arguments)) return *status;
     const auto chosen = chooseSubcommand(cli, QStringLiteral("zfdtool"), commands);
     if (const int* status = std::get_if<int>(&chosen)) return *status;
     const auto& [command, args] = std::get<ChosenCommand>(chosen);
     const bool gtfs = command == u"from-gtfs";
     if (!gtfs)
-        for (const QCommandLineOption* o : {&route, &trip, &broadcast})
+        for (const QCommandLineOption* o : {&route, &trip, &broadcast, &maxFileSize, &maxSeconds})
             if (cli.isSet(*o))
                 return commandLineError(
                     QStringLiteral("--%1 belongs to from-gtfs").arg(o->names().first()));
+    if (cli.isSet(keepWidth) && (command == u"dump" || command == u"check"))
+        return commandLineError(
+            QStringLiteral("--keep-width belongs to build, from-table and from-gtfs"));
+    const NameWidth width = cli.isSet(keepWidth) ? NameWidth::Keep : NameWidth::FullWidth;
     if (command == u"dump") return dump(args[0]);
-    if (command == u"build") return build(args[0], args[1]);
+    if (command == u"build") return build(args[0], args[1], width);
     if (command == u"check") return check(args[0]);
-    if (command == u"from-table") return fromTable(args[0], args[1]);
+    if (command == u"from-table") return fromTable(args[0], args[1], width);
     if (!cli.isSet(route))
         return commandLineError(QStringLiteral("from-gtfs needs --route ROUTE_ID"));
-    return fromGtfs(args[0], args[1], cli.value(route), cli.value(trip), cli.value(broadcast));
+    FeedLimits limits;
+    for (const auto& [option, max] :
+         {std::pair{&maxFileSize, 1 << 20}, std::pair{&maxSeconds, 86400}}) {
+        if (!cli.isSet(*option)) continue;
+        bool ok = false;
+        const int v = cli.value(*option).toInt(&ok);
+        if (!ok || v < 1 || v > max)
+            return commandLineError(QStringLiteral("--%1 takes a whole number 1..%2, not \"%3\"")
+                                        .arg(option->names().first())
+                                        .arg(max)
+                                        .arg(cli.value(*option)));
+        if (option == &maxFileSize)
+            limits.maxFileBytes = qint64{v} << 20;
+        else
+            limits.maxTime = std::chrono::seconds(v);
+    }
+    return fromGtfs(args[0], args[1], cli.value(route), cli.value(trip), cli.value(broadcast),
+                    limits, width);
 }
 
 }  // namespace

@@ -96,16 +96,17 @@ INSTANTIATE_TEST_SUITE_P(
                   6,
                   {{1, 230}, {2, 210}, {3, 190}, {4, 170}},
                   "終点"},
-        // Stop k issues ticket k; a blank cell is no fare and leaves its cell dark.
-        TableCase{"DefaultTicketsAndABlank", ",A,B,C\nA\nB,170\nC,,170\n", 3, {{2, 170}}, "C"},
+        // Stop k issues ticket k; a blank cell is no fare and leaves its cell dark. (Names in
+        // ASCII are written full-width, as the stop-name line draws them.)
+        TableCase{"DefaultTicketsAndABlank", ",A,B,C\nA\nB,170\nC,,170\n", 3, {{2, 170}}, "Ｃ"},
         // The first stop: nothing is out yet.
-        TableCase{"FirstStop", ",A,B\nA\nB,170\n", 1, {}, "A"},
+        TableCase{"FirstStop", ",A,B\nA\nB,170\n", 1, {}, "Ａ"},
         // Tickets 17 to 19: cells 17 and 18 show theirs; 19 has no cell.
         TableCase{"TicketsPastTheCells",
                   "停留所,整理券,A,B,C,D\nA,17\nB,18,170\nC,19,190,170\nD,19,210,190,170\n",
                   4,
                   {{17, 210}, {18, 190}},
-                  "D"}),
+                  "Ｄ"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZfdtoolImport, ABadCellIsNamedAndNothingWritten) {
@@ -126,8 +127,9 @@ TEST_F(ZfdtoolImport, CheckWarnsOfTicketsAboveTheCells) {
               0);
     const ToolRun r = zfdtool({"check", path("7.zfd")});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, QStringLiteral("records: 3\nwarning: ticket 19 (B, C): the panel shows cells "
-                                    "1..18 only, so the fares of this ticket are not shown\nok\n"));
+    EXPECT_EQ(r.out,
+              QStringLiteral("records: 3\nwarning: ticket 19 (Ｂ, Ｃ): the panel shows cells "
+                             "1..18 only, so the fares of this ticket are not shown\nok\n"));
 }
 
 QString writeFeed(test::ToolFolder& t, bool withRules) {
@@ -156,8 +158,8 @@ TEST_F(ZfdtoolImport, FromGtfsGivesTheRouteAndItsAnnouncements) {
     const Panel at3 = panel(3);
     EXPECT_EQ(at3.cells, cells({{1, 170}, {2, 170}}));
     EXPECT_EQ(at3.stop, QStringLiteral("市役所前"));
-    const Panel at4 = panel(4);  // no rule from zone 2: -1 as the cell draws it
-    EXPECT_EQ(at4.cells, cells({{1, 210}, {2, -1}}));
+    const Panel at4 = panel(4);  // no rule from zone 2: 0, no fare, a dark cell
+    EXPECT_EQ(at4.cells, cells({{1, 210}}));
 
     QFile f(path("7tp.csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -166,7 +168,11 @@ TEST_F(ZfdtoolImport, FromGtfsGivesTheRouteAndItsAnnouncements) {
     ASSERT_EQ(parse.records.size(), 3u);
     EXPECT_EQ(parse.records[0].Text, QStringLiteral("次は、本町です。"));
     EXPECT_EQ(parse.records[2].Text, QStringLiteral("次は、終点、灯台下です。"));
+    // Every line steps the stop data, with the pre-broadcast sound 2, the terminus 3.
     for (const BroadcastRecord& rec : parse.records) EXPECT_EQ(rec.StepFlag, 1);
+    EXPECT_EQ(parse.records[0].SoundFlag, 2);
+    EXPECT_EQ(parse.records[1].SoundFlag, 2);
+    EXPECT_EQ(parse.records[2].SoundFlag, 3);
 }
 
 TEST_F(ZfdtoolImport, FromGtfsRefusals) {
@@ -189,6 +195,100 @@ TEST_F(ZfdtoolImport, FromGtfsRefusals) {
     EXPECT_EQ(zfdtool({"check", path("7.zfd"), "--route", "R"}).exitCode, 2);
     EXPECT_EQ(zfdtool({"from-gtfs", feed, path("7.zfd"), "--route"}).exitCode, 2);  // no value
 }
+
+// The limits of from-gtfs on the command line: a feed file read up to --max-file-size MiB,
+// values checked, options of from-gtfs refused elsewhere.
+TEST_F(ZfdtoolImport, FromGtfsLimitsOnTheCommandLine) {
+    const QString feed = writeFeed(*this, true);
+    QByteArray times = "trip_id,stop_id,stop_sequence\nt,A,1\nt,B,2\nt,C,3\nt,D,4\n";
+    while (times.size() <= 1 << 20) times += "u,A,1\n";
+    write("feed/stop_times.txt", times);
+    const ToolRun big =
+        zfdtool({"from-gtfs", feed, path("7.zfd"), "--route", "R", "--max-file-size", "1"});
+    EXPECT_EQ(big.exitCode, 1);
+    EXPECT_TRUE(big.err.startsWith(feed + QStringLiteral(": stop_times.txt: larger than 1048576 "
+                                                         "bytes")))
+        << big.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("7.zfd")));
+    EXPECT_EQ(zfdtool({"from-gtfs", feed, path("7.zfd"), "--route", "R", "--max-file-size", "2"})
+                  .exitCode,
+              0);
+    for (const QStringList& wrong :
+         {QStringList{"--max-file-size", "0"}, QStringList{"--max-file-size", "1x"},
+          QStringList{"--max-seconds", "-3"}, QStringList{"--max-seconds", ""}})
+        EXPECT_EQ(
+            zfdtool(QStringList{"from-gtfs", feed, path("8.zfd"), "--route", "R"} + wrong).exitCode,
+            2)
+            << wrong.join(' ').toStdString();
+    EXPECT_EQ(zfdtool({"build", path("in.csv"), path("8.zfd"), "--max-seconds", "5"}).exitCode, 2);
+    EXPECT_EQ(zfdtool({"check", path("7.zfd"), "--keep-width"}).exitCode, 2);
+}
+
+// Stop names with half-width characters: every conversion writes their full-width forms,
+// which the stop-name line draws, unless --keep-width; check then names what it cannot draw.
+struct WidthCase {
+    const char* name;
+    const char* command;
+    bool keep;
+};
+
+class ZfdtoolNameWidth : public ZfdtoolImport, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(ZfdtoolNameWidth, FullWidthUnlessKept) {
+    const QString command = QString::fromUtf8(GetParam().command);
+    QString in;
+    QStringList extra;
+    if (command == u"build") {
+        in = write("in.csv", "\"中町,三丁目\",1\nテスト300,2,170\n");
+    } else if (command == u"from-table") {
+        in = write("table.csv", ",\"中町,三丁目\",テスト300\n\"中町,三丁目\"\nテスト300,170\n");
+    } else {
+        QDir().mkpath(path("feed"));
+        write("feed/stops.txt",
+              "stop_id,stop_name,zone_id\nA,\"中町,三丁目\",Z1\nB,テスト300,Z2\n");
+        write("feed/trips.txt", "route_id,service_id,trip_id\nR,wd,t\n");
+        write("feed/stop_times.txt", "trip_id,stop_id,stop_sequence\nt,A,1\nt,B,2\n");
+        write("feed/fare_attributes.txt", "fare_id,price\nf170,170\n");
+        write("feed/fare_rules.txt", "fare_id,origin_id,destination_id\nf170,Z1,Z2\n");
+        in = path("feed");
+        extra = {"--route", "R"};
+    }
+    if (GetParam().keep) extra.append(QStringLiteral("--keep-width"));
+    const ToolRun made = zfdtool(QStringList{command, in, path("7.zfd")} + extra);
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QStringList lines = zfdtool({"dump", path("7.zfd")}).out.split(u'\n');
+    ASSERT_GE(lines.size(), 2);
+    const ToolRun check = zfdtool({"check", path("7.zfd")});
+    EXPECT_EQ(check.exitCode, 0);
+    if (GetParam().keep) {
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("\"中町,三丁目\",1,")))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("テスト300,2,170,")))
+            << lines[1].toStdString();
+        EXPECT_TRUE(check.out.contains(QStringLiteral(
+            "warning: record 1 (中町,三丁目): the stop-name line cannot draw \",\"")))
+            << check.out.toStdString();
+        EXPECT_TRUE(check.out.contains(QStringLiteral(
+            "warning: record 2 (テスト300): the stop-name line cannot draw \"3\", \"0\", \"0\"")))
+            << check.out.toStdString();
+    } else {
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("中町，三丁目,1,")))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("テスト３００,2,170,")))
+            << lines[1].toStdString();
+        EXPECT_EQ(check.out, QStringLiteral("records: 2\nok\n"));
+        EXPECT_EQ(panel(2).stop, QStringLiteral("テスト３００"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Conversions, ZfdtoolNameWidth,
+                         ::testing::Values(WidthCase{"Build", "build", false},
+                                           WidthCase{"BuildKept", "build", true},
+                                           WidthCase{"FromTable", "from-table", false},
+                                           WidthCase{"FromTableKept", "from-table", true},
+                                           WidthCase{"FromGtfs", "from-gtfs", false},
+                                           WidthCase{"FromGtfsKept", "from-gtfs", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The common command line: --version names the tool, an unknown option is named.
 TEST_F(ZfdtoolImport, CommandLine) {

@@ -79,11 +79,12 @@ TEST_F(Zfdtool, DumpOfShortFileFailsAfterTheCompleteRecords) {
     EXPECT_TRUE(r.err.contains(QStringLiteral("レコード 2"))) << r.err.toStdString();
 }
 
+// With the names kept as they are (the sample's holds a half-width comma).
 TEST_F(Zfdtool, DumpThenBuildIsByteIdentical) {
     const ToolRun d = run({"dump", write("2.zfd", sample())});
     ASSERT_EQ(d.exitCode, 0);
     write("2.csv", d.out.toUtf8());
-    const ToolRun b = run({"build", path("2.csv"), path("copy.zfd")});
+    const ToolRun b = run({"build", path("2.csv"), path("copy.zfd"), "--keep-width"});
     EXPECT_EQ(b.exitCode, 0) << b.err.toStdString();
     EXPECT_EQ(read("copy.zfd"), sample());
 }
@@ -203,7 +204,9 @@ TEST_F(Zfdtool, HelpStatesTheLimits) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* part :
          {"usage: zfdtool dump FILE.zfd", "regular file", "up to its 301st record",
-          "at most 67108864 bytes (64 MiB)", "at most 262144 bytes", "at most 301 records"})
+          "at most 67108864 bytes (64 MiB)", "at most 262144 bytes", "at most 301 records",
+          "at most 536870912 bytes (512 MiB, --max-file-size)", "at most 300 s (--max-seconds)",
+          "--keep-width"})
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(part))) << part << "\n" << r.out.toStdString();
 }
 
@@ -399,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return QStringList{"build", t.write("in.csv", line.repeated(256)),
                                           t.path("out.zfd")};
                    },
-                   0, 2 + 256 * (304 + 1), "", 0}),
+                   0, 2 + 256 * (304 + 2), "", 0}),  // "a" written full-width: two bytes
     rowName);
 
 TEST_F(Zfdtool, WrongCommandLineExits2) {
