@@ -185,8 +185,13 @@ bool ChimeiCtl_DX::TsugiwaBold() const { return d->tsugiwaBold; }
 void ChimeiCtl_DX::setTsugiwaBold(bool v) { d->tsugiwaBold = v; }
 
 void ChimeiCtl_DX::SetChimei(QString& text) {
-    d->sleeper.yieldEvents();
+    // The call takes its turn before it first yields: a name set during that yield (a
+    // step clicked meanwhile, with its own SetChimei) is newer, and this call, which
+    // returns after it, then leaves the line to it instead of drawing an older name over
+    // the newer stop's fares.
     const quint64 call = ++d->generation;
+    d->sleeper.yieldEvents();
+    if (call != d->generation) return;
 
     // The strip is cleared first; the empty text leaves it so and lets a running scroll
     // go on moving the empty strip until the next name arrives.

@@ -55,7 +55,9 @@ void StopDisplay::DispData(int16_t row) {
     }
 
     sleeper_.yieldEvents();
-    if (generation_ != mine) return;  // a newer stop was drawn during the yield
+    // A newer stop was drawn during the yield, or the display was cleared then: either
+    // way this stop's name is no longer to be shown.
+    if (generation_ != mine || console_.displayClearOn()) return;
 
     ChimeiCtl_DX& line = panel_.stopNameLine();
     const int16_t mode = options_.tsugiwaMode();

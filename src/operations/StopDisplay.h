@@ -28,7 +28,8 @@ public:
           sleeper_(sleeper) {}
     // row: a loaded row 1..301 of the fare table. A DispData that runs during this one's
     // yield (a step clicked meanwhile) has drawn a newer stop: this one then draws nothing
-    // more, so the panel never shows an older name over newer fares.
+    // more, so the panel never shows an older name over newer fares; nor does one during
+    // whose yield the display was cleared.
     void DispData(int16_t row);
 
 private:

@@ -8,6 +8,7 @@
 
 #include "controls/ChimeiCtl_DX.h"
 #include "support/Fakes.h"
+#include "support/RowNames.h"
 
 namespace zarumina {
 namespace {
@@ -170,6 +171,44 @@ TEST_F(ChimeiScroll, ANameThatArrivesDuringTheYieldAfterDrawingWins) {
     EXPECT_FALSE(ctl.isScrolling());  // the long call no longer starts a scroll of "本町"
     EXPECT_EQ(ctl.stripLeft(), 0.0f);
 }
+
+// A newer name set during either yield of an older SetChimei (another handler run from the
+// pending events) is what the line shows when both have returned: the older call, which
+// finishes last, must not draw or scroll its name over it.
+struct OvertakenCase {
+    const char* name;
+    int yield;  // the older call's yield (1 before drawing, 2 after) that runs the newer
+    QString older, newer;
+    bool scrolls;  // whether the newer name scrolls
+};
+using test::PrintTo;
+
+class OvertakenName : public ChimeiScroll, public ::testing::WithParamInterface<OvertakenCase> {};
+
+TEST_P(OvertakenName, TheNewerNameStays) {
+    const OvertakenCase& c = GetParam();
+    sleeper.hookAt = c.yield;
+    sleeper.hook = [&] { show(c.newer); };
+    show(c.older);
+    EXPECT_EQ(ctl.text(), c.newer);
+    EXPECT_EQ(ctl.isScrolling(), c.scrolls);
+    // The strip is the newer name's alone: the same as the newer name set by itself.
+    ChimeiCtl_DX alone{sleeper};
+    alone.setManualScroll(true);
+    QString t = c.newer;
+    alone.SetChimei(t);
+    EXPECT_EQ(ctl.stripImage(), alone.stripImage());
+    EXPECT_EQ(ctl.stripLeft(), alone.stripLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Yields, OvertakenName,
+    ::testing::Values(OvertakenCase{"ShortBeforeDrawingLong", 1, kLong12, kShort, false},
+                      OvertakenCase{"LongBeforeDrawingShort", 1, kShort, kLong10, true},
+                      OvertakenCase{"ShortBeforeDrawingShort", 1, u"大町"_qs, kShort, false},
+                      OvertakenCase{"ShortAfterDrawingLong", 2, kLong12, kShort, false},
+                      OvertakenCase{"LongAfterDrawingShort", 2, kShort, kLong10, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChimeiScroll, ATickDuringTheYieldDoesNotMoveTheNewNameByTheOldScroll) {
     ctl.setSpeed(200);
