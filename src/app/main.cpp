@@ -11,6 +11,7 @@
 // line ends with status 2 and a start without an X display with status 1, each with its
 // message on standard error.
 #include "app/FirstStart.h"
+#include "app/SettingsLock.h"
 #include "app/Zarumina.h"
 #include "platform/BackgroundStart.h"
 #include "platform/CommandLine.h"
@@ -241,6 +242,9 @@ private:
 
 int main(int argc, char** argv) {
     if (const auto status = answerWithoutDisplay(argc, argv)) return *status;
+    // Before any thread starts: each inherits the block of the signal by which a later
+    // start on the same settings file asks this run to come to the front.
+    zarumina::FrontRequests frontRequests;
 
     // While the program connects to the display and builds its windows.
     zarumina::BackgroundStart background;
@@ -275,23 +279,30 @@ int main(int argc, char** argv) {
     QTranslator qtJapanese;
     zarumina::installQtJapanese(qtJapanese);
 
-    QString settingsPath;
-    if (cli.parser.isSet(cli.settingsFile)) {
-        settingsPath = QFileInfo(cli.parser.value(cli.settingsFile)).absoluteFilePath();
-    } else {
-        settingsPath =
-            zarumina::mdlIniIoEx::defaultLocation(QCoreApplication::applicationFilePath());
-        zarumina::startFromDemoSettings(
-            settingsPath, zarumina::installedDemoFolder(QCoreApplication::applicationFilePath()));
-    }
+    const bool named = cli.parser.isSet(cli.settingsFile);
+    const QString settingsPath =
+        named ? QFileInfo(cli.parser.value(cli.settingsFile)).absoluteFilePath()
+              : zarumina::mdlIniIoEx::defaultLocation(QCoreApplication::applicationFilePath());
 
     AfterShowing afterShowing;
     RunMessages messages(afterShowing);
+    // One program per settings file: a second start asks whether to bring the first to
+    // the front or to run read-only.
+    zarumina::SettingsLock lock(settingsPath);
+    const auto access = lock.acquire(messages, &zarumina::SettingsLock::requestFront);
+    if (access == zarumina::SettingsLock::Start::BroughtToFront) return 0;
+    const bool readOnly = access == zarumina::SettingsLock::Start::ReadOnly;
+    if (!named && !readOnly)
+        zarumina::startFromDemoSettings(
+            settingsPath, zarumina::installedDemoFolder(QCoreApplication::applicationFilePath()));
     zarumina::RealSleeper sleeper;
     zarumina::SystemClock clock;
     zarumina::AudioMixer mixer;  // first, so that it is released last
     zarumina::mdlSndAPI sound(mixer, sleeper);
-    zarumina::SpeechEngine speech(mixer);
+    // The speech settings beside the settings file; those that earlier versions kept for
+    // every run serve until the run's own are written.
+    zarumina::SpeechEngine speech(mixer, zarumina::SpeechEngine::settingsFileBeside(settingsPath),
+                                  zarumina::SpeechEngine::formerSettingsFile(), readOnly);
     zarumina::SpeechSettingsUi speechSettings(speech);
     zarumina::Companion companion;
     zarumina::DesktopFolderOpener folders;
@@ -300,8 +311,11 @@ int main(int argc, char** argv) {
                                       &speechSettings, &companion, &folders, &saveFiles};
 
     background.fontsRead();
-    zarumina::Zarumina run(services, QCoreApplication::applicationFilePath(), settingsPath);
+    zarumina::Zarumina run(
+        services, QCoreApplication::applicationFilePath(), settingsPath,
+        readOnly ? zarumina::SettingsAccess::ReadOnly : zarumina::SettingsAccess::ReadWrite);
     run.start();
+    frontRequests.listen([&run] { run.bringToFront(); });
     afterShowing();
     return QApplication::exec();
 }
