@@ -527,6 +527,65 @@ xdotool key Left
 wait_for "the panel shows one stop back after a flick and ← (diff in $shots/flick-key-back-diff.png)" \
   10 panel_shows "$work/back1.png" flick-key-back
 
+begin 6d "the panel's zoom stays within the screen: 2x fits 1280x1024, 3x is refused, a kept 4x comes back at 2x"
+prefs_file="$work/config/zarumina/zarumina-panel.ini"
+xdotool windowactivate --sync "$panel" 2>>"$work/xdotool.log" ||
+  fail "the window manager does not activate the panel"
+xdotool key ctrl+equal
+wait_for "Ctrl+= doubles the panel in place" 10 client_is "$panel" 100 100 1164 584
+grep -qx 'zoom=2' "$prefs_file" || fail "the panel's preferences do not keep zoom 2: $(cat "$prefs_file" 2>&1)"
+# 3x (1746 x 876) would not fit: the key is refused, so the next Ctrl+- goes back to 1x.
+xdotool key ctrl+equal ctrl+minus
+wait_for "Ctrl+= at 2x changes nothing, Ctrl+- then gives 1x" 10 client_is "$panel" 100 100 582 292
+grep -qx 'zoom=1' "$prefs_file" || fail "the panel's preferences do not keep zoom 1: $(cat "$prefs_file" 2>&1)"
+wait_for "the panel shows the same stop at 1x (diff in $shots/zoom-back-diff.png)" 10 \
+  panel_shows "$work/back1.png" zoom-back
+# A second program on a settings file of its own, whose preferences keep 4x from a larger
+# screen: it starts beside the first, its panel at the largest size that fits, 2x.
+mkdir -p "$work/other"
+printf '[panel]\nzoom=4\n' >"$work/other/other-panel.ini"
+(cd "$work/demo" && exec env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$work/bin/zarumina" \
+  --settings "$work/other/other.in4") >>"$work/zarumina-other.log" 2>&1 &
+other_pid=$!
+other_panel() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$other_pid" --name "^${panel_title_prefix}" 2>/dev/null); do
+    echo "$id"
+    return 0
+  done
+  echo "no panel of the second program yet"
+  return 1
+}
+wait_for "the second program's panel appears" 20 other_panel
+other=$(other_panel)
+wait_for "the second program's panel comes back at 2x, not the kept 4x" 10 client_is "$other" 0 0 1164 584
+is_running "$app_pid" || fail "the first program ended when the second started"
+# (Should the block fail before this, the end of Xvfb ends the second program too.)
+stop_process "$other_pid"
+wait_for "the first panel shows its stop again once the second is gone (diff in $shots/zoom-alone-diff.png)" \
+  10 panel_shows "$work/back1.png" zoom-alone
+
+begin 6e "20 x (speech 送り, then 5 x →) while the speech plays: at rest the panel shows the terminus whole"
+# The keys come while the program announces (the chime and the speech block it, the keys
+# wait in the queue), so steps run inside the stop-name updates of earlier ones. At rest
+# the name, the fares and everything else on the panel are those of the current stop:
+# the terminus, stop 25 of the demo route.
+snapshot terminus --forward 24
+xdotool windowactivate --sync "$console" 2>>"$work/xdotool.log" ||
+  fail "the window manager does not activate the console"
+for i in $(seq 1 20); do
+  xdotool key --delay 1 period Right Right Right Right Right
+done
+wait_for "the panel shows the terminus whole (diff in $shots/speech-steps-diff.png)" 30 \
+  panel_shows "$work/terminus.png" speech-steps
+check_stop_shown speech-steps 25
+wait_for "the panel still shows the terminus whole (diff in $shots/speech-steps-later-diff.png)" 10 \
+  panel_shows "$work/terminus.png" speech-steps-later
+# Back to stop 2 for the steps that follow.
+for i in $(seq 1 23); do xdotool key --delay 15 Left; done
+wait_for "the panel shows stop 2 again (diff in $shots/speech-back-diff.png)" 20 \
+  panel_shows "$work/back1.png" speech-back
+
 begin 7 "Alt+F4 on the panel asks as the console's close does; No keeps both windows"
 xdotool windowactivate --sync "$panel" 2>>"$work/xdotool.log" ||
   fail "the window manager does not activate the panel"
