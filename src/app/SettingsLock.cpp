@@ -7,10 +7,11 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
-#include <pthread.h>
-#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
-#include <csignal>
+#include <cstddef>
+#include <cstring>
 
 namespace zarumina {
 
@@ -46,16 +47,29 @@ SettingsLock::Start SettingsLock::acquire(IMessageBox& messages,
     return Start::ReadOnly;
 }
 
-bool SettingsLock::requestFront(qint64 pid) {
-    return pid > 0 && ::kill(static_cast<pid_t>(pid), SIGUSR1) == 0;
+namespace {
+
+// The address of the requests of process pid: "\0zarumina-front-<pid>".
+socklen_t frontAddress(qint64 pid, sockaddr_un& addr) {
+    addr = {};
+    addr.sun_family = AF_UNIX;
+    const QByteArray name = "zarumina-front-" + QByteArray::number(pid);
+    std::memcpy(addr.sun_path + 1, name.constData(), static_cast<size_t>(name.size()));
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
 }
 
-FrontRequests::FrontRequests() {
-    sigset_t mask;
-    sigemptyset(&mask);
-    sigaddset(&mask, SIGUSR1);
-    if (pthread_sigmask(SIG_BLOCK, &mask, nullptr) != 0) return;
-    fd_ = ::signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC);
+}  // namespace
+
+bool SettingsLock::requestFront(qint64 pid) {
+    if (pid <= 0) return false;
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    sockaddr_un addr;
+    const socklen_t length = frontAddress(pid, addr);
+    const bool sent =
+        ::sendto(fd, "front", 5, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&addr), length) == 5;
+    ::close(fd);
+    return sent;
 }
 
 FrontRequests::~FrontRequests() {
@@ -63,16 +77,26 @@ FrontRequests::~FrontRequests() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void FrontRequests::listen(std::function<void()> onRequest) {
-    if (fd_ < 0) return;
+bool FrontRequests::listen(std::function<void()> onRequest) {
+    if (fd_ >= 0) return true;
+    fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd_ < 0) return false;
+    sockaddr_un addr;
+    const socklen_t length = frontAddress(::getpid(), addr);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), length) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
     onRequest_ = std::move(onRequest);
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
-        signalfd_siginfo info{};
+        char buffer[64];
         bool any = false;
-        while (::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) any = true;
+        while (::recv(fd_, buffer, sizeof buffer, 0) >= 0) any = true;
         if (any && onRequest_) onRequest_();
     });
+    return true;
 }
 
 }  // namespace zarumina

@@ -6,8 +6,9 @@
 // saves nothing at its end). A lock whose holder has ended (a crash, a kill) is stale and
 // taken over without a question; a settings file of another name has a lock of its own.
 //
-// The running program is brought to the front by a signal (SIGUSR1) to the holder's
-// process, which FrontRequests turns into an event of its own.
+// The running program is brought to the front by a datagram to its FrontRequests, a
+// socket of the abstract namespace named by the holder's process number (no file, gone
+// with the process).
 
 #include <QLockFile>
 #include <QSocketNotifier>
@@ -45,7 +46,8 @@ public:
 
     bool held() const { return lock_.isLocked(); }
 
-    // Sends the request to come to the front to process pid; false when it could not.
+    // Sends the request to come to the front to the FrontRequests of process pid; false
+    // when nothing listens there.
     static bool requestFront(qint64 pid);
 
 private:
@@ -53,19 +55,20 @@ private:
     QLockFile lock_;
 };
 
-// The requests of later starts to come to the front, as Qt events. Blocks SIGUSR1 in the
-// calling thread, so it must be made on the main thread before any other thread starts
-// (each inherits the block and the signal waits for this object to read it).
+// The requests of later starts to come to the front, as Qt events: a datagram socket
+// "zarumina-front-<process number>" of the abstract namespace, which only processes of
+// this machine reach. What a datagram holds is not looked at: any one is a request.
 class FrontRequests {
 public:
-    FrontRequests();
+    FrontRequests() = default;
     ~FrontRequests();
     FrontRequests(const FrontRequests&) = delete;
     FrontRequests& operator=(const FrontRequests&) = delete;
 
     // Starts delivering requests to onRequest, on the thread of the event loop; needs the
-    // application object.
-    void listen(std::function<void()> onRequest);
+    // application object. False when the socket cannot be had (the run then cannot be
+    // brought to the front, and later starts run read-only).
+    bool listen(std::function<void()> onRequest);
 
 private:
     int fd_ = -1;

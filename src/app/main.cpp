@@ -242,9 +242,6 @@ private:
 
 int main(int argc, char** argv) {
     if (const auto status = answerWithoutDisplay(argc, argv)) return *status;
-    // Before any thread starts: each inherits the block of the signal by which a later
-    // start on the same settings file asks this run to come to the front.
-    zarumina::FrontRequests frontRequests;
 
     // While the program connects to the display and builds its windows.
     zarumina::BackgroundStart background;
@@ -315,7 +312,9 @@ int main(int argc, char** argv) {
         services, QCoreApplication::applicationFilePath(), settingsPath,
         readOnly ? zarumina::SettingsAccess::ReadOnly : zarumina::SettingsAccess::ReadWrite);
     run.start();
-    frontRequests.listen([&run] { run.bringToFront(); });
+    // A later start on the same settings file asks this run to come to the front.
+    zarumina::FrontRequests frontRequests;
+    if (!readOnly) frontRequests.listen([&run] { run.bringToFront(); });
     afterShowing();
     return QApplication::exec();
 }

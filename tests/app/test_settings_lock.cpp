@@ -16,9 +16,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
-#include <sys/syscall.h>
 #include <unistd.h>
-#include <csignal>
 
 namespace zarumina {
 namespace {
@@ -155,15 +153,20 @@ TEST(ReadOnlyRun, AnOwnedRunKeepsItsTitle) {
     EXPECT_EQ(f.panel().windowTitle(), QStringLiteral("ザルミナケーション - 型番:zarumina"));
 }
 
-// The signal a later start sends reaches the run as an event of its loop.
+// The request a later start sends reaches the run as an event of its loop; with nobody
+// listening, the request says it did not go out.
 TEST(FrontRequest, ReachesTheRunAsAnEvent) {
-    FrontRequests requests;
+    const qint64 self = QCoreApplication::applicationPid();
+    EXPECT_FALSE(SettingsLock::requestFront(self));
     int reached = 0;
-    requests.listen([&reached] { ++reached; });
-    // To this thread, which blocks the signal and reads it.
-    ASSERT_EQ(::syscall(SYS_tgkill, ::getpid(), ::gettid(), SIGUSR1), 0);
-    for (int i = 0; i < 100 && reached == 0; ++i) QCoreApplication::processEvents();
-    EXPECT_EQ(reached, 1);
+    {
+        FrontRequests requests;
+        ASSERT_TRUE(requests.listen([&reached] { ++reached; }));
+        ASSERT_TRUE(SettingsLock::requestFront(self));
+        for (int i = 0; i < 100 && reached == 0; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(reached, 1);
+    }
+    EXPECT_FALSE(SettingsLock::requestFront(self));
 }
 
 }  // namespace
