@@ -101,25 +101,18 @@ LineWithoutQt withoutQtOptions(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         const QtOption* qt = nullptr;
-        QString value;
-        bool valueInline = false;
         if (i > 0 && a.size() > 1 && a[0] == u'-') {
-            // Qt takes -name and --name, and -name=value.
-            QString name = a.mid(a.startsWith(u"--") ? 2 : 1);
-            if (const qsizetype eq = name.indexOf(u'='); eq >= 0) {
-                value = name.mid(eq + 1);
-                name.truncate(eq);
-                valueInline = true;
-            }
+            // Qt takes -name and --name, its value as the next argument.
+            const QString name = a.mid(a.startsWith(u"--") ? 2 : 1);
             for (const QtOption& o : kQtOptions)
-                if (name == QLatin1String(o.name) && (o.takesValue || !valueInline)) qt = &o;
+                if (name == QLatin1String(o.name)) qt = &o;
         }
         if (qt == nullptr) {
             line.arguments << a;
             continue;
         }
-        if (qt->takesValue && !valueInline && i + 1 < argc)
-            value = QString::fromLocal8Bit(argv[++i]);
+        QString value;
+        if (qt->takesValue && i + 1 < argc) value = QString::fromLocal8Bit(argv[++i]);
         if (qstrcmp(qt->name, "platform") == 0) line.platform = value;
         if (qstrcmp(qt->name, "display") == 0) line.display = value;
     }
