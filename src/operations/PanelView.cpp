@@ -40,7 +40,10 @@ void PanelView::restore() {
 }
 
 void PanelView::setZoom(int k) {
-    if (panel_.isPanelFullScreen() || k < 1 || k > panel_.largestZoom()) return;
+    // A zoom past the screen is refused; a smaller one than now always goes (the screen
+    // may have shrunk under a panel that fitted).
+    if (panel_.isPanelFullScreen() || k < 1 || (k > panel_.largestZoom() && k >= panel_.zoom()))
+        return;
     panel_.setZoom(k);
     if (preferencesPath_.isEmpty() || access_ == SettingsAccess::ReadOnly) return;
     PreferencesFile::write(preferencesPath_, {{kZoomKey, QString::number(k)}});

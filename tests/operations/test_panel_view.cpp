@@ -139,6 +139,17 @@ TEST(PanelZoomFit, AZoomThatWouldNotFitIsRefusedAndAKeptOneComesBackAsLargeAsFit
     }
 }
 
+TEST(PanelZoomFit, APanelLargerThanAShrunkenScreenCanStillBeMadeSmaller) {
+    RunFixture f;
+    f.panel().setZoomArea(QSize(2560, 1440));
+    f.run().panelView().setZoom(4);
+    f.panel().setZoomArea(QSize(800, 600));  // the screen changed under it
+    f.run().panelView().setZoom(3);
+    EXPECT_EQ(f.panel().zoom(), 3);
+    f.run().panelView().setZoom(4);
+    EXPECT_EQ(f.panel().zoom(), 3);
+}
+
 // What stands as "<name>-panel.ini" and is no preferences file of ours: the run starts
 // at once with the zoom at 1, and a zoom chosen then leaves it as it is. Before, a FIFO
 // held the start in its open for good; a watchdog opens its other end after a while so
