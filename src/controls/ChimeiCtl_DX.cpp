@@ -185,13 +185,11 @@ bool ChimeiCtl_DX::TsugiwaBold() const { return d->tsugiwaBold; }
 void ChimeiCtl_DX::setTsugiwaBold(bool v) { d->tsugiwaBold = v; }
 
 void ChimeiCtl_DX::SetChimei(QString& text) {
-    // The call takes its turn before it first yields: a name set during that yield (a
-    // step clicked meanwhile, with its own SetChimei) is newer, and this call, which
-    // returns after it, then leaves the line to it instead of drawing an older name over
-    // the newer stop's fares.
+    // The line lets pending events run only once it shows this name whole: a handler run
+    // there (a step clicked meanwhile, which may itself wait for a chime to end) finds the
+    // line matching the fares drawn with it, never an older name left while newer ones
+    // wait in yields of their own. A SetChimei run there is newer and takes the line.
     const quint64 call = ++d->generation;
-    d->sleeper.yieldEvents();
-    if (call != d->generation) return;
 
     // The strip is cleared first; the empty text leaves it so and lets a running scroll
     // go on moving the empty strip until the next name arrives.
@@ -201,6 +199,7 @@ void ChimeiCtl_DX::SetChimei(QString& text) {
     if (text.isEmpty()) {
         d->text.clear();
         update();
+        d->sleeper.yieldEvents();
         return;
     }
 
@@ -241,6 +240,7 @@ void ChimeiCtl_DX::SetChimei(QString& text) {
     } else {
         stopScroll();
     }
+    d->sleeper.yieldEvents();
 }
 
 void ChimeiCtl_DX::Refresh() { update(); }

@@ -177,7 +177,7 @@ TEST_F(ChimeiScroll, ANameThatArrivesDuringTheYieldAfterDrawingWins) {
 // finishes last, must not draw or scroll its name over it.
 struct OvertakenCase {
     const char* name;
-    int yield;  // the older call's yield (1 before drawing, 2 after) that runs the newer
+    int yield;  // the older call's yield (1 once drawn, 2 once scrolling) that runs the newer
     QString older, newer;
     bool scrolls;  // whether the newer name scrolls
 };
@@ -203,11 +203,11 @@ TEST_P(OvertakenName, TheNewerNameStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Yields, OvertakenName,
-    ::testing::Values(OvertakenCase{"ShortBeforeDrawingLong", 1, kLong12, kShort, false},
-                      OvertakenCase{"LongBeforeDrawingShort", 1, kShort, kLong10, true},
-                      OvertakenCase{"ShortBeforeDrawingShort", 1, u"大町"_qs, kShort, false},
-                      OvertakenCase{"ShortAfterDrawingLong", 2, kLong12, kShort, false},
-                      OvertakenCase{"LongAfterDrawingShort", 2, kShort, kLong10, true}),
+    ::testing::Values(OvertakenCase{"ShortOnceLongDrawn", 1, kLong12, kShort, false},
+                      OvertakenCase{"LongOnceShortDrawn", 1, kShort, kLong10, true},
+                      OvertakenCase{"ShortOnceShortDrawn", 1, u"大町"_qs, kShort, false},
+                      OvertakenCase{"ShortOnceLongScrolls", 2, kLong12, kShort, false},
+                      OvertakenCase{"LongOnceShortStands", 2, kShort, kLong10, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChimeiScroll, ATickDuringTheYieldDoesNotMoveTheNewNameByTheOldScroll) {
@@ -215,7 +215,8 @@ TEST_F(ChimeiScroll, ATickDuringTheYieldDoesNotMoveTheNewNameByTheOldScroll) {
     show(kLong12);
     ctl.advanceScroll(100);
     float seen = 0;
-    sleeper.hookAt = sleeper.yields + 2;
+    // The yield after drawing, before the new name's scroll starts.
+    sleeper.hookAt = sleeper.yields + 1;
     sleeper.hook = [&] {
         ctl.advanceScroll(16);  // what the frame timer would do
         seen = ctl.stripLeft();

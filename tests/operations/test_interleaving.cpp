@@ -147,6 +147,43 @@ TEST(Interleaving, StepsNestedInsideEachOtherLeaveTheCurrentStopWhole) {
     expectAtRestTheCurrentStop(run);
 }
 
+// The stop on the panel while other handlers run: at every yield, sound and announcement
+// (with keys arriving one by one and running there, each chime blocking until its end)
+// the name and the fares are those of one stop. Before, a step's fares went up, then its
+// yield ran the next step, whose fares went up and whose yield ran the next...: the fares
+// of the last stop stood under the name of the first for as long as the chimes lasted.
+TEST(Interleaving, WhileOtherHandlersRunThePanelShowsOneStop) {
+    auto f = routeWithSpeech();
+    RunFixture& run = *f;
+    int keysToCome = 0, yields = 0, checked = 0;
+    auto oneStop = [&run, &checked] {
+        const QString name = run.panel().stopNameLine().text();
+        const int fares = run.panel().fareCell(1).Value().toInt();
+        ++checked;
+        EXPECT_EQ(name.toStdString(),
+                  QStringLiteral("停留所%1").arg((fares - 1) / 100).toStdString())
+            << "Fares(1) " << fares << " under another stop's name, at point " << checked;
+    };
+    run.sound.onPlay = [&](const PlayedSound& s) {
+        oneStop();
+        if (s.channel == QStringLiteral("S3")) keysToCome = 5;
+    };
+    run.speech.onSpeak = [&](const QString&) { oneStop(); };
+    run.sleeper.onYield = [&] {
+        oneStop();
+        if (keysToCome == 0 || ++yields % 2 != 0) return;
+        --keysToCome;
+        QTimer::singleShot(0, [&run] { forward(run); });
+    };
+    for (int i = 0; i < 5; ++i) {
+        tapeNext(run);
+        while (keysToCome > 0) QCoreApplication::processEvents();
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(checked, 50);
+    expectAtRestTheCurrentStop(run);
+}
+
 // "表示消去" clicked at any yield of the script (a click runs where the events run; the
 // sounds and the speech let none in): at rest the panel stays dark on the stop where it
 // was cleared, and releasing it brings back that stop whole.
