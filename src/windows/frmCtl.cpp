@@ -457,6 +457,11 @@ void frmCtl::setSpeechAvailable(bool available) {
 
 void frmCtl::setSpeechGroupEnabled(bool enabled) { ui.grpK_Tape->setEnabled(enabled); }
 
+void frmCtl::setSpeechGroupUsable(bool usable) {
+    setSpeechGroupEnabled(usable);
+    if (usable) enableSpeechButtons();
+}
+
 void frmCtl::enableSpeechButtons() {
     for (QPushButton* b :
          {static_cast<QPushButton*>(ui.cmdTapeNext), static_cast<QPushButton*>(ui.cmdTapeBack),

@@ -121,6 +121,8 @@ public:
     void setSpeechGroupEnabled(bool enabled);
     // "送り", "戻し", "■" and "調整" usable.
     void enableSpeechButtons();
+    // The speech group usable (with its buttons) or not, as the speech module reports.
+    void setSpeechGroupUsable(bool usable);
 
     // ---- Backlight, preview
     // The backlight switch that is on: 0 OFF, 1 ON1, 2 ON2.
