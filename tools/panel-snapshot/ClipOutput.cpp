@@ -127,9 +127,13 @@ QStringList FfmpegClip::arguments(Kind kind, QSize size, const QString& pixFmt, 
 }
 
 QImage FfmpegClip::rawFrame(const QImage& picture, QString* pixFmt) {
-    const bool alpha = picture.hasAlphaChannel();
-    *pixFmt = alpha ? QStringLiteral("rgba") : QStringLiteral("rgb24");
-    return picture.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    if (!picture.hasAlphaChannel()) {
+        *pixFmt = QStringLiteral("rgb24");
+        return picture.convertToFormat(QImage::Format_RGB888);
+    }
+    // The panel's own format, handed over as it lies in memory: no pass over the pixels.
+    *pixFmt = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? QStringLiteral("bgra") : QStringLiteral("argb");
+    return picture.convertToFormat(QImage::Format_ARGB32);
 }
 
 bool FfmpegClip::fail() {
@@ -157,9 +161,15 @@ bool FfmpegClip::add(const QImage& picture) {
     const QImage raw = rawFrame(picture, &pixFmt);
     // Rows of the raw frame, without the padding a QImage may keep at their ends.
     const qsizetype row = static_cast<qsizetype>(raw.width()) * (raw.depth() / 8);
-    for (int y = 0; y < raw.height(); ++y)
-        if (process_.write(reinterpret_cast<const char*>(raw.constScanLine(y)), row) != row)
+    if (raw.bytesPerLine() == row) {
+        const qsizetype all = row * raw.height();
+        if (process_.write(reinterpret_cast<const char*>(raw.constBits()), all) != all)
             return fail();
+    } else {
+        for (int y = 0; y < raw.height(); ++y)
+            if (process_.write(reinterpret_cast<const char*>(raw.constScanLine(y)), row) != row)
+                return fail();
+    }
     while (process_.bytesToWrite() > kPipeAhead)
         if (!process_.waitForBytesWritten(-1)) return fail();
     return true;

@@ -69,11 +69,12 @@ public:
     bool finish();
 
     // The arguments after ffmpeg's name for frames of size at fps in pixel format pixFmt
-    // ("rgba" or "rgb24") on standard input, writing made.
+    // (rawFrame's) on standard input, writing made.
     static QStringList arguments(Kind kind, QSize size, const QString& pixFmt, double fps,
                                  const QString& made);
-    // The frame as ffmpeg is handed it (pixFmt set to the format's name): RGBA when the
-    // picture has an alpha channel, as its PNG has, else RGB.
+    // The frame as ffmpeg is handed it (pixFmt set to ffmpeg's name of its format): with
+    // alpha when the picture has an alpha channel, as its PNG then has, else RGB. ffmpeg
+    // turns either order of the four channels into the same video or GIF.
     static QImage rawFrame(const QImage& picture, QString* pixFmt);
 
 private:
