@@ -38,7 +38,7 @@ struct Bench {
         f.close();
         run = std::make_unique<Zarumina>(headless.services(), dir.filePath("zarumina"));
         run->start();
-        run->options().controls().Text2[0]->setText(dir.path());
+        run->optionsWindow().controls().Text2[0]->setText(dir.path());
         RouteEntry& entry = run->routeEntry();
         entry.CommandButton1_Click(10);
         entry.CommandButton1_Click(1);

@@ -27,7 +27,7 @@ struct Bench {
                                          dir.filePath("zarumina.in4"));
         run->start();
         // A file as a user's: folders, sounds, a numbering mode and information digits.
-        frmOption& o = run->options();
+        frmOption& o = run->optionsWindow();
         o.controls().Text2[0]->setText(QStringLiteral("/home/user/バス/運賃データ"));
         o.controls().Text2[1]->setText(QStringLiteral("/home/user/バス/放送データ"));
         for (int box : {0, 1, 3, 7})

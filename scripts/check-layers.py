@@ -8,7 +8,8 @@ folders below it, and only a window's own code touches its controls (`ui`).
 The layers, from the bottom (docs/architecture.md):
     platform -> data -> controls | sound -> windows -> operations -> app
 controls and sound stand side by side and know nothing of each other. Within platform,
-the part the data layer links (Qt Core only) includes nothing of the rest. The tools
+the part the data layer links (Qt Core only) includes nothing of the rest. No operation
+includes a page of the options window (windows/options/): they read data/Options.h. The tools
 (tools/, beside SRC) may include anything of src/, but no window's controls.
 """
 import os
@@ -65,6 +66,11 @@ def main(argv):
                 edges[key] = edges.get(key, 0) + 1
             if not allowed(rel, target):
                 errors.append(f"{rel}: includes {target}, which is not below it")
+            # The options' pages are the options window's own: the operations read the
+            # options (data/Options.h), never a page.
+            if folder(rel) == "operations" and target.startswith("windows/options/"):
+                errors.append(f"{rel}: includes {target}, a page of the options window; "
+                              "read data/Options.h")
         if folder(rel) in ("operations", "app"):
             code = re.sub(r"//[^\n]*", "", text)
             for n, line in enumerate(code.splitlines(), 1):

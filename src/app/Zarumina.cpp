@@ -29,13 +29,14 @@ Zarumina::Zarumina(const Services& s, const QString& programPath, const QString&
       programPath_(programPath),
       readOnly_(!settingsPath.isEmpty() && settingsAccess == SettingsAccess::ReadOnly) {
     panel_ = std::make_unique<Form1>(*s.sleeper, *s.clock, *s.companion);
-    options_ = std::make_unique<frmOption>(*s.clock, *s.companion, *s.sound, *s.folders,
-                                           state_.CustomColors);
+    optionsWindow_ = std::make_unique<frmOption>(options_, *s.clock, *s.companion, *s.sound,
+                                                 *s.folders, state_.CustomColors);
     console_ = std::make_unique<frmCtl>();
 
     Form1& panel = *panel_;
     frmCtl& console = *console_;
-    frmOption& options = *options_;
+    Options& options = options_;
+    frmOption& optionsWindow = *optionsWindow_;
     tape_ = std::make_unique<mdlK_Tape>(*s.speech, *s.sound, options, *s.speechSettings, console);
     stopDisplay_ = std::make_unique<StopDisplay>(state_, panel, console, options, *s.companion,
                                                  *s.clock, *s.sleeper);
@@ -49,16 +50,16 @@ Zarumina::Zarumina(const Services& s, const QString& programPath, const QString&
     applyOptions_ = std::make_unique<ApplyOptions>(panel, options, console, *backlight_);
     settings_ = std::make_unique<mdlIniIoEx>(settingsPath, settingsAccess, state_, panel, options,
                                              console, *applyOptions_, *s.messages);
-    consoleCommands_ =
-        std::make_unique<ConsoleCommands>(state_, panel, console, options, *s.messages, *s.sound,
-                                          *tape_, *settings_, *s.companion, *s.clock, modelName());
+    consoleCommands_ = std::make_unique<ConsoleCommands>(state_, panel, console, optionsWindow,
+                                                         *s.messages, *s.sound, *tape_, *settings_,
+                                                         *s.companion, *s.clock, modelName());
     panelCommands_ = std::make_unique<PanelCommands>(panel, console);
     panelView_ = std::make_unique<PanelView>(state_, panel, options, *applyOptions_, *s.messages,
                                              s.saveFiles, PanelView::preferencesPath(settingsPath),
                                              settingsAccess);
-    pluginSelection_ =
-        std::make_unique<PluginSelection>(options, console, *s.companion, *s.messages);
-    startUp_ = std::make_unique<StartUp>(panel, console, options, *applyOptions_, *tape_,
+    pluginSelection_ = std::make_unique<PluginSelection>(options, optionsWindow, console,
+                                                         *s.companion, *s.messages);
+    startUp_ = std::make_unique<StartUp>(panel, console, options, *s.clock, *applyOptions_, *tape_,
                                          *settings_, modelName());
     keyboard_ = std::make_unique<KeyboardDriving>(panel, console);
     wire();
@@ -69,7 +70,8 @@ Zarumina::~Zarumina() = default;
 void Zarumina::wire() {
     Form1* panel = panel_.get();
     frmCtl* console = console_.get();
-    frmOption* options = options_.get();
+    frmOption* optionsWindow = optionsWindow_.get();
+    Options* options = &options_;
     mdlK_Tape* tape = tape_.get();
     // The windows (or the speech group) are the context of each connection, so that no
     // signal reaches an operation after its window is gone.
@@ -93,14 +95,14 @@ void Zarumina::wire() {
     Backlight& backlight = *backlight_;
     on(console, &frmCtl::backlightClicked, [&backlight](int i) { backlight.Option4_Click(i); });
     ApplyOptions& apply = *applyOptions_;
-    on(options, &frmOption::okClicked, [&apply] { apply.SetProp(); });
+    on(optionsWindow, &frmOption::okClicked, [&apply] { apply.SetProp(); });
     // Loaded panel settings: the console's backlight state shows the picture now chosen.
-    on(options, &frmOption::panelPicturesSet,
+    on(options, &Options::panelPicturesSet,
        [&backlight, console] { backlight.Option4_Click(console->backlightState()); });
     PluginSelection& plugins = *pluginSelection_;
-    on(options, &frmOption::pluginButtonClicked, [&plugins] { plugins.Command1_Click(); });
+    on(optionsWindow, &frmOption::pluginButtonClicked, [&plugins] { plugins.Command1_Click(); });
     // A loaded file names its plugin: read it again, silently (no box at start-up).
-    on(options, &frmOption::pluginFileSet,
+    on(options, &Options::pluginFileSet,
        [&plugins](const QString& file) { plugins.SetPlgin(file); });
 
     // Settings, version, close; a double-click on a fare cell.

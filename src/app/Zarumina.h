@@ -11,6 +11,7 @@
 // cells, labels and stop-name line; "データ送り"/"データ戻し" (Stepping) move the
 // current stop and call DispData again. docs/architecture.md draws the layers.
 
+#include "data/Options.h"
 #include "data/RunState.h"
 #include "operations/mdlIniIoEx.h"
 
@@ -77,7 +78,9 @@ public:
 
     Form1& panel() { return *panel_; }
     frmCtl& console() { return *console_; }
-    frmOption& options() { return *options_; }
+    // The run's options, and the window that shows them.
+    Options& options() { return options_; }
+    frmOption& optionsWindow() { return *optionsWindow_; }
     RunState& state() { return state_; }
 
     // The operations, as the windows' signals reach them.
@@ -112,7 +115,8 @@ private:
     bool readOnly_ = false;  // a run on a settings file that saves nothing
     RunState state_;
     std::unique_ptr<Form1> panel_;
-    std::unique_ptr<frmOption> options_;
+    Options options_;
+    std::unique_ptr<frmOption> optionsWindow_;
     std::unique_ptr<frmCtl> console_;
     std::unique_ptr<mdlK_Tape> tape_;
     std::unique_ptr<StopDisplay> stopDisplay_;

@@ -1,11 +1,11 @@
 #include "operations/ApplyOptions.h"
 
 #include "controls/ChimeiCtl_DX.h"
+#include "data/Options.h"
 #include "operations/Backlight.h"
 #include "operations/mdlModel_000.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
-#include "windows/frmOption.h"
 
 namespace zarumina {
 

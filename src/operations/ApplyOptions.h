@@ -7,12 +7,11 @@ namespace zarumina {
 class Backlight;
 class Form1;
 class frmCtl;
-class frmOption;
+class Options;
 
 class ApplyOptions {
 public:
-    ApplyOptions(Form1& panel, const frmOption& options, const frmCtl& console,
-                 Backlight& backlight)
+    ApplyOptions(Form1& panel, const Options& options, const frmCtl& console, Backlight& backlight)
         : panel_(panel), options_(options), console_(console), backlight_(backlight) {}
     // Ticket-number labels (shown, numbering, colour of the console's backlight state),
     // digit colours, the stop-name line's colours, faces and "次は", then the backlight
@@ -21,7 +20,7 @@ public:
 
 private:
     Form1& panel_;
-    const frmOption& options_;
+    const Options& options_;
     const frmCtl& console_;
     Backlight& backlight_;
 };

@@ -1,9 +1,9 @@
 #include "operations/Backlight.h"
 
+#include "data/Options.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "windows/Form1.h"
-#include "windows/frmOption.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -6,13 +6,13 @@ class QWidget;
 namespace zarumina {
 
 class Form1;
-class frmOption;
+class Options;
 class IMessageBox;
 
 class Backlight {
 public:
     // boxOwner: the window over which a picture's error box shows (the console).
-    Backlight(Form1& panel, const frmOption& options, IMessageBox& messages, QWidget& boxOwner)
+    Backlight(Form1& panel, const Options& options, IMessageBox& messages, QWidget& boxOwner)
         : panel_(panel), options_(options), messages_(messages), boxOwner_(boxOwner) {}
     // Applies backlight state Index (0 OFF, 1 ON1, 2 ON2): the built-in picture or, when
     // chosen, the user's picture of that state (an unreadable one leaves the picture and
@@ -21,7 +21,7 @@ public:
 
 private:
     Form1& panel_;
-    const frmOption& options_;
+    const Options& options_;
     IMessageBox& messages_;
     QWidget& boxOwner_;
 };

@@ -1,5 +1,6 @@
 #include "operations/ConsoleCommands.h"
 
+#include <QDialog>
 #include "controls/ChimeiCtl_DX.h"
 #include "data/AppInfo.h"
 #include "data/RunState.h"
@@ -11,7 +12,6 @@
 #include "windows/Companion.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
-#include "windows/frmOption.h"
 
 #include <QCloseEvent>
 
@@ -20,7 +20,7 @@ namespace zarumina {
 void ConsoleCommands::Command4_Click() {
     panel_.setEnabled(false);
     console_.setEnabled(false);
-    options_.exec();
+    optionsWindow_.exec();
     panel_.setEnabled(true);
     console_.setEnabled(true);
     ChimeiCtl_DX& line = panel_.stopNameLine();

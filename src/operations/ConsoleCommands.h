@@ -4,12 +4,12 @@
 #include <QString>
 
 class QCloseEvent;
+class QDialog;
 
 namespace zarumina {
 
 class Form1;
 class frmCtl;
-class frmOption;
 class IClock;
 class ICompanion;
 class IMessageBox;
@@ -20,13 +20,13 @@ struct RunState;
 
 class ConsoleCommands {
 public:
-    ConsoleCommands(RunState& state, Form1& panel, frmCtl& console, frmOption& options,
+    ConsoleCommands(RunState& state, Form1& panel, frmCtl& console, QDialog& optionsWindow,
                     IMessageBox& messages, ISoundPlayer& sound, mdlK_Tape& tape,
                     mdlIniIoEx& settings, ICompanion& companion, IClock& clock, QString modelName)
         : state_(state),
           panel_(panel),
           console_(console),
-          options_(options),
+          optionsWindow_(optionsWindow),
           messages_(messages),
           sound_(sound),
           tape_(tape),
@@ -51,7 +51,7 @@ private:
     RunState& state_;
     Form1& panel_;
     frmCtl& console_;
-    frmOption& options_;
+    QDialog& optionsWindow_;
     IMessageBox& messages_;
     ISoundPlayer& sound_;
     mdlK_Tape& tape_;

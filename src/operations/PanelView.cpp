@@ -1,13 +1,13 @@
 #include "operations/PanelView.h"
 
 #include "controls/ChimeiCtl_DX.h"
+#include "data/Options.h"
 #include "data/PreferencesFile.h"
 #include "data/RunState.h"
 #include "operations/ApplyOptions.h"
 #include "platform/MessageBox.h"
 #include "platform/SaveFileDialog.h"
 #include "windows/Form1.h"
-#include "windows/frmOption.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -17,7 +17,7 @@ namespace zarumina {
 
 class ApplyOptions;
 class Form1;
-class frmOption;
+class Options;
 class IMessageBox;
 class ISaveFileDialog;
 struct RunState;
@@ -26,7 +26,7 @@ class PanelView {
 public:
     // preferencesPath: the preferences file (empty: none kept); with SettingsAccess::ReadOnly
     // it is only read. saveFiles may be null where no picture is ever saved.
-    PanelView(const RunState& state, Form1& panel, frmOption& options, ApplyOptions& apply,
+    PanelView(const RunState& state, Form1& panel, Options& options, ApplyOptions& apply,
               IMessageBox& messages, ISaveFileDialog* saveFiles, QString preferencesPath,
               SettingsAccess access)
         : state_(state),
@@ -70,7 +70,7 @@ public:
 private:
     const RunState& state_;
     Form1& panel_;
-    frmOption& options_;
+    Options& options_;
     ApplyOptions& apply_;
     IMessageBox& messages_;
     ISaveFileDialog* saveFiles_;

@@ -1,15 +1,19 @@
 #include "operations/PluginSelection.h"
 
+#include "data/Options.h"
 #include "platform/MessageBox.h"
 #include "windows/Companion.h"
 #include "windows/frmCtl.h"
-#include "windows/frmOption.h"
 
 namespace zarumina {
 
-PluginSelection::PluginSelection(frmOption& options, frmCtl& console, ICompanion& companion,
-                                 IMessageBox& messages)
-    : options_(options), console_(console), companion_(companion), messages_(messages) {}
+PluginSelection::PluginSelection(Options& options, QWidget& dialogOwner, frmCtl& console,
+                                 ICompanion& companion, IMessageBox& messages)
+    : options_(options),
+      dialogOwner_(dialogOwner),
+      console_(console),
+      companion_(companion),
+      messages_(messages) {}
 
 int32_t PluginSelection::SetPlgin(const QString& file) {
     if (file.isEmpty()) return 0;
@@ -26,14 +30,14 @@ int32_t PluginSelection::SetPlgin(const QString& file) {
 
 void PluginSelection::Command1_Click() {
     const QString chosen = companion_.ZrwFileDlg(
-        &options_, {{QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")}},
+        &dialogOwner_, {{QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")}},
         options_.pluginStartFolder(), QStringLiteral("プラグインの選択"));
     console_.clearCompanies();
     if (SetPlgin(chosen) != 0) {
         options_.setTicketPlugin(chosen);
         return;
     }
-    messages_.show(&options_,
+    messages_.show(&dialogOwner_,
                    QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
                    QStringLiteral("プラグインロードエラー"), MsgButtons::Ok, MsgIcon::Critical);
 }

@@ -13,16 +13,19 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace zarumina {
 
 class ICompanion;
 class IMessageBox;
 class frmCtl;
-class frmOption;
+class Options;
 
 class PluginSelection {
 public:
-    PluginSelection(frmOption& options, frmCtl& console, ICompanion& companion,
+    // dialogOwner: the options window, over which the file dialog and the message show.
+    PluginSelection(Options& options, QWidget& dialogOwner, frmCtl& console, ICompanion& companion,
                     IMessageBox& messages);
 
     // 0 when file is empty or not a plugin (nothing changes); nonzero when the plugin
@@ -34,7 +37,8 @@ public:
     void Command1_Click();
 
 private:
-    frmOption& options_;
+    Options& options_;
+    QWidget& dialogOwner_;
     frmCtl& console_;
     ICompanion& companion_;
     IMessageBox& messages_;

@@ -1,9 +1,9 @@
 #include "operations/RouteEntry.h"
 
+#include "data/Options.h"
 #include "data/RouteRules.h"
 #include "sound/SoundPlayer.h"
 #include "windows/frmCtl.h"
-#include "windows/frmOption.h"
 
 namespace zarumina {
 

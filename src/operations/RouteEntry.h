@@ -7,12 +7,12 @@
 namespace zarumina {
 
 class frmCtl;
-class frmOption;
+class Options;
 class ISoundPlayer;
 
 class RouteEntry {
 public:
-    RouteEntry(frmCtl& console, const frmOption& options, ISoundPlayer& sound)
+    RouteEntry(frmCtl& console, const Options& options, ISoundPlayer& sound)
         : console_(console), options_(options), sound_(sound) {}
 
     // index 0: the list frame goes behind (keypad in front); 1: the keypad goes behind.
@@ -26,7 +26,7 @@ public:
 private:
     void clickSound(int box);
     frmCtl& console_;
-    const frmOption& options_;
+    const Options& options_;
     ISoundPlayer& sound_;
 };
 

@@ -4,6 +4,7 @@
 #include "controls/K_Degit.h"
 #include "data/AppInfo.h"
 #include "data/FareFile.h"
+#include "data/Options.h"
 #include "data/RouteRules.h"
 #include "data/RunState.h"
 #include "operations/StopDisplay.h"
@@ -14,7 +15,6 @@
 #include "sound/SoundPlayer.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
-#include "windows/frmOption.h"
 
 #include <QFile>
 
@@ -32,7 +32,7 @@ QString withSeparator(QString folder) {
 
 }  // namespace
 
-RouteSetting::RouteSetting(RunState& state, Form1& panel, frmCtl& console, const frmOption& options,
+RouteSetting::RouteSetting(RunState& state, Form1& panel, frmCtl& console, const Options& options,
                            IMessageBox& messages, ISleeper& sleeper, IClock& clock,
                            ISoundPlayer& sound, mdlK_Tape& tape, StopDisplay& stopDisplay)
     : state_(state),

@@ -15,7 +15,7 @@ namespace zarumina {
 
 class Form1;
 class frmCtl;
-class frmOption;
+class Options;
 class IClock;
 class IMessageBox;
 class ISleeper;
@@ -26,7 +26,7 @@ struct RunState;
 
 class RouteSetting {
 public:
-    RouteSetting(RunState& state, Form1& panel, frmCtl& console, const frmOption& options,
+    RouteSetting(RunState& state, Form1& panel, frmCtl& console, const Options& options,
                  IMessageBox& messages, ISleeper& sleeper, IClock& clock, ISoundPlayer& sound,
                  mdlK_Tape& tape, StopDisplay& stopDisplay);
     // index 0 reads the digit lists, any other index the keypad read-outs.
@@ -38,7 +38,7 @@ private:
     RunState& state_;
     Form1& panel_;
     frmCtl& console_;
-    const frmOption& options_;
+    const Options& options_;
     IMessageBox& messages_;
     ISleeper& sleeper_;
     IClock& clock_;

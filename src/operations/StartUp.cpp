@@ -1,13 +1,14 @@
 #include "operations/StartUp.h"
 
 #include "data/AppInfo.h"
+#include "data/Options.h"
 #include "operations/mdlIniIoEx.h"
 #include "operations/mdlK_Tape.h"
 #include "operations/mdlModel_000.h"
+#include "platform/Timing.h"
 #include "platform/WindowOps.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
-#include "windows/frmOption.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -25,8 +26,8 @@ void StartUp::Form_Load() {
     panel_.move(screen.topLeft());
     panel_.winId();
     mdlModel_000::ClearFareCells(panel_);
-    // The options window loads before the defaults are written into it.
-    options_.Form_Load();
+    // The options load (their lists get their entries) before the defaults are written.
+    options_.Form_Load(clock_.now().date());
     mdlModel_000::SetDefaultOptions(panel_, options_, apply_);
 
     frmCtl_Load();

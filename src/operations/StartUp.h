@@ -8,18 +8,21 @@ namespace zarumina {
 class ApplyOptions;
 class Form1;
 class frmCtl;
-class frmOption;
+class Options;
+class IClock;
 class mdlIniIoEx;
 class mdlK_Tape;
 
 class StartUp {
 public:
     // modelName: the program file's base name, shown in the panel's title.
-    StartUp(Form1& panel, frmCtl& console, frmOption& options, ApplyOptions& apply, mdlK_Tape& tape,
-            mdlIniIoEx& settings, QString modelName)
+    // clock: the date of the options' load.
+    StartUp(Form1& panel, frmCtl& console, Options& options, IClock& clock, ApplyOptions& apply,
+            mdlK_Tape& tape, mdlIniIoEx& settings, QString modelName)
         : panel_(panel),
           console_(console),
           options_(options),
+          clock_(clock),
           apply_(apply),
           tape_(tape),
           settings_(settings),
@@ -37,7 +40,8 @@ public:
 private:
     Form1& panel_;
     frmCtl& console_;
-    frmOption& options_;
+    Options& options_;
+    IClock& clock_;
     ApplyOptions& apply_;
     mdlK_Tape& tape_;
     mdlIniIoEx& settings_;

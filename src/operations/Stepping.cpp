@@ -2,13 +2,13 @@
 
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
+#include "data/Options.h"
 #include "data/RunState.h"
 #include "operations/StopDisplay.h"
 #include "operations/mdlK_Tape.h"
 #include "sound/SoundPlayer.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
-#include "windows/frmOption.h"
 
 namespace zarumina {
 

@@ -5,7 +5,7 @@ namespace zarumina {
 
 class Form1;
 class frmCtl;
-class frmOption;
+class Options;
 class ISoundPlayer;
 class StopDisplay;
 class mdlK_Tape;
@@ -13,7 +13,7 @@ struct RunState;
 
 class Stepping {
 public:
-    Stepping(RunState& state, Form1& panel, frmCtl& console, const frmOption& options,
+    Stepping(RunState& state, Form1& panel, frmCtl& console, const Options& options,
              ISoundPlayer& sound, const mdlK_Tape& tape, StopDisplay& stopDisplay)
         : state_(state),
           panel_(panel),
@@ -32,7 +32,7 @@ private:
     RunState& state_;
     Form1& panel_;
     frmCtl& console_;
-    const frmOption& options_;
+    const Options& options_;
     ISoundPlayer& sound_;
     const mdlK_Tape& tape_;
     StopDisplay& stopDisplay_;

@@ -3,13 +3,13 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "controls/PreviewPicture.h"
+#include "data/Options.h"
 #include "data/RouteRules.h"
 #include "data/RunState.h"
 #include "platform/Timing.h"
 #include "windows/Companion.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
-#include "windows/frmOption.h"
 
 namespace zarumina {
 

@@ -9,7 +9,7 @@ namespace zarumina {
 
 class Form1;
 class frmCtl;
-class frmOption;
+class Options;
 class IClock;
 class ICompanion;
 class ISleeper;
@@ -17,7 +17,7 @@ struct RunState;
 
 class StopDisplay {
 public:
-    StopDisplay(RunState& state, Form1& panel, frmCtl& console, const frmOption& options,
+    StopDisplay(RunState& state, Form1& panel, frmCtl& console, const Options& options,
                 ICompanion& companion, IClock& clock, ISleeper& sleeper)
         : state_(state),
           panel_(panel),
@@ -35,7 +35,7 @@ private:
     RunState& state_;
     Form1& panel_;
     frmCtl& console_;
-    const frmOption& options_;
+    const Options& options_;
     ICompanion& companion_;
     IClock& clock_;
     ISleeper& sleeper_;

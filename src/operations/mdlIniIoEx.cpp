@@ -3,6 +3,7 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "data/AppInfo.h"
+#include "data/Options.h"
 #include "data/RunState.h"
 #include "data/SettingsFile.h"
 #include "operations/ApplyOptions.h"
@@ -11,7 +12,6 @@
 #include "platform/OutputFile.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
-#include "windows/frmOption.h"
 
 #include <QDir>
 #include <QFile>

@@ -17,7 +17,7 @@ class ApplyOptions;
 class Form1;
 class IMessageBox;
 class frmCtl;
-class frmOption;
+class Options;
 struct Failure;
 struct RunState;
 struct SettingsFile;
@@ -28,8 +28,8 @@ enum class SettingsAccess { ReadWrite, ReadOnly };
 class mdlIniIoEx {
 public:
     // path: the settings file; empty: the run keeps no settings at all.
-    mdlIniIoEx(QString path, SettingsAccess access, RunState& state, Form1& panel,
-               frmOption& options, frmCtl& console, ApplyOptions& apply, IMessageBox& messages)
+    mdlIniIoEx(QString path, SettingsAccess access, RunState& state, Form1& panel, Options& options,
+               frmCtl& console, ApplyOptions& apply, IMessageBox& messages)
         : path_(std::move(path)),
           access_(access),
           state_(state),
@@ -75,7 +75,7 @@ private:
     bool keepRefusedFile_ = false;
     RunState& state_;
     Form1& panel_;
-    frmOption& options_;
+    Options& options_;
     frmCtl& console_;
     ApplyOptions& apply_;
     IMessageBox& messages_;

@@ -2,15 +2,15 @@
 
 #include <QFile>
 
+#include "data/Options.h"
 #include "platform/Files.h"
 #include "sound/SoundPlayer.h"
 #include "sound/SpeechEngine.h"
 #include "windows/SpeechSettingsDialog.h"
-#include "windows/frmOption.h"
 
 namespace zarumina {
 
-mdlK_Tape::mdlK_Tape(ISpeech& speech, ISoundPlayer& sound, const frmOption& options,
+mdlK_Tape::mdlK_Tape(ISpeech& speech, ISoundPlayer& sound, const Options& options,
                      ISpeechSettingsUi& settingsUi, QWidget& dialogOwner)
     : speech_(speech),
       sound_(sound),

@@ -36,14 +36,14 @@ namespace zarumina {
 class ISoundPlayer;
 class ISpeech;
 class ISpeechSettingsUi;
-class frmOption;
+class Options;
 
 class mdlK_Tape final : public QObject {
     Q_OBJECT
 public:
     // options: the pre-broadcast sounds; dialogOwner: the window over which the engine's
     // settings dialog shows (the console).
-    mdlK_Tape(ISpeech& speech, ISoundPlayer& sound, const frmOption& options,
+    mdlK_Tape(ISpeech& speech, ISoundPlayer& sound, const Options& options,
               ISpeechSettingsUi& settingsUi, QWidget& dialogOwner);
 
     // Loads "<baseName>tp.csv" from folder (which ends in "/" or is empty). A missing or
@@ -88,7 +88,7 @@ private:
     QString flagSound(int16_t flag) const;
     ISpeech& speech_;
     ISoundPlayer& sound_;
-    const frmOption& options_;
+    const Options& options_;
     ISpeechSettingsUi& settingsUi_;
     QWidget& dialogOwner_;
     std::vector<BroadcastRecord> table_;

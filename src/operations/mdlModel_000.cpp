@@ -1,10 +1,10 @@
 #include "operations/mdlModel_000.h"
 
 #include "controls/K_Degit.h"
+#include "data/Options.h"
 #include "operations/ApplyOptions.h"
 #include "platform/Fonts.h"
 #include "windows/Form1.h"
-#include "windows/frmOption.h"
 
 namespace zarumina::mdlModel_000 {
 
@@ -12,7 +12,7 @@ void ClearFareCells(Form1& panel) {
     for (int k = 1; k <= 18; ++k) panel.fareCell(k).setValue(0);
 }
 
-void SetDefaultOptions(Form1& panel, frmOption& options, ApplyOptions& apply) {
+void SetDefaultOptions(Form1& panel, Options& options, ApplyOptions& apply) {
     options.setTicketLabelsBox(1);
     options.setTicketLabelColour(0, 0xFFFFFF);
     options.setTicketLabelColour(1, 0xC0FFC0);

@@ -9,7 +9,7 @@ namespace zarumina {
 
 class ApplyOptions;
 class Form1;
-class frmOption;
+class Options;
 
 namespace mdlModel_000 {
 
@@ -18,7 +18,7 @@ void ClearFareCells(Form1& panel);
 
 // Factory defaults of the panel options (labels shown, label colours, the built-in
 // picture for every backlight state), then SetProp.
-void SetDefaultOptions(Form1& panel, frmOption& options, ApplyOptions& apply);
+void SetDefaultOptions(Form1& panel, Options& options, ApplyOptions& apply);
 
 // Writes the 18 ticket-number labels for NumberingMode (0..11) and ZeroPad (nonzero:
 // two digits). Numbers are full-width: 7 -> "７", with ZeroPad "０７".

@@ -57,6 +57,7 @@ void ColorButton::setBackColor(Bgr c) {
     if (c == back_) return;
     back_ = c;
     applyPalette();
+    emit backColorChanged(c);
 }
 
 void ColorButton::setForeColor(Bgr c) {

@@ -18,6 +18,10 @@ public:
     Bgr ForeColor() const { return fore_; }
     void setForeColor(Bgr c);
 
+signals:
+    // The back colour became c (reported only when it changes).
+    void backColorChanged(Bgr c);
+
 protected:
     // Draws the caption wrapped inside the button, as the narrow console buttons need.
     void paintEvent(QPaintEvent*) override;

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -33,9 +34,6 @@ constexpr Bgr kDisabledText = 0x707070;
 constexpr Bgr kLabelColours[3] = {0x008000, 0x00C000, 0xC0FFC0};
 constexpr Bgr kDigitColours[3] = {0x808080, 0x969696, 0x72D2F8};
 constexpr Bgr kStopNameColours[3] = {0x808080, 0x00FFFF, 0x00FFFF};
-
-// The most a text box holds, as Qt's line edit keeps it.
-constexpr qsizetype kTextBoxLength = 32767;
 
 QLabel* addLabel(QWidget* parent, const QString& text, int l, int t, int w, int h,
                  bool wrap = false) {
@@ -167,54 +165,23 @@ QString dateText(const DialogDate& d) {
         .arg(d.Day, 2, 10, QLatin1Char('0'));
 }
 
-// Option buttons as the settings store them: -1 selected, 0 not. Any nonzero value
-// selects; 0 leaves the group as it is (one of its buttons stays selected).
-int16_t optionValue(const QAbstractButton* b) { return b->isChecked() ? -1 : 0; }
-void setOption(QAbstractButton* b, int16_t v) {
-    if (v != 0) b->setChecked(true);
+// A control is set only when it shows something else, so that a change it reports (and
+// the options take) does not come back to it: a text box keeps its cursor and undo.
+void loadText(QLineEdit* e, const QString& v) {
+    if (e->text() != v) e->setText(v);
 }
-
-int16_t listValue(const QComboBox* c) { return static_cast<int16_t>(c->currentIndex()); }
-
-// The same changes on the records, while the controls are not built. An option button
-// set to a nonzero value becomes its group's chosen one.
-void chooseOption(std::initializer_list<int16_t*> group, int16_t* button, int16_t v) {
-    if (v == 0) return;
-    for (int16_t* b : group) *b = b == button ? int16_t{-1} : int16_t{0};
+void loadBox(QCheckBox* b, int v) {
+    if (checkBoxValue(b) != v) setCheckBoxValue(b, v);
 }
-int16_t checkBoxRecord(int v) { return static_cast<int16_t>(v == 1 || v == 2 ? v : 0); }
-// A list takes a position it holds; any other leaves it without a selection.
-int16_t listRecord(int v, int size) { return static_cast<int16_t>(v >= 0 && v < size ? v : -1); }
-QString textBoxRecord(const QString& text) { return text.left(kTextBoxLength); }
-
-// The options of a window just built, before its load: the one place they are set, since
-// the controls are made without values and then take the options kept.
-SettingsFile startingPages() {
-    SettingsFile o;
-    PanelSettings& p = o.Panel;
-    p.TicketLabels = 1;
-    for (size_t i = 0; i < 3; ++i) p.TicketLabelColors[i] = static_cast<int32_t>(kLabelColours[i]);
-    p.NumberingMode = -1;
-    p.BuiltInPanels = -1;
-    p.BuiltInPicture = {-1, -1, -1};
-    DigitSettings& d = o.Digits;
-    for (size_t i = 0; i < 3; ++i) d.Colors[i] = static_cast<int32_t>(kDigitColours[i]);
-    d.InfoLists = {-1, -1, -1, -1, -1};
-    StopNameSettings& n = o.StopName;
-    n.BackColor = static_cast<int32_t>(kStopNameColours[0]);
-    n.ForeColor = static_cast<int32_t>(kStopNameColours[1]);
-    n.TsugiwaColor = static_cast<int32_t>(kStopNameColours[2]);
-    n.FontMode = n.TsugiwaMode = n.TsugiwaFontMode = -1;
-    SoundSettings& so = o.Sound;
-    so.Option2 = {-1, 0, -1, 0};
-    so.Option6 = {0, -1};  // the step sound plays while the fare changes
-    so.Option7 = {-1, 0};  // the pre-broadcast sound ends before the broadcast
-    so.StepColumn = -1;
-    o.Preview.PrintDate = {-1, 0, 0};
-    return o;
+void loadList(QComboBox* c, int v) {
+    if (c->currentIndex() != v) c->setCurrentIndex(v);
 }
-int32_t colourValue(const ColorButton* b) { return static_cast<int32_t>(b->BackColor()); }
-void setColour(ColorButton* b, int32_t v) { b->setBackColor(static_cast<Bgr>(v)); }
+// Option buttons as the settings store them: -1 chosen, 0 not. Any nonzero value chooses;
+// 0 leaves the group as it is (one of its buttons stays chosen).
+void loadOption(QAbstractButton* b, int16_t v) {
+    if (v != 0 && !b->isChecked()) b->setChecked(true);
+}
+void loadColour(ColorButton* b, uint32_t v) { b->setBackColor(static_cast<Bgr>(v)); }
 
 }  // namespace
 
@@ -251,15 +218,15 @@ void WrapRadioButton::paintEvent(QPaintEvent*) {
 
 bool WrapRadioButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
-frmOption::frmOption(IClock& clock, ICompanion& companion, ISoundPlayer& sound,
+frmOption::frmOption(Options& options, IClock& clock, ICompanion& companion, ISoundPlayer& sound,
                      IFolderOpener& folders, CustomColorTable& customColors, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      options_(options),
       clock_(clock),
       companion_(companion),
       sound_(sound),
       folders_(folders),
-      customColors_(customColors),
-      pages_(startingPages()) {
+      customColors_(customColors) {
     // The window itself, without its controls: its face is that of the built window.
     setWindowTitle(QStringLiteral("オプション"));
     setFont(systemFont(kPGothic, 9));
@@ -284,21 +251,20 @@ frmOption::Ui& frmOption::controls() {
 }
 
 void frmOption::build() {
-    if (built_) return;
-    built_ = true;
+    if (isBuilt()) return;
     setupUi();
     connectHandlers();
-    if (loaded_) Form_Load();
-    const SettingsFile kept = pages_;
-    setFolderAndPanelPages(kept.Folders, kept.Panel);
-    setDigitsPage(kept.Digits);
-    setStopNamePage(kept.StopName);
-    setSoundPage(kept.Sound);
-    setPreviewPage(kept.Preview);
-    setPluginAbilities(abilities_);
-    setPluginComment(comment_);
-    abilities_.clear();
-    comment_.clear();
+    if (options_.listsFilled()) fillLists();
+    for (OptionsPage page : {OptionsPage::Folders, OptionsPage::Panel, OptionsPage::Digits,
+                             OptionsPage::StopName, OptionsPage::Sound, OptionsPage::Preview})
+        loadPage(page);
+    connectWriteThrough();
+    // From now on the controls follow every change of the options made elsewhere; the
+    // lists get their entries before the options choose in them.
+    connect(&options_, &Options::loaded, this, &frmOption::fillLists);
+    connect(&options_, &Options::changed, this, [this](OptionsPage page) {
+        if (!writingThrough_) loadPage(page);
+    });
     refreshControlStates();
 }
 
@@ -611,7 +577,7 @@ void frmOption::setupPage4() {
 
     // The head of both frames: the play-mode frame with its synchronous and asynchronous
     // options, then Option2[always] "always this sound" with its box and
-    // Option2[always + 1], the sound chosen by a value (which start chosen: startingPages).
+    // Option2[always + 1], the sound chosen by a value (which start chosen: the options as made).
     auto soundHead = [&](QGroupBox* g, std::array<QRadioButton*, 2>& mode, const QString& sync,
                          const QString& async, size_t always, size_t alwaysBox,
                          const QString& byValue) {
@@ -681,37 +647,10 @@ QIcon crossIcon() {
 
 }  // namespace
 
-void frmOption::setPluginAbilities(const QStringList& lines) {
-    if (!built_) {
-        abilities_ = lines;
-        return;
-    }
-    ui.List1->clear();
-    ui.List1->addItems(lines);
-}
-
-QStringList frmOption::pluginAbilities() const {
-    if (!built_) return abilities_;
-    QStringList lines;
-    for (int i = 0; i < ui.List1->count(); ++i) lines << ui.List1->item(i)->text();
-    return lines;
-}
-
-void frmOption::setPluginComment(const QString& text) {
-    if (built_)
-        ui.txtPlginComment->setPlainText(text);
-    else
-        comment_ = text;
-}
-
-QString frmOption::pluginComment() const {
-    return built_ ? ui.txtPlginComment->toPlainText() : comment_;
-}
-
 void frmOption::Command11_Click() {
-    ui.txtSeiriPlgDir->clear();
-    ui.List1->clear();
-    ui.txtPlginComment->clear();
+    options_.setTicketPlugin({});
+    options_.setPluginAbilities({});
+    options_.setPluginComment({});
 }
 
 void frmOption::setupPage5() {
@@ -842,23 +781,19 @@ bool frmOption::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void frmOption::Form_Load() {
-    loaded_ = true;
-    if (!built_) {
-        // The lists are filled with their entries, the first chosen, when the controls
-        // are built; today's date is that of the load.
-        pages_.Panel.NumberingMode = 0;
-        pages_.Digits.InfoLists = {0, 0, 0, 0, 0};
-        pages_.Sound.StepColumn = 0;
-        pages_.Preview.FixedDate = dateYyyyMmDd(clock_.now().date());
-        return;
-    }
+void frmOption::Form_Load() { options_.Form_Load(clock_.now().date()); }
+
+void frmOption::fillLists() {
+    // The lists' own changes while they fill are not the options': those follow the load.
+    const QSignalBlocker blockers[] = {QSignalBlocker(ui.Combo4[0]), QSignalBlocker(ui.Combo4[1]),
+                                       QSignalBlocker(ui.Combo4[2]), QSignalBlocker(ui.Combo4[3]),
+                                       QSignalBlocker(ui.Combo4[4]), QSignalBlocker(ui.Combo1),
+                                       QSignalBlocker(ui.Combo2)};
     ui.K_Degit1->setDegitSize(0);
     for (size_t i = 0; i < 4; ++i) fillNumbers(ui.Combo4[i], 18);
     fillNumbers(ui.Combo1, 150);
     fillNumbers(ui.Combo4[4], 150);
     AddComboItem();
-    ui.Label10->setText(dateYyyyMmDd(clock_.now().date()));
 }
 
 void frmOption::AddComboItem() {
@@ -942,15 +877,15 @@ QString frmOption::GetPathString(const QString& start) {
                                    startFolderFor(start, /*boxHoldsFolder=*/true));
 }
 
-void frmOption::GetBtnColor(ColorButton* button) {
+std::optional<Bgr> frmOption::GetBtnColor(const ColorButton* button) {
     Bgr colour = button->BackColor();
-    if (companion_.ZrwChooseColor(this, colour, customColors_) != 0) button->setBackColor(colour);
+    if (companion_.ZrwChooseColor(this, colour, customColors_) == 0) return std::nullopt;
+    return colour;
 }
 
 void frmOption::Command3_Click(int index) {
-    QLineEdit* box = ui.Text2[static_cast<size_t>(index)];
-    const QString folder = GetPathString(box->text());
-    if (!folder.isEmpty()) box->setText(folder);
+    const QString folder = GetPathString(ui.Text2[static_cast<size_t>(index)]->text());
+    if (!folder.isEmpty()) options_.setFolder(index, folder);
 }
 
 void frmOption::Command10_Click(int index) {
@@ -963,28 +898,35 @@ void frmOption::Command10_Click(int index) {
     folders_.openFolder(folder.absoluteFilePath());
 }
 
-void frmOption::Command5_Click(int index) { GetBtnColor(ui.Command5[static_cast<size_t>(index)]); }
+void frmOption::Command5_Click(int index) {
+    if (const auto c = GetBtnColor(ui.Command5[static_cast<size_t>(index)]))
+        options_.setTicketLabelColour(index, *c);
+}
 
 void frmOption::Command6_Click(int index) {
     QLineEdit* box = ui.txtSelectPanel[static_cast<size_t>(index)];
     const QString file =
         companion_.ZrwFileDlg(this, panelPictureKinds(), startFolderFor(box->text(), false),
                               QStringLiteral("パネル画像の選択"));
-    if (!file.isEmpty()) box->setText(file);
+    if (!file.isEmpty()) options_.setPanelPicturePath(index, file);
 }
 
+// The preview digit follows through the options (loadDigits).
 void frmOption::Command8_Click(int index) {
-    GetBtnColor(ui.Command8[static_cast<size_t>(index)]);
-    updateDegitPreview();
+    if (const auto c = GetBtnColor(ui.Command8[static_cast<size_t>(index)]))
+        options_.setDigitColour(index, *c);
 }
 
-void frmOption::Command9_Click(int index) { GetBtnColor(ui.Command9[static_cast<size_t>(index)]); }
+void frmOption::Command9_Click(int index) {
+    if (const auto c = GetBtnColor(ui.Command9[static_cast<size_t>(index)]))
+        options_.setStopNameColour(index, *c);
+}
 
 void frmOption::cmdSelectSound_Click(int index) {
     QLineEdit* box = ui.txtSelectSound[static_cast<size_t>(index)];
     const QString file = companion_.ZrwFileDlg(
         this, soundKinds(), startFolderFor(box->text(), false), QStringLiteral("サウンドの選択"));
-    if (!file.isEmpty()) box->setText(file);
+    if (!file.isEmpty()) options_.setSoundFile(index, file);
 }
 
 void frmOption::cmdPlaySound_Click(int index) {
@@ -996,275 +938,193 @@ void frmOption::cmdPlaySound_Click(int index) {
 
 void frmOption::Command7_Click() {
     DialogDate date;
-    if (companion_.Call_dlg111(this, date) != 0) ui.Label10->setText(dateText(date));
+    if (companion_.Call_dlg111(this, date) != 0) options_.setFixedPrintDate(dateText(date));
 }
 
-const SettingsFile& frmOption::pages() const {
-    if (built_) readControls();
-    return pages_;
+void frmOption::loadPage(OptionsPage page) {
+    switch (page) {
+        case OptionsPage::Folders:
+            return loadFolders();
+        case OptionsPage::Panel:
+            return loadPanel();
+        case OptionsPage::Digits:
+            return loadDigits();
+        case OptionsPage::StopName:
+            return loadStopName();
+        case OptionsPage::Sound:
+            return loadSound();
+        case OptionsPage::Preview:
+            return loadPreview();
+    }
 }
 
-void frmOption::readControls() const {
-    pages_.Folders.FareFolder = ui.Text2[0]->text();
-    pages_.Folders.BroadcastFolder = ui.Text2[1]->text();
+void frmOption::loadFolders() {
+    const FolderSettings& f = options_.folders();
+    loadText(ui.Text2[0], f.FareFolder);
+    loadText(ui.Text2[1], f.BroadcastFolder);
+}
 
-    PanelSettings& p = pages_.Panel;
-    p.TicketLabels = static_cast<int16_t>(value(ui.Check1));
-    for (size_t i = 0; i < 3; ++i) p.TicketLabelColors[i] = colourValue(ui.Command5[i]);
-    p.NumberingMode = listValue(ui.Combo2);
-    p.ZeroPad = static_cast<int16_t>(value(ui.Check2));
-    p.BuiltInPanels = optionValue(ui.Option3[0]);
-    p.IndividualPanels = optionValue(ui.Option3[1]);
+void frmOption::loadPanel() {
+    const PanelSettings& p = options_.panel();
+    loadBox(ui.Check1, p.TicketLabels);
+    for (size_t i = 0; i < 3; ++i)
+        loadColour(ui.Command5[i], static_cast<uint32_t>(p.TicketLabelColors[i]));
+    loadList(ui.Combo2, p.NumberingMode);
+    loadBox(ui.Check2, p.ZeroPad);
+    loadOption(ui.Option3[0], p.BuiltInPanels);
+    loadOption(ui.Option3[1], p.IndividualPanels);
     for (size_t i = 0; i < 3; ++i) {
-        p.BuiltInPicture[i] = optionValue(ui.Option3[kFrames[i].builtIn]);
-        p.UserPicture[i] = optionValue(ui.Option3[kFrames[i].user]);
-        p.PictureFiles[i] = ui.txtSelectPanel[i]->text();
+        loadOption(ui.Option3[kFrames[i].builtIn], p.BuiltInPicture[i]);
+        loadOption(ui.Option3[kFrames[i].user], p.UserPicture[i]);
     }
-
-    DigitSettings& d = pages_.Digits;
-    for (size_t i = 0; i < 3; ++i) d.Colors[i] = colourValue(ui.Command8[i]);
-    for (size_t i = 0; i < 5; ++i) {
-        d.InfoBoxes[i] = static_cast<int16_t>(value(ui.Check3[i]));
-        d.InfoLists[i] = listValue(ui.Combo4[i]);
-    }
-
-    StopNameSettings& n = pages_.StopName;
-    n.BackColor = colourValue(ui.Command9[0]);
-    n.ForeColor = colourValue(ui.Command9[1]);
-    n.FontMode = listValue(ui.Combo3);
-    n.Bold = static_cast<int16_t>(value(ui.Check4));
-    n.TsugiwaMode = listValue(ui.Combo6);
-    n.TsugiwaColor = colourValue(ui.Command9[2]);
-    n.TsugiwaFontMode = listValue(ui.Combo5);
-    n.TsugiwaBold = static_cast<int16_t>(value(ui.Check5));
-
-    SoundSettings& o = pages_.Sound;
-    for (size_t i = 0; i < o.Sounds.size(); ++i)
-        o.Sounds[i] = i == 2 ? QString() : ui.txtSelectSound[i]->text();
-    for (size_t i = 0; i < 4; ++i) o.Option2[i] = optionValue(ui.Option2[i]);
-    for (size_t i = 0; i < 2; ++i) {
-        o.Option6[i] = optionValue(ui.Option6[i]);
-        o.Option7[i] = optionValue(ui.Option7[i]);
-    }
-    o.StepColumn = listValue(ui.Combo1);
-
-    PreviewSettings& v = pages_.Preview;
-    v.UsePreview = static_cast<int16_t>(value(ui.chkUseSeiriPrev));
-    v.PluginFile = ui.txtSeiriPlgDir->text();
-    for (size_t i = 0; i < 3; ++i) v.PrintDate[i] = optionValue(ui.Option4[i]);
-    v.FixedDate = ui.Label10->text();
+    for (size_t i = 0; i < 3; ++i) loadText(ui.txtSelectPanel[i], p.PictureFiles[i]);
 }
 
-void frmOption::GetOptionInfo(SettingsFile& s) const {
-    const SettingsFile& o = pages();
-    s.Folders = o.Folders;
-    s.Panel = o.Panel;
-    s.Digits = o.Digits;
-    s.StopName = o.StopName;
-    s.Sound = o.Sound;
-    s.Preview = o.Preview;
-}
-
-void frmOption::SetOptionInfo(const SettingsFile& s) {
-    setFolderAndPanelPages(s.Folders, s.Panel);
-    emit panelPicturesSet();
-    setDigitsPage(s.Digits);
-    setStopNamePage(s.StopName);
-    setSoundPage(s.Sound);
-    setPreviewPage(s.Preview);
-    // The plugin's abilities, comment, companies and ticket size come from its file.
-    emit pluginFileSet(s.Preview.PluginFile);
-}
-
-void frmOption::setFolderAndPanelPages(const FolderSettings& f, const PanelSettings& p) {
-    if (!built_) {
-        pages_.Folders.FareFolder = textBoxRecord(f.FareFolder);
-        pages_.Folders.BroadcastFolder = textBoxRecord(f.BroadcastFolder);
-        PanelSettings& q = pages_.Panel;
-        q.TicketLabels = checkBoxRecord(p.TicketLabels);
-        q.TicketLabelColors = p.TicketLabelColors;
-        q.NumberingMode = listRecord(p.NumberingMode, loaded_ ? kNumberingListSize : 0);
-        q.ZeroPad = checkBoxRecord(p.ZeroPad);
-        chooseOption({&q.BuiltInPanels, &q.IndividualPanels}, &q.BuiltInPanels, p.BuiltInPanels);
-        chooseOption({&q.BuiltInPanels, &q.IndividualPanels}, &q.IndividualPanels,
-                     p.IndividualPanels);
-        for (size_t i = 0; i < 3; ++i) {
-            const auto group = {&q.BuiltInPicture[i], &q.UserPicture[i]};
-            chooseOption(group, &q.BuiltInPicture[i], p.BuiltInPicture[i]);
-            chooseOption(group, &q.UserPicture[i], p.UserPicture[i]);
-        }
-        for (size_t i = 0; i < 3; ++i) q.PictureFiles[i] = textBoxRecord(p.PictureFiles[i]);
-        return;
-    }
-    ui.Text2[0]->setText(f.FareFolder);
-    ui.Text2[1]->setText(f.BroadcastFolder);
-    setValue(ui.Check1, p.TicketLabels);
-    for (size_t i = 0; i < 3; ++i) setColour(ui.Command5[i], p.TicketLabelColors[i]);
-    ui.Combo2->setCurrentIndex(p.NumberingMode);
-    setValue(ui.Check2, p.ZeroPad);
-    setOption(ui.Option3[0], p.BuiltInPanels);
-    setOption(ui.Option3[1], p.IndividualPanels);
-    for (size_t i = 0; i < 3; ++i) {
-        setOption(ui.Option3[kFrames[i].builtIn], p.BuiltInPicture[i]);
-        setOption(ui.Option3[kFrames[i].user], p.UserPicture[i]);
-    }
-    for (size_t i = 0; i < 3; ++i) ui.txtSelectPanel[i]->setText(p.PictureFiles[i]);
-}
-
-void frmOption::setDigitsPage(const DigitSettings& d) {
-    if (!built_) {
-        DigitSettings& q = pages_.Digits;
-        q.Colors = d.Colors;
-        for (size_t i = 0; i < 5; ++i) {
-            q.InfoBoxes[i] = checkBoxRecord(d.InfoBoxes[i]);
-            const int size = !loaded_ ? 0 : i == 4 ? kColumnListSize : kCellListSize;
-            q.InfoLists[i] = listRecord(d.InfoLists[i], size);
-        }
-        return;
-    }
+void frmOption::loadDigits() {
     // The colours, then each information digit's box before its lists.
-    for (size_t i = 0; i < 3; ++i) setColour(ui.Command8[i], d.Colors[i]);
-    setValue(ui.Check3[0], d.InfoBoxes[0]);
-    ui.Combo4[0]->setCurrentIndex(d.InfoLists[0]);
-    setValue(ui.Check3[4], d.InfoBoxes[4]);
-    setValue(ui.Check3[1], d.InfoBoxes[1]);
-    ui.Combo4[1]->setCurrentIndex(d.InfoLists[1]);
-    setValue(ui.Check3[2], d.InfoBoxes[2]);
-    ui.Combo4[2]->setCurrentIndex(d.InfoLists[2]);
-    setValue(ui.Check3[3], d.InfoBoxes[3]);
-    ui.Combo4[4]->setCurrentIndex(d.InfoLists[4]);
-    ui.Combo4[3]->setCurrentIndex(d.InfoLists[3]);
+    const DigitSettings& d = options_.digits();
+    for (size_t i = 0; i < 3; ++i) loadColour(ui.Command8[i], static_cast<uint32_t>(d.Colors[i]));
+    loadBox(ui.Check3[0], d.InfoBoxes[0]);
+    loadList(ui.Combo4[0], d.InfoLists[0]);
+    loadBox(ui.Check3[4], d.InfoBoxes[4]);
+    loadBox(ui.Check3[1], d.InfoBoxes[1]);
+    loadList(ui.Combo4[1], d.InfoLists[1]);
+    loadBox(ui.Check3[2], d.InfoBoxes[2]);
+    loadList(ui.Combo4[2], d.InfoLists[2]);
+    loadBox(ui.Check3[3], d.InfoBoxes[3]);
+    loadList(ui.Combo4[4], d.InfoLists[4]);
+    loadList(ui.Combo4[3], d.InfoLists[3]);
     updateDegitPreview();
 }
 
-void frmOption::setStopNamePage(const StopNameSettings& n) {
-    if (!built_) {
-        StopNameSettings& q = pages_.StopName;
-        q.BackColor = n.BackColor;
-        q.ForeColor = n.ForeColor;
-        q.FontMode = listRecord(n.FontMode, kFontListSize);
-        q.Bold = checkBoxRecord(n.Bold);
-        q.TsugiwaMode = listRecord(n.TsugiwaMode, kTsugiwaModeListSize);
-        q.TsugiwaColor = n.TsugiwaColor;
-        q.TsugiwaFontMode = listRecord(n.TsugiwaFontMode, kTsugiwaFontListSize);
-        q.TsugiwaBold = checkBoxRecord(n.TsugiwaBold);
-        return;
-    }
-    setColour(ui.Command9[0], n.BackColor);
-    setColour(ui.Command9[1], n.ForeColor);
-    ui.Combo3->setCurrentIndex(n.FontMode);
-    setValue(ui.Check4, n.Bold);
-    ui.Combo6->setCurrentIndex(n.TsugiwaMode);
-    setColour(ui.Command9[2], n.TsugiwaColor);
-    ui.Combo5->setCurrentIndex(n.TsugiwaFontMode);
-    setValue(ui.Check5, n.TsugiwaBold);
+void frmOption::loadStopName() {
+    const StopNameSettings& n = options_.stopName();
+    loadColour(ui.Command9[0], static_cast<uint32_t>(n.BackColor));
+    loadColour(ui.Command9[1], static_cast<uint32_t>(n.ForeColor));
+    loadList(ui.Combo3, n.FontMode);
+    loadBox(ui.Check4, n.Bold);
+    loadList(ui.Combo6, n.TsugiwaMode);
+    loadColour(ui.Command9[2], static_cast<uint32_t>(n.TsugiwaColor));
+    loadList(ui.Combo5, n.TsugiwaFontMode);
+    loadBox(ui.Check5, n.TsugiwaBold);
 }
 
-void frmOption::setSoundPage(const SoundSettings& o) {
-    if (!built_) {
-        SoundSettings& q = pages_.Sound;
-        for (size_t box = 0; box < q.Sounds.size(); ++box)
-            if (box != 2) q.Sounds[box] = textBoxRecord(o.Sounds[box]);
-        chooseOption({&q.Option6[0], &q.Option6[1]}, &q.Option6[0], o.Option6[0]);
-        chooseOption({&q.Option6[0], &q.Option6[1]}, &q.Option6[1], o.Option6[1]);
-        chooseOption({&q.Option2[0], &q.Option2[1]}, &q.Option2[0], o.Option2[0]);
-        chooseOption({&q.Option2[0], &q.Option2[1]}, &q.Option2[1], o.Option2[1]);
-        q.StepColumn = listRecord(o.StepColumn, loaded_ ? kColumnListSize : 0);
-        chooseOption({&q.Option7[0], &q.Option7[1]}, &q.Option7[0], o.Option7[0]);
-        chooseOption({&q.Option7[0], &q.Option7[1]}, &q.Option7[1], o.Option7[1]);
-        chooseOption({&q.Option2[2], &q.Option2[3]}, &q.Option2[2], o.Option2[2]);
-        chooseOption({&q.Option2[2], &q.Option2[3]}, &q.Option2[3], o.Option2[3]);
-        return;
-    }
+void frmOption::loadSound() {
     // The two top boxes, the step sound, the pre-broadcast sound.
-    for (size_t box : {0, 1}) ui.txtSelectSound[box]->setText(o.Sounds[box]);
-    setOption(ui.Option6[0], o.Option6[0]);
-    setOption(ui.Option6[1], o.Option6[1]);
-    setOption(ui.Option2[0], o.Option2[0]);
-    setOption(ui.Option2[1], o.Option2[1]);
-    ui.txtSelectSound[7]->setText(o.Sounds[7]);
-    ui.Combo1->setCurrentIndex(o.StepColumn);
-    for (size_t box : {8, 9, 10}) ui.txtSelectSound[box]->setText(o.Sounds[box]);
-    setOption(ui.Option7[0], o.Option7[0]);
-    setOption(ui.Option7[1], o.Option7[1]);
-    setOption(ui.Option2[2], o.Option2[2]);
-    setOption(ui.Option2[3], o.Option2[3]);
-    for (size_t box : {3, 4, 5, 6}) ui.txtSelectSound[box]->setText(o.Sounds[box]);
+    const SoundSettings& o = options_.sound();
+    for (size_t box : {0, 1}) loadText(ui.txtSelectSound[box], o.Sounds[box]);
+    loadOption(ui.Option6[0], o.Option6[0]);
+    loadOption(ui.Option6[1], o.Option6[1]);
+    loadOption(ui.Option2[0], o.Option2[0]);
+    loadOption(ui.Option2[1], o.Option2[1]);
+    loadText(ui.txtSelectSound[7], o.Sounds[7]);
+    loadList(ui.Combo1, o.StepColumn);
+    for (size_t box : {8, 9, 10}) loadText(ui.txtSelectSound[box], o.Sounds[box]);
+    loadOption(ui.Option7[0], o.Option7[0]);
+    loadOption(ui.Option7[1], o.Option7[1]);
+    loadOption(ui.Option2[2], o.Option2[2]);
+    loadOption(ui.Option2[3], o.Option2[3]);
+    for (size_t box : {3, 4, 5, 6}) loadText(ui.txtSelectSound[box], o.Sounds[box]);
 }
 
-void frmOption::setPreviewPage(const PreviewSettings& v) {
-    if (!built_) {
-        PreviewSettings& q = pages_.Preview;
-        q.UsePreview = checkBoxRecord(v.UsePreview);
-        q.PluginFile = textBoxRecord(v.PluginFile);
-        for (size_t i = 0; i < 3; ++i)
-            chooseOption({&q.PrintDate[0], &q.PrintDate[1], &q.PrintDate[2]}, &q.PrintDate[i],
-                         v.PrintDate[i]);
-        q.FixedDate = v.FixedDate;
-        return;
+void frmOption::loadPreview() {
+    const PreviewSettings& v = options_.preview();
+    loadBox(ui.chkUseSeiriPrev, v.UsePreview);
+    loadText(ui.txtSeiriPlgDir, v.PluginFile);
+    for (size_t i = 0; i < 3; ++i) loadOption(ui.Option4[i], v.PrintDate[i]);
+    if (ui.Label10->text() != v.FixedDate) ui.Label10->setText(v.FixedDate);
+    const QStringList lines = options_.pluginAbilities();
+    QStringList shown;
+    for (int i = 0; i < ui.List1->count(); ++i) shown << ui.List1->item(i)->text();
+    if (shown != lines) {
+        ui.List1->clear();
+        ui.List1->addItems(lines);
     }
-    setValue(ui.chkUseSeiriPrev, v.UsePreview);
-    ui.txtSeiriPlgDir->setText(v.PluginFile);
-    for (size_t i = 0; i < 3; ++i) setOption(ui.Option4[i], v.PrintDate[i]);
-    ui.Label10->setText(v.FixedDate);
+    if (ui.txtPlginComment->toPlainText() != options_.pluginComment())
+        ui.txtPlginComment->setPlainText(options_.pluginComment());
 }
 
-int frmOption::printDateMode() const {
-    const std::array<int16_t, 3>& d = pages().Preview.PrintDate;
-    return d[0] != 0 ? 0 : d[1] != 0 ? 1 : 2;
-}
+void frmOption::connectWriteThrough() {
+    Options& o = options_;
+    // Each change runs inside the guard, so that the options' report of it does not load
+    // the page back into the control being changed.
+    auto write = [this](auto&& change) {
+        const bool outer = writingThrough_;
+        writingThrough_ = true;
+        change();
+        writingThrough_ = outer;
+    };
+    auto text = [&](QLineEdit* box, auto setter) {
+        connect(box, &QLineEdit::textChanged, this,
+                [write, setter](const QString& s) { write([&] { setter(s); }); });
+    };
+    auto box = [&](QCheckBox* b, auto setter) {
+        connect(b, &QCheckBox::stateChanged, this,
+                [write, setter, b] { write([&] { setter(checkBoxValue(b)); }); });
+    };
+    auto colour = [&](ColorButton* b, auto setter) {
+        connect(b, &ColorButton::backColorChanged, this,
+                [write, setter](Bgr c) { write([&] { setter(c); }); });
+    };
+    auto list = [&](QComboBox* c, auto setter) {
+        connect(c, &QComboBox::currentIndexChanged, this,
+                [write, setter](int i) { write([&] { setter(i); }); });
+    };
+    // An option button writes when it is chosen; the one its group leaves follows.
+    auto chosen = [&](QAbstractButton* b, auto choose) {
+        connect(b, &QAbstractButton::toggled, this, [write, choose](bool on) {
+            if (on) write(choose);
+        });
+    };
 
-Bgr frmOption::stopNameColour(int i) const {
-    const StopNameSettings& n = pages().StopName;
-    return static_cast<Bgr>(i == 0 ? n.BackColor : i == 1 ? n.ForeColor : n.TsugiwaColor);
-}
+    for (int i = 0; i < 2; ++i)
+        text(ui.Text2[static_cast<size_t>(i)], [&o, i](const QString& s) { o.setFolder(i, s); });
 
-void frmOption::setStopNameColour(int i, Bgr c) {
-    if (built_) {
-        ui.Command9[static_cast<size_t>(i)]->setBackColor(c);
-        return;
+    box(ui.Check1, [&o](int v) { o.setTicketLabelsBox(v); });
+    for (int i = 0; i < 3; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        colour(ui.Command5[k], [&o, i](Bgr c) { o.setTicketLabelColour(i, c); });
+        colour(ui.Command8[k], [&o, i](Bgr c) { o.setDigitColour(i, c); });
+        colour(ui.Command9[k], [&o, i](Bgr c) { o.setStopNameColour(i, c); });
     }
-    StopNameSettings& n = pages_.StopName;
-    (i == 0 ? n.BackColor : i == 1 ? n.ForeColor : n.TsugiwaColor) = static_cast<int32_t>(c);
-}
-
-void frmOption::setTicketLabelsBox(int v) {
-    if (built_)
-        setValue(ui.Check1, v);
-    else
-        pages_.Panel.TicketLabels = checkBoxRecord(v);
-}
-
-void frmOption::setTicketLabelColour(int state, Bgr c) {
-    if (built_)
-        ui.Command5[static_cast<size_t>(state)]->setBackColor(c);
-    else
-        pages_.Panel.TicketLabelColors[static_cast<size_t>(state)] = static_cast<int32_t>(c);
-}
-
-QString frmOption::pluginStartFolder() const {
-    const QString plugin = ticketPlugin();
-    if (!plugin.isEmpty()) return startFolderFor(plugin, /*boxHoldsFolder=*/false);
-    // No plugin yet: the plugins that come with the program lie in "plugins" of the folder
-    // it runs in.
-    const QFileInfo plugins(QDir::current(), QStringLiteral("plugins"));
-    return plugins.isDir() ? plugins.absoluteFilePath() : QDir::currentPath();
-}
-
-void frmOption::setTicketPlugin(const QString& file) {
-    if (built_)
-        ui.txtSeiriPlgDir->setText(file);
-    else
-        pages_.Preview.PluginFile = textBoxRecord(file);
-}
-
-void frmOption::setDigitColour(int i, Bgr c) {
-    if (!built_) {
-        pages_.Digits.Colors[static_cast<size_t>(i)] = static_cast<int32_t>(c);
-        return;
+    list(ui.Combo2, [&o](int v) { o.setNumberingMode(v); });
+    box(ui.Check2, [&o](int v) { o.setZeroPadBox(v); });
+    chosen(ui.Option3[0], [&o] { o.chooseIndividualPanels(false); });
+    chosen(ui.Option3[1], [&o] { o.chooseIndividualPanels(true); });
+    for (int i = 0; i < 3; ++i) {
+        const PictureFrame& pf = kFrames[i];
+        chosen(ui.Option3[pf.builtIn], [&o, i] { o.chooseUserPanel(i, false); });
+        chosen(ui.Option3[pf.user], [&o, i] { o.chooseUserPanel(i, true); });
+        text(ui.txtSelectPanel[static_cast<size_t>(i)],
+             [&o, i](const QString& s) { o.setPanelPicturePath(i, s); });
     }
-    ui.Command8[static_cast<size_t>(i)]->setBackColor(c);
-    updateDegitPreview();
+
+    for (int i = 0; i < 5; ++i) {
+        box(ui.Check3[static_cast<size_t>(i)], [&o, i](int v) { o.setInfoDigitBox(i, v); });
+        list(ui.Combo4[static_cast<size_t>(i)], [&o, i](int v) { o.setInfoDigitList(i, v); });
+    }
+
+    list(ui.Combo3, [&o](int v) { o.setStopNameFontMode(v); });
+    box(ui.Check4, [&o](int v) { o.setStopNameBoldBox(v); });
+    list(ui.Combo6, [&o](int v) { o.setTsugiwaMode(v); });
+    list(ui.Combo5, [&o](int v) { o.setTsugiwaFontMode(v); });
+    box(ui.Check5, [&o](int v) { o.setTsugiwaBoldBox(v); });
+
+    for (int i = 0; i < 11; ++i)
+        if (QLineEdit* e = ui.txtSelectSound[static_cast<size_t>(i)])
+            text(e, [&o, i](const QString& s) { o.setSoundFile(i, s); });
+    for (int i = 0; i < 4; ++i)
+        chosen(ui.Option2[static_cast<size_t>(i)], [&o, i] { o.chooseSoundOption(i); });
+    for (int i = 0; i < 2; ++i) {
+        chosen(ui.Option6[static_cast<size_t>(i)], [&o, i] { o.chooseStepSoundPlay(i); });
+        chosen(ui.Option7[static_cast<size_t>(i)], [&o, i] { o.choosePreSoundPlay(i); });
+    }
+    list(ui.Combo1, [&o](int v) { o.setStepSoundColumn(v); });
+
+    box(ui.chkUseSeiriPrev, [&o](int v) { o.setTicketPreviewBox(v); });
+    text(ui.txtSeiriPlgDir, [&o](const QString& s) { o.setTicketPlugin(s); });
+    for (int i = 0; i < 3; ++i)
+        chosen(ui.Option4[static_cast<size_t>(i)], [&o, i] { o.choosePrintDate(i); });
 }
 
 void frmOption::updateDegitPreview() {

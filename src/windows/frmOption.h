@@ -1,22 +1,18 @@
 #pragma once
-// The options window "オプション": six pages holding every option. The operations read
-// the options at the moment they act, through the accessors below; nothing else holds an
-// option while the program runs. Shown modally by the console's "設定...", left through
-// "OK" (which reports okClicked, so that the options are applied to the panel, and hides
-// the window).
+// The options window "オプション": six pages showing the run's options (data/Options).
+// Shown modally by the console's "設定...", left through "OK" (which reports okClicked, so
+// that the options are applied to the panel, and hides the window).
 //
-// The window's controls are built when it is first shown (or first asked for): until
-// then the options are kept as the settings file's records, changed exactly as the
-// controls would change them (an option button of a group is chosen, never cleared; a
-// list takes only a position it holds; a text box keeps its first 32767 characters), so
-// that a run whose options are never opened starts without some three hundred controls
-// and behaves and saves exactly as if they had been there. Once built, the controls are
-// the store, as a user changes them.
+// The window's controls are built when it is first shown (or first asked for), so that a
+// run whose options are never opened starts without some three hundred controls. Built,
+// they show the options as they stand and follow every later change of them; every change
+// of a control (a user's or code's) is written straight into the options, where the
+// operations read it.
 //
 // The "..." buttons, the colour buttons and "日付選択..." ask the companion's dialogs
-// (ICompanion) and write what the user chose into their box, button or label; a
-// cancelled dialog changes nothing. Nothing chosen or typed is checked here: a missing
-// file or folder shows only where it is used.
+// (ICompanion) and write what the user chose into the options; a cancelled dialog changes
+// nothing. Nothing chosen or typed is checked here: a missing file or folder shows only
+// where it is used.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,8 +26,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <array>
+#include <optional>
 
-#include "data/SettingsFile.h"
+#include "data/Options.h"
 #include "platform/CheckBoxValue.h"
 #include "platform/ColorButtons.h"
 #include "windows/Companion.h"
@@ -62,10 +59,15 @@ public:
     // settings of the preview digit; sound: the sound page's play buttons; folders: the
     // file manager of "エクスプローラで開く"; customColors: the run's custom-colour table,
     // which every colour button hands to the colour dialog (it outlives the window).
-    frmOption(IClock& clock, ICompanion& companion, ISoundPlayer& sound, IFolderOpener& folders,
-              CustomColorTable& customColors, QWidget* parent = nullptr);
+    // options: the run's options, which the window shows and writes (they outlive it).
+    frmOption(Options& options, IClock& clock, ICompanion& companion, ISoundPlayer& sound,
+              IFolderOpener& folders, CustomColorTable& customColors, QWidget* parent = nullptr);
 
-    // The window's load: lists of cells and columns, the numbering list, today's date.
+    // The run's options, which the window shows.
+    Options& options() const { return options_; }
+
+    // The window's load (the options' Form_Load on today's date): lists of cells and
+    // columns, the numbering list, today's date.
     void Form_Load();
     // Fills Combo2 with the twelve numbering entries and selects entry 0.
     void AddComboItem();
@@ -73,109 +75,12 @@ public:
     // (or the working folder); the chosen folder, empty when none was chosen.
     QString GetPathString(const QString& start);
     // The colour dialog for one colour button, starting at its colour with the run's
-    // custom colours; a taken colour becomes the button's, which it is drawn in.
-    void GetBtnColor(ColorButton* button);
+    // custom colours: the colour taken, or none when the dialog was cancelled.
+    std::optional<Bgr> GetBtnColor(const ColorButton* button);
 
     // Check box value as stored: 0 off, 1 on, 2 greyed.
     static int value(const QCheckBox* box) { return checkBoxValue(box); }
     static void setValue(QCheckBox* box, int v) { setCheckBoxValue(box, v); }
-
-    // The options as they stand now, in the settings file's records FolderSettings ..
-    // PreviewSettings (the other records are not the options' and stay as made).
-    const SettingsFile& pages() const;
-
-    // ---- Folders and sounds
-    QString fareFolder() const { return pages().Folders.FareFolder; }
-    QString broadcastFolder() const { return pages().Folders.BroadcastFolder; }
-    // Sound box 0..10 (txtSelectSound).
-    // Box 2 does not exist (its place is empty): it names no sound, as any box out of range.
-    QString soundFile(int box) const {
-        return box >= 0 && box < 11 && box != 2 ? pages().Sound.Sounds[static_cast<size_t>(box)]
-                                                : QString();
-    }
-    // The step sound: always box 7, or boxes 8..10 by the value of a fare column (0-based
-    // position in Combo1, -1 none); played synchronously or not.
-    bool stepSoundAlways() const { return pages().Sound.Option2[0] != 0; }
-    int stepSoundColumn() const { return pages().Sound.StepColumn; }
-    bool stepSoundSynchronous() const { return pages().Sound.Option6[0] != 0; }
-    // The pre-broadcast sound: always box 3, or boxes 4..6 by the entry's sound flag.
-    bool preSoundAlways() const { return pages().Sound.Option2[2] != 0; }
-    bool preSoundSynchronous() const { return pages().Sound.Option7[0] != 0; }
-
-    // ---- Panel, ticket-number labels and pictures
-    // "整理券番号自動表示機能を使用": 0, 1 or 2 (greyed).
-    int ticketLabelsBox() const { return pages().Panel.TicketLabels; }
-    void setTicketLabelsBox(int v);
-    int16_t numberingMode() const { return pages().Panel.NumberingMode; }
-    int16_t zeroPadBox() const { return pages().Panel.ZeroPad; }
-    // Label colour of backlight state 0 OFF, 1 ON1, 2 ON2.
-    Bgr ticketLabelColour(int state) const {
-        return static_cast<Bgr>(pages().Panel.TicketLabelColors[static_cast<size_t>(state)]);
-    }
-    void setTicketLabelColour(int state, Bgr c);
-    // "個別に設定する", and per state whether its user picture (not the built-in) is chosen.
-    bool individualPanels() const { return pages().Panel.IndividualPanels != 0; }
-    bool userPanel(int state) const {
-        return pages().Panel.UserPicture[static_cast<size_t>(state)] != 0;
-    }
-    QString panelPicturePath(int state) const {
-        return pages().Panel.PictureFiles[static_cast<size_t>(state)];
-    }
-
-    // ---- Digits and information digits
-    // 0 back colour, 1 unlit segments, 2 lit segments.
-    Bgr digitColour(int i) const {
-        return static_cast<Bgr>(pages().Digits.Colors[static_cast<size_t>(i)]);
-    }
-    // The colour button i takes c, as the colour dialog leaves it (the sample follows).
-    void setDigitColour(int i, Bgr c);
-    // Information digit box 0..4 (Check3) counts as on at 1.
-    bool infoDigitOn(int box) const {
-        return pages().Digits.InfoBoxes[static_cast<size_t>(box)] == 1;
-    }
-    // Position chosen in cell list 0..3 or the column list 4 (Combo4), -1 none.
-    int infoDigitList(int list) const {
-        return pages().Digits.InfoLists[static_cast<size_t>(list)];
-    }
-
-    // ---- Stop names
-    // 0 back colour, 1 text colour, 2 colour of "次は".
-    Bgr stopNameColour(int i) const;
-    void setStopNameColour(int i, Bgr c);
-    int16_t stopNameFontMode() const { return pages().StopName.FontMode; }
-    bool stopNameBold() const { return pages().StopName.Bold == 1; }
-    int16_t tsugiwaMode() const { return pages().StopName.TsugiwaMode; }
-    int16_t tsugiwaFontMode() const { return pages().StopName.TsugiwaFontMode; }
-    bool tsugiwaBold() const { return pages().StopName.TsugiwaBold == 1; }
-
-    // ---- Ticket preview
-    bool ticketPreviewOn() const { return pages().Preview.UsePreview == 1; }
-    QString ticketPlugin() const { return pages().Preview.PluginFile; }
-    // The print date: 0 today at each ticket, 1 the date of the route setting, 2 fixed.
-    int printDateMode() const;
-    QString fixedPrintDate() const { return pages().Preview.FixedDate; }
-    void setTicketPlugin(const QString& file);
-    // Where the plugin dialog starts: the folder of the plugin chosen now; without one,
-    // "plugins" of the working folder, or the working folder itself.
-    QString pluginStartFolder() const;
-    // List1 holds exactly these lines.
-    void setPluginAbilities(const QStringList& lines);
-    QStringList pluginAbilities() const;
-    // The plugin's comment, shown read-only in txtPlginComment.
-    void setPluginComment(const QString& text);
-    QString pluginComment() const;
-
-    // ---- The settings file
-    // Copies the six pages into the records FolderSettings .. PreviewSettings of s as the
-    // controls report them (option buttons -1 or 0, check boxes 0, 1 or 2, lists their
-    // position); changes nothing.
-    void GetOptionInfo(SettingsFile& s) const;
-    // Sets the six pages from s, page by page, in the order of the file's sections; every
-    // change runs the control's own handler as a user's change would (a checked box makes
-    // its lists usable, "個別に設定する" shows the picture frames). The values must be ones
-    // the controls take (refusedSettings(s) empty). Right after the panel page it reports
-    // panelPicturesSet, so that the panel's picture follows the loaded pictures.
-    void SetOptionInfo(const SettingsFile& s);
 
     // Showing the window builds its controls first.
     void setVisible(bool visible) override;
@@ -207,7 +112,7 @@ public:
     void reject() override {}
 
     // The window's controls, for its own code and for tests that use them as a user
-    // does. Other layers use the accessors above.
+    // does. Other layers read and set the options (data/Options).
     struct Ui {
         // Page buttons and pages. The page buttons are checkable push buttons, one group, so
         // that they look pressed while their page is in front.
@@ -299,18 +204,13 @@ public:
         QPushButton* Command7 = nullptr;
     };
     // Whether the controls have been built.
-    bool isBuilt() const { return built_; }
+    bool isBuilt() const { return ui.Command4 != nullptr; }
     // The controls, built now if they are not yet.
     Ui& controls();
 
 signals:
     // "OK" was pressed: the options are to be applied before the window hides.
     void okClicked();
-    // SetOptionInfo has set the panel page: the console's backlight picture is to be
-    // applied again from the pictures now chosen.
-    void panelPicturesSet();
-    // SetOptionInfo has set the ticket plugin's file: its information is to be read again.
-    void pluginFileSet(const QString& file);
     // "..." of the ticket plugin (Command1) was pressed.
     void pluginButtonClicked();
 
@@ -321,17 +221,23 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    // Builds the controls and shows the options kept until now in them.
+    // Builds the controls and shows the options in them.
     void build();
-    // Each page's options into the controls (built) or into pages_ as the controls would
-    // take them; the handlers of the changed controls run.
-    void setFolderAndPanelPages(const FolderSettings& f, const PanelSettings& p);
-    void setDigitsPage(const DigitSettings& d);
-    void setStopNamePage(const StopNameSettings& n);
-    void setSoundPage(const SoundSettings& o);
-    void setPreviewPage(const PreviewSettings& v);
-    // The controls into pages_.
-    void readControls() const;
+    // Fills the numbering, cell and column lists (their first entries chosen) and sizes
+    // the preview digit, without writing the options.
+    void fillLists();
+    // One page's controls from the options; a control already showing its option is left
+    // as it is (a box being typed in keeps its cursor). The handlers of the changed
+    // controls run.
+    void loadPage(OptionsPage page);
+    void loadFolders();
+    void loadPanel();
+    void loadDigits();
+    void loadStopName();
+    void loadSound();
+    void loadPreview();
+    // Every control's change into the options.
+    void connectWriteThrough();
     // The state handlers again, from the controls as they stand.
     void refreshControlStates();
     void setupUi();
@@ -344,21 +250,17 @@ private:
     // The information rows of the digits page by their captions' widths (once).
     void placeInformationRows();
     void connectHandlers();
+    Options& options_;
     IClock& clock_;
     ICompanion& companion_;
     ISoundPlayer& sound_;
     IFolderOpener& folders_;
     CustomColorTable& customColors_;
     bool informationRowsPlaced_ = false;
-    bool built_ = false;
-    // Form_Load has run: the lists of cells and columns hold their entries.
-    bool loaded_ = false;
+    // A control's change is being written into the options: the page it belongs to already
+    // shows the change.
+    bool writingThrough_ = false;
     Ui ui;
-    // The options while the controls are not built; afterwards what they last reported.
-    mutable SettingsFile pages_;
-    // The plugin's abilities and comment while the controls are not built.
-    QStringList abilities_;
-    QString comment_;
 };
 
 }  // namespace zarumina

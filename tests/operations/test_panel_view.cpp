@@ -94,7 +94,7 @@ TEST(PanelPreferences, AReadOnlyRunKeepsNothing) {
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("zarumina.in4"));
     RunFixture f(RunFixture::Start::No, settings);
-    PanelView view(f.state(), f.panel(), f.opt(), f.run().applyOptions(), f.messages, nullptr,
+    PanelView view(f.state(), f.panel(), f.options(), f.run().applyOptions(), f.messages, nullptr,
                    PanelView::preferencesPath(settings), SettingsAccess::ReadOnly);
     f.panel().setZoomArea(kLargeScreen);
     view.setZoom(2);
@@ -251,9 +251,9 @@ TEST(LedPresets, SetTheOptionsExactlyAsChoosingTheColoursAndOkDoes) {
         byHand.opt().controls().Command4->click();
 
         for (RunFixture* f : {&byMenu, &byHand}) {
-            EXPECT_EQ(f->opt().digitColour(2), p.colour);
-            EXPECT_EQ(f->opt().stopNameColour(1), p.colour);
-            EXPECT_EQ(f->opt().stopNameColour(2), p.colour);
+            EXPECT_EQ(f->options().digitColour(2), p.colour);
+            EXPECT_EQ(f->options().stopNameColour(1), p.colour);
+            EXPECT_EQ(f->options().stopNameColour(2), p.colour);
             EXPECT_EQ(f->panel().fareCell(7).DegitForeColor(), p.colour);
             EXPECT_EQ(f->panel().stopNameLine().ForeColor(), p.colour);
             EXPECT_EQ(f->panel().stopNameLine().TsugiwaColor(), p.colour);
@@ -305,10 +305,10 @@ TEST(LedPresets, LeaveThePanelAsTheOptionsOkDoesNameIncluded) {
 
 TEST(LedPresets, AnUnknownPresetChangesNothing) {
     RunFixture f;
-    const Bgr before = f.opt().digitColour(2);
+    const Bgr before = f.options().digitColour(2);
     f.run().panelView().applyLedPreset(4);
     f.run().panelView().applyLedPreset(-1);
-    EXPECT_EQ(f.opt().digitColour(2), before);
+    EXPECT_EQ(f.options().digitColour(2), before);
 }
 
 // ---- Pictures

@@ -170,7 +170,7 @@ TEST_P(PluginButton, ChoosesOrReports) {
     // The old plugin is chosen first; its company is in the list.
     f.companion.fileAnswer = QStringLiteral("/old.4SP");
     f.opt().controls().Command1->click();
-    ASSERT_EQ(f.opt().ticketPlugin(), QStringLiteral("/old.4SP"));
+    ASSERT_EQ(f.options().ticketPlugin(), QStringLiteral("/old.4SP"));
 
     f.companion.fileAnswer = QString::fromUtf8(c.answer);
     f.opt().controls().Command1->click();
@@ -181,7 +181,7 @@ TEST_P(PluginButton, ChoosesOrReports) {
     ASSERT_EQ(ask.kinds.size(), 1u);
     EXPECT_EQ(ask.kinds[0].description, QStringLiteral("整理券プラグイン(*.4SP)"));
     EXPECT_EQ(ask.kinds[0].pattern, QStringLiteral("*.4SP"));
-    EXPECT_EQ(f.opt().ticketPlugin(), QString::fromUtf8(c.fileAfter));
+    EXPECT_EQ(f.options().ticketPlugin(), QString::fromUtf8(c.fileAfter));
     EXPECT_EQ(companies(f.ctl()), c.companies);
     EXPECT_EQ(f.opt().controls().txtPlginComment->toPlainText(), QString::fromUtf8(c.comment));
     if (c.message) {
@@ -218,7 +218,7 @@ TEST(PluginSelection, CrossForgetsThePluginButKeepsPreviewSizeAndCompanies) {
     ASSERT_FALSE(listLines(f.opt()).isEmpty());
 
     f.opt().controls().Command11->click();
-    EXPECT_EQ(f.opt().ticketPlugin(), QString());
+    EXPECT_EQ(f.options().ticketPlugin(), QString());
     EXPECT_EQ(f.opt().controls().List1->count(), 0);
     EXPECT_EQ(f.opt().controls().txtPlginComment->toPlainText(), QString());
     EXPECT_EQ(f.ctl().preview().size(), QSize(140, 66));

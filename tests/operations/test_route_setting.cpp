@@ -376,7 +376,7 @@ TEST(RouteSettingDate, CapturesTheDateOrTheFixedText) {
     f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
     EXPECT_EQ(f.ctl().RouteSetDate, QStringLiteral("12-31-2009"));
     f.opt().controls().Option4[2]->setChecked(true);
-    f.opt().controls().Label10->setText(QStringLiteral("2008/01/05"));
+    f.options().setFixedPrintDate(QStringLiteral("2008/01/05"));
     f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
     EXPECT_EQ(f.ctl().RouteSetDate, QStringLiteral("2008/01/05"));
 }

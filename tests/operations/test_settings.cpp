@@ -199,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
             "Folders",
             [](auto& f) { opt(f).controls().Text2[0]->setText(QStringLiteral("/データ/運賃")); },
             [](auto& f) {
-                EXPECT_EQ(opt(f).fareFolder(), QStringLiteral("/データ/運賃"));
-                EXPECT_FALSE(opt(f).broadcastFolder().isEmpty());
+                EXPECT_EQ(opt(f).options().fareFolder(), QStringLiteral("/データ/運賃"));
+                EXPECT_FALSE(opt(f).options().broadcastFolder().isEmpty());
             }},
         // Page 1: the box's handler disables its frame; SetProp hides the labels.
         RoundTrip{"TicketLabelsOff",
@@ -222,8 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                       opt(f).controls().Command5[2]->setBackColor(0x654321);
                   },
                   [](auto& f) {
-                      EXPECT_EQ(opt(f).ticketLabelColour(0), 0x123456u);
-                      EXPECT_EQ(opt(f).ticketLabelColour(2), 0x654321u);
+                      EXPECT_EQ(opt(f).options().ticketLabelColour(0), 0x123456u);
+                      EXPECT_EQ(opt(f).options().ticketLabelColour(2), 0x654321u);
                       EXPECT_EQ(labelColour(f, 7), 0x123456u);  // backlight OFF
                   }},
         RoundTrip{"NumberingWithZeroPad",
@@ -242,8 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto& f) {
                       opt(f).controls().Option3[1]->setChecked(true);
                       opt(f).controls().Option3[6]->setChecked(true);
-                      opt(f).controls().txtSelectPanel[0]->setText(opt(f).broadcastFolder() +
-                                                                   QStringLiteral("/user.png"));
+                      opt(f).controls().txtSelectPanel[0]->setText(
+                          opt(f).options().broadcastFolder() + QStringLiteral("/user.png"));
                   },
                   [](auto& f) {
                       EXPECT_TRUE(opt(f).controls().Option3[1]->isChecked());
@@ -279,14 +279,14 @@ INSTANTIATE_TEST_SUITE_P(
                       opt(f).controls().Combo4[1]->setCurrentIndex(-1);
                   },
                   [](auto& f) {
-                      EXPECT_TRUE(opt(f).infoDigitOn(0));
-                      EXPECT_TRUE(opt(f).infoDigitOn(4));
-                      EXPECT_TRUE(opt(f).infoDigitOn(3));
-                      EXPECT_FALSE(opt(f).infoDigitOn(1));
-                      EXPECT_EQ(opt(f).infoDigitList(0), 17);
-                      EXPECT_EQ(opt(f).infoDigitList(4), 149);
-                      EXPECT_EQ(opt(f).infoDigitList(3), 5);
-                      EXPECT_EQ(opt(f).infoDigitList(1), -1);
+                      EXPECT_TRUE(opt(f).options().infoDigitOn(0));
+                      EXPECT_TRUE(opt(f).options().infoDigitOn(4));
+                      EXPECT_TRUE(opt(f).options().infoDigitOn(3));
+                      EXPECT_FALSE(opt(f).options().infoDigitOn(1));
+                      EXPECT_EQ(opt(f).options().infoDigitList(0), 17);
+                      EXPECT_EQ(opt(f).options().infoDigitList(4), 149);
+                      EXPECT_EQ(opt(f).options().infoDigitList(3), 5);
+                      EXPECT_EQ(opt(f).options().infoDigitList(1), -1);
                       EXPECT_TRUE(opt(f).controls().Combo4[0]->isEnabled());
                       EXPECT_TRUE(opt(f).controls().Check3[4]->isEnabled());
                       EXPECT_TRUE(opt(f).controls().Combo4[4]->isEnabled());
@@ -332,12 +332,13 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   [](auto& f) {
                       for (int box : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10})
-                          EXPECT_EQ(opt(f).soundFile(box), QStringLiteral("音%1.wav").arg(box));
-                      EXPECT_FALSE(opt(f).stepSoundAlways());
-                      EXPECT_TRUE(opt(f).stepSoundSynchronous());
-                      EXPECT_FALSE(opt(f).preSoundAlways());
-                      EXPECT_FALSE(opt(f).preSoundSynchronous());
-                      EXPECT_EQ(opt(f).stepSoundColumn(), 42);
+                          EXPECT_EQ(opt(f).options().soundFile(box),
+                                    QStringLiteral("音%1.wav").arg(box));
+                      EXPECT_FALSE(opt(f).options().stepSoundAlways());
+                      EXPECT_TRUE(opt(f).options().stepSoundSynchronous());
+                      EXPECT_FALSE(opt(f).options().preSoundAlways());
+                      EXPECT_FALSE(opt(f).options().preSoundSynchronous());
+                      EXPECT_EQ(opt(f).options().stepSoundColumn(), 42);
                   }},
         // Page 5: the box shows its frames.
         RoundTrip{"TicketPreview",
@@ -345,15 +346,15 @@ INSTANTIATE_TEST_SUITE_P(
                       frmOption::setValue(opt(f).controls().chkUseSeiriPrev, 1);
                       opt(f).controls().txtSeiriPlgDir->setText(QStringLiteral("/plugins/a.4SP"));
                       opt(f).controls().Option4[2]->setChecked(true);
-                      opt(f).controls().Label10->setText(QStringLiteral("2001/02/03"));
+                      opt(f).options().setFixedPrintDate(QStringLiteral("2001/02/03"));
                   },
                   [](auto& f) {
-                      EXPECT_TRUE(opt(f).ticketPreviewOn());
+                      EXPECT_TRUE(opt(f).options().ticketPreviewOn());
                       EXPECT_FALSE(opt(f).controls().Frame10->isHidden());
                       EXPECT_TRUE(opt(f).controls().Frame7->isEnabled());
-                      EXPECT_EQ(opt(f).ticketPlugin(), QStringLiteral("/plugins/a.4SP"));
-                      EXPECT_EQ(opt(f).printDateMode(), 2);
-                      EXPECT_EQ(opt(f).fixedPrintDate(), QStringLiteral("2001/02/03"));
+                      EXPECT_EQ(opt(f).options().ticketPlugin(), QStringLiteral("/plugins/a.4SP"));
+                      EXPECT_EQ(opt(f).options().printDateMode(), 2);
+                      EXPECT_EQ(opt(f).options().fixedPrintDate(), QStringLiteral("2001/02/03"));
                   }},
         // The console: the bars reach the stop-name line through their handler, the
         // unfolded preview widens the console.
@@ -599,7 +600,7 @@ TEST(SettingsLoad, AFileEndingInsideTheCellsLoadsWithZeros) {
 
     RunFixture f(RunFixture::Start::Yes, path);
     EXPECT_EQ(f.messages.texts(), QStringList());
-    EXPECT_EQ(f.opt().fareFolder(), QStringLiteral("/from/the/file"));
+    EXPECT_EQ(f.options().fareFolder(), QStringLiteral("/from/the/file"));
     EXPECT_EQ(f.ctl().ui.HScroll1[0]->Value(), 777);
     for (int k = 1; k <= 18; ++k) {
         const K_Degit& cell = f.panel().fareCell(k);
@@ -652,7 +653,7 @@ TEST(SettingsLoad, AnInterruptedSaveLeavesTheOldFileReadable) {
     writeAll(path + QStringLiteral(".Xy12Ab"), QByteArray("\x01\x02 torn"));
     RunFixture f(RunFixture::Start::Yes, path);
     EXPECT_EQ(f.messages.texts(), QStringList());
-    EXPECT_EQ(f.opt().fareFolder(), QStringLiteral("/from/the/file"));
+    EXPECT_EQ(f.options().fareFolder(), QStringLiteral("/from/the/file"));
     f.ctl().ui.HScroll1[0]->setValue(55);
     closeWithYes(f);
     RunFixture g(RunFixture::Start::Yes, path);
@@ -796,7 +797,7 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         FailedSaveCase{"TextTooLongForItsCount",
                        [](RunFixture& f, const QString&) {
-                           f.opt().controls().Label10->setText(QString(40000, u'日'));
+                           f.options().setFixedPrintDate(QString(40000, u'日'));
                            return true;
                        },
                        "エラー Code:6\r\n内容:項目 65（固定の日付）の文字列が長すぎます（80000 "
@@ -845,15 +846,15 @@ TEST(DemoSettings, NameTheDemoSoundsAndFolders) {
         << "the build makes " << demo.toStdString() << "/demo-settings.in4";
     RunFixture f(RunFixture::Start::Yes, path);
     EXPECT_EQ(f.messages.texts(), QStringList());
-    EXPECT_EQ(f.opt().fareFolder(), QStringLiteral("."));
-    EXPECT_EQ(f.opt().broadcastFolder(), QStringLiteral("."));
+    EXPECT_EQ(f.options().fareFolder(), QStringLiteral("."));
+    EXPECT_EQ(f.options().broadcastFolder(), QStringLiteral("."));
     for (int box : {0, 1, 3, 7}) {
-        const QString sound = f.opt().soundFile(box);
+        const QString sound = f.options().soundFile(box);
         EXPECT_FALSE(sound.isEmpty()) << box;
         EXPECT_TRUE(QFileInfo(demo + u'/' + sound).isFile()) << sound.toStdString();
     }
-    EXPECT_TRUE(f.opt().stepSoundAlways());
-    EXPECT_TRUE(f.opt().preSoundAlways());
+    EXPECT_TRUE(f.options().stepSoundAlways());
+    EXPECT_TRUE(f.options().preSoundAlways());
     EXPECT_GE(f.panel().stopNameLine().Speed(), 10);
 }
 

@@ -183,7 +183,7 @@ TEST_F(StopDisplayTest, TheDateFollowsTheDateChoice) {
     f.stopDisplay().DispData(1);
     EXPECT_EQ(f.companion.draws.back().date, QStringLiteral("12-31-2009"));
     f.opt().controls().Option4[2]->setChecked(true);
-    f.opt().controls().Label10->setText(QStringLiteral("2008/01/05"));
+    f.options().setFixedPrintDate(QStringLiteral("2008/01/05"));
     f.stopDisplay().DispData(1);
     EXPECT_EQ(f.companion.draws.back().date, QStringLiteral("2008/01/05"));
 }

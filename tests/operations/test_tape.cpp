@@ -76,7 +76,7 @@ protected:
     mdlK_Tape& tape() { return run->tape(); }
     RouteEntry& entry() { return run->routeEntry(); }
     Stepping& stepping() { return run->stepping(); }
-    frmOption& opt() { return run->options(); }
+    frmOption& opt() { return run->optionsWindow(); }
     int currentStop() { return run->state().CurrentStop; }
     bool buttonsEnabled() {
         return ctl().ui.cmdTapeNext->isEnabled() && ctl().ui.cmdTapeBack->isEnabled() &&
@@ -431,7 +431,7 @@ TEST(TapeWithRealEngine, NextPlaysTheChimeSpeaksAndSteps) {
     mdlK_Tape& tape = run.tape();
     ASSERT_EQ(run.console().ui.grpK_Tape->title(), u"音合使用可"_qs);
 
-    frmOption& opt = run.options();
+    frmOption& opt = run.optionsWindow();
     opt.controls().Text2[0]->setText(dir.path());
     opt.controls().Text2[1]->setText(dir.path());
     opt.controls().Option2[3]->setChecked(true);

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(TicketPreview, EveryStopDrawsItsTicketAtThePluginsSize) {
     choose(kDemo + QStringLiteral("plain.4SP"));
-    ASSERT_EQ(f.opt().ticketPlugin(), kDemo + QStringLiteral("plain.4SP"));
+    ASSERT_EQ(f.options().ticketPlugin(), kDemo + QStringLiteral("plain.4SP"));
     EXPECT_EQ(f.opt().controls().List1->count(), 6);
     f.setRoute(QStringLiteral("7"), QStringLiteral("1"));
     const QImage first = f.ctl().preview().image();
@@ -118,7 +118,7 @@ TEST_P(StoredPluginAtStart, LeavesTheRunWithoutAPlugin) {
     ASSERT_TRUE(f.companion.infoAsks.contains(plugin));  // the start did read it
     f.opt().controls().Text2[0]->setText(f.fareDir());
     EXPECT_EQ(f.messages.texts(), QStringList());
-    EXPECT_EQ(f.opt().ticketPlugin(), plugin);
+    EXPECT_EQ(f.options().ticketPlugin(), plugin);
     EXPECT_EQ(f.opt().controls().List1->count(), 0);
     f.writeRoute(QStringLiteral("7"), {test::fareRecord(QStringLiteral("停1"), 1, {}),
                                        test::fareRecord(QStringLiteral("停2"), 2, {})});

@@ -37,7 +37,9 @@ public:
     Zarumina& run() { return *run_; }
     Form1& panel() { return run_->panel(); }
     frmCtl& ctl() { return run_->console(); }
-    frmOption& opt() { return run_->options(); }
+    // The options window, and the options it shows.
+    frmOption& opt() { return run_->optionsWindow(); }
+    Options& options() { return run_->options(); }
     RunState& state() { return run_->state(); }
     RouteEntry& entry() { return run_->routeEntry(); }
     Stepping& stepping() { return run_->stepping(); }

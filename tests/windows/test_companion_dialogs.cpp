@@ -337,7 +337,7 @@ TEST(RealDateDialogStart, AZeroedRecordStartsAtToday) {
 
 class OptionsWithRealDialogs : public ::testing::Test {
 protected:
-    OptionsWithRealDialogs() : options(clock, companion, sound, folders, customColors) {
+    OptionsWithRealDialogs() : options(store, clock, companion, sound, folders, customColors) {
         options.Form_Load();
         options.show();
     }
@@ -347,6 +347,7 @@ protected:
     test::RecordingSoundPlayer sound;
     test::RecordingFolderOpener folders;
     CustomColorTable customColors{};
+    Options store;
     frmOption options;
 };
 
@@ -362,7 +363,7 @@ TEST_F(OptionsWithRealDialogs, ASoundChosenInTheFileDialogFillsItsBox) {
     });
     options.controls().cmdSelectSound[1]->click();
     EXPECT_EQ(options.controls().txtSelectSound[1]->text(), chime);
-    EXPECT_EQ(options.soundFile(1), chime);
+    EXPECT_EQ(store.soundFile(1), chime);
 }
 
 TEST_F(OptionsWithRealDialogs, TheDatePickedShowsInLabel10) {
@@ -374,7 +375,7 @@ TEST_F(OptionsWithRealDialogs, TheDatePickedShowsInLabel10) {
     });
     options.controls().Command7->click();
     EXPECT_EQ(options.controls().Label10->text(), QStringLiteral("2008/01/05"));
-    EXPECT_EQ(options.fixedPrintDate(), QStringLiteral("2008/01/05"));
+    EXPECT_EQ(store.fixedPrintDate(), QStringLiteral("2008/01/05"));
 }
 
 TEST_F(OptionsWithRealDialogs, AColourTakenInTheDialogIsTheButtonsAndTheTablesToo) {
@@ -385,7 +386,7 @@ TEST_F(OptionsWithRealDialogs, AColourTakenInTheDialogIsTheButtonsAndTheTablesTo
         addCustomAndEnd(d, QStringLiteral("#C08040"), true);
     });
     options.controls().Command9[1]->click();
-    EXPECT_EQ(options.stopNameColour(1), 0x4080C0u);
+    EXPECT_EQ(store.stopNameColour(1), 0x4080C0u);
     EXPECT_EQ(customColors[0], 0x4080C0);
     EXPECT_EQ(customColors[16], 0x00ABCDEF);
 }

@@ -35,8 +35,9 @@ struct TwoWindows {
     test::RecordingSoundPlayer sound;
     test::RecordingFolderOpener folders;
     CustomColorTable colours{};
-    frmOption built{clock, companion, sound, folders, colours};
-    frmOption kept{clock, companion, sound, folders, colours};
+    Options builtOptions, keptOptions;
+    frmOption built{builtOptions, clock, companion, sound, folders, colours};
+    frmOption kept{keptOptions, clock, companion, sound, folders, colours};
     TwoWindows() { built.controls(); }
 
     template <typename Step>
@@ -48,7 +49,7 @@ struct TwoWindows {
 
 SettingsFile optionsOf(const frmOption& o) {
     SettingsFile s;
-    o.GetOptionInfo(s);
+    o.options().GetOptionInfo(s);
     return s;
 }
 
@@ -128,8 +129,8 @@ TEST_P(KeptOptions, AreWhatTheControlsWouldHold) {
     w.both(GetParam().steps);
     EXPECT_FALSE(w.kept.isBuilt());
     EXPECT_EQ(optionsOf(w.kept), optionsOf(w.built));
-    EXPECT_EQ(w.kept.pluginAbilities(), w.built.pluginAbilities());
-    EXPECT_EQ(w.kept.pluginComment(), w.built.pluginComment());
+    EXPECT_EQ(w.kept.options().pluginAbilities(), w.built.options().pluginAbilities());
+    EXPECT_EQ(w.kept.options().pluginComment(), w.built.options().pluginComment());
 
     // Built now, the window shows them as the other one does, control for control.
     EXPECT_EQ(controlStates(w.kept), controlStates(w.built));
@@ -156,19 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
         Steps{"AStart",
               [](frmOption& o) {
                   o.Form_Load();
-                  o.setTicketLabelsBox(1);
-                  o.setTicketLabelColour(0, 0xFFFFFF);
-                  o.setTicketLabelColour(1, 0xC0FFC0);
-                  o.SetOptionInfo(aUsersOptions());
-                  o.setPluginAbilities({QStringLiteral("系統番号：999まで")});
-                  o.setPluginComment(QStringLiteral("特記事項\n二行目"));
+                  o.options().setTicketLabelsBox(1);
+                  o.options().setTicketLabelColour(0, 0xFFFFFF);
+                  o.options().setTicketLabelColour(1, 0xC0FFC0);
+                  o.options().SetOptionInfo(aUsersOptions());
+                  o.options().setPluginAbilities({QStringLiteral("系統番号：999まで")});
+                  o.options().setPluginComment(QStringLiteral("特記事項\n二行目"));
               }},
         // Option buttons at 0 leave their groups as they are; check boxes 0; lists none.
         Steps{"Zeros",
               [](frmOption& o) {
                   o.Form_Load();
-                  o.SetOptionInfo(aUsersOptions());
-                  o.SetOptionInfo(SettingsFile{});
+                  o.options().SetOptionInfo(aUsersOptions());
+                  o.options().SetOptionInfo(SettingsFile{});
               }},
         // Two buttons of a group given: the later one is chosen.
         Steps{"TwoChosenInAGroup",
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                   s.Sound.Option2 = {-1, -1, 5, 5};
                   s.Sound.Option6 = s.Sound.Option7 = {-1, -1};
                   s.Preview.PrintDate = {-1, -1, -1};
-                  o.SetOptionInfo(s);
+                  o.options().SetOptionInfo(s);
               }},
         // Values no control takes: a check box reads 0, a list has no selection.
         Steps{"Refused",
@@ -195,37 +196,37 @@ INSTANTIATE_TEST_SUITE_P(
                   s.StopName.TsugiwaMode = 3;
                   s.StopName.TsugiwaFontMode = -2;
                   s.Sound.StepColumn = 150;
-                  o.SetOptionInfo(s);
+                  o.options().SetOptionInfo(s);
               }},
         // Before the load the cell and column lists are empty.
-        Steps{"SetBeforeTheLoad", [](frmOption& o) { o.SetOptionInfo(aUsersOptions()); }},
+        Steps{"SetBeforeTheLoad", [](frmOption& o) { o.options().SetOptionInfo(aUsersOptions()); }},
         Steps{"LongAndBrokenTexts",
               [](frmOption& o) {
                   o.Form_Load();
-                  o.SetOptionInfo(withTexts(QString(40000, u'あ')));
-                  o.setTicketPlugin(QString(33000, u'x'));
+                  o.options().SetOptionInfo(withTexts(QString(40000, u'あ')));
+                  o.options().setTicketPlugin(QString(33000, u'x'));
               }},
         Steps{"TextsWithLineBreaks",
               [](frmOption& o) {
                   o.Form_Load();
-                  o.SetOptionInfo(withTexts(QStringLiteral("a\nb\r\nc\t")));
+                  o.options().SetOptionInfo(withTexts(QStringLiteral("a\nb\r\nc\t")));
               }},
         Steps{"LedColours",
               [](frmOption& o) {
                   o.Form_Load();
-                  o.setDigitColour(2, 0x0080FF);
-                  o.setStopNameColour(0, 0x010203);
-                  o.setStopNameColour(1, 0x0080FF);
-                  o.setStopNameColour(2, 0x0080FF);
+                  o.options().setDigitColour(2, 0x0080FF);
+                  o.options().setStopNameColour(0, 0x010203);
+                  o.options().setStopNameColour(1, 0x0080FF);
+                  o.options().setStopNameColour(2, 0x0080FF);
               }},
         Steps{"PluginForgotten",
               [](frmOption& o) {
                   o.Form_Load();
-                  o.setPluginAbilities({QStringLiteral("a"), QStringLiteral("b")});
-                  o.setPluginComment(QStringLiteral("c"));
-                  o.setPluginAbilities({});
-                  o.setPluginComment({});
-                  o.setTicketPlugin({});
+                  o.options().setPluginAbilities({QStringLiteral("a"), QStringLiteral("b")});
+                  o.options().setPluginComment(QStringLiteral("c"));
+                  o.options().setPluginAbilities({});
+                  o.options().setPluginComment({});
+                  o.options().setTicketPlugin({});
               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -258,7 +259,7 @@ TEST(KeptOptions, FollowTheControlsRules) {
     given.Panel.TicketLabels = 7;
     given.Digits.InfoBoxes[0] = 2;
     given.Digits.InfoLists[1] = 18;
-    o.SetOptionInfo(given);
+    o.options().SetOptionInfo(given);
     s = optionsOf(o);
     EXPECT_EQ(s.Panel.BuiltInPanels, -1);  // 0 chooses nothing: the group stays as it is
     EXPECT_EQ(s.Panel.IndividualPanels, 0);
@@ -269,7 +270,7 @@ TEST(KeptOptions, FollowTheControlsRules) {
     EXPECT_EQ(s.Folders.FareFolder.size(), 32767);
     EXPECT_EQ(s.Preview.FixedDate.size(), 40000);  // a caption, not a text box
     EXPECT_EQ(s.Sound.Sounds[2], QString());
-    EXPECT_EQ(o.printDateMode(), 2);
+    EXPECT_EQ(o.options().printDateMode(), 2);
     EXPECT_FALSE(o.isBuilt());
 }
 
@@ -277,7 +278,7 @@ TEST(KeptOptions, ShowingTheWindowBuildsItOnce) {
     TwoWindows w;
     frmOption& o = w.kept;
     o.Form_Load();
-    o.SetOptionInfo(aUsersOptions());
+    o.options().SetOptionInfo(aUsersOptions());
     o.show();
     ASSERT_TRUE(o.isBuilt());
     EXPECT_EQ(o.controls().Text2[0]->text(), QStringLiteral("/bus/運賃"));
@@ -285,7 +286,7 @@ TEST(KeptOptions, ShowingTheWindowBuildsItOnce) {
     EXPECT_FALSE(o.controls().Frame6[0]->isHidden());  // "個別に設定する" chosen
     // A user's change is what the operations read from now on.
     o.controls().Text2[0]->setText(QStringLiteral("/elsewhere"));
-    EXPECT_EQ(o.fareFolder(), QStringLiteral("/elsewhere"));
+    EXPECT_EQ(o.options().fareFolder(), QStringLiteral("/elsewhere"));
     QLineEdit* box = o.controls().Text2[0];
     o.hide();
     o.show();
@@ -317,9 +318,9 @@ TEST(KeptOptions, ARunThatNeverOpensThemSavesWhatItLoaded) {
     test::RunFixture lazy(test::RunFixture::Start::No, copy("lazy.in4"));
     lazy.run().start();
     EXPECT_FALSE(lazy.opt().isBuilt());
-    EXPECT_EQ(lazy.opt().fareFolder(), QStringLiteral("/bus/運賃"));
-    EXPECT_TRUE(lazy.opt().userPanel(0));
-    EXPECT_EQ(lazy.opt().soundFile(9), QStringLiteral("s9.wav"));
+    EXPECT_EQ(lazy.opt().options().fareFolder(), QStringLiteral("/bus/運賃"));
+    EXPECT_TRUE(lazy.opt().options().userPanel(0));
+    EXPECT_EQ(lazy.opt().options().soundFile(9), QStringLiteral("s9.wav"));
 
     test::RunFixture eager(test::RunFixture::Start::No, copy("eager.in4"));
     eager.opt().controls();

@@ -74,29 +74,29 @@ TEST(ControlRange, TheFilesCheckUsesTheseRanges) {
 TEST(SetOptionInfo, ReportsThePanelPageBeforeTheNextPages) {
     RunFixture f;
     SettingsFile s;
-    f.opt().GetOptionInfo(s);
+    f.options().GetOptionInfo(s);
     s.Panel.PictureFiles[1] = QStringLiteral("/on1.png");
     s.Digits.Colors[0] = 0x010101;
     QString pictureSeen;
     Bgr colourSeen = 0;
     int reports = 0;
-    QObject::connect(&f.opt(), &frmOption::panelPicturesSet, &f.opt(), [&] {
+    QObject::connect(&f.options(), &Options::panelPicturesSet, &f.opt(), [&] {
         ++reports;
-        pictureSeen = f.opt().panelPicturePath(1);
-        colourSeen = f.opt().digitColour(0);
+        pictureSeen = f.options().panelPicturePath(1);
+        colourSeen = f.options().digitColour(0);
     });
-    f.opt().SetOptionInfo(s);
+    f.options().SetOptionInfo(s);
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(pictureSeen, QStringLiteral("/on1.png"));
     EXPECT_EQ(colourSeen, 0x808080u);
-    EXPECT_EQ(f.opt().digitColour(0), 0x010101u);
+    EXPECT_EQ(f.options().digitColour(0), 0x010101u);
 }
 
 // What SetOptionInfo sets, GetOptionInfo reads back, for every field of the six pages.
 TEST(SetOptionInfo, GetOptionInfoReadsBackWhatWasSet) {
     RunFixture f;
     SettingsFile s;
-    f.opt().GetOptionInfo(s);
+    f.options().GetOptionInfo(s);
     s.Folders = {QStringLiteral("運賃"), QStringLiteral("放送")};
     s.Panel = {
         2,           {1, 2, 3},  9,
@@ -111,9 +111,9 @@ TEST(SetOptionInfo, GetOptionInfoReadsBackWhatWasSet) {
     s.Sound.Option7 = {0, -1};
     s.Sound.StepColumn = 99;
     s.Preview = {1, QStringLiteral("p"), {0, -1, 0}, QStringLiteral("2000/01/01")};
-    f.opt().SetOptionInfo(s);
+    f.options().SetOptionInfo(s);
     SettingsFile back;
-    f.opt().GetOptionInfo(back);
+    f.options().GetOptionInfo(back);
     EXPECT_EQ(back.Folders, s.Folders);
     EXPECT_EQ(back.Panel, s.Panel);
     EXPECT_EQ(back.Digits, s.Digits);

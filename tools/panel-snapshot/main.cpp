@@ -193,11 +193,11 @@ int main(int argc, char** argv) {
     // not the clock.
     std::optional<PanelFrames> recorder;
     if (wantFrames) recorder.emplace(run.panel());
-    // Typed into the options window and the console as a user would.
-    if (cli.isSet(fareDir)) run.options().controls().Text2[0]->setText(cli.value(fareDir));
+    // Set in the options and on the console as a user's changes would set them.
+    if (cli.isSet(fareDir)) run.options().setFolder(0, cli.value(fareDir));
     if (cli.isSet(lateNight)) run.console().setLateNight(true);
     if (cli.isSet(plugin)) {
-        run.options().controls().chkUseSeiriPrev->setChecked(true);
+        run.options().setTicketPreviewBox(1);
         if (run.pluginSelection().SetPlgin(cli.value(plugin)) == 0) {
             std::fprintf(stderr, "panel-snapshot: %s is not a ticket plugin\n",
                          cli.value(plugin).toUtf8().constData());
