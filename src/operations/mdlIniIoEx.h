@@ -60,7 +60,8 @@ public:
 
     const QString& path() const { return path_; }
 
-    // The records of a run as its windows hold them now (what SaveSettings writes).
+    // The records of a run as the options, the console and the panel hold them now (what
+    // SaveSettings writes).
     SettingsFile collect() const;
     // Applies records as LoadSettings does after its checks.
     void apply(const SettingsFile& s);
