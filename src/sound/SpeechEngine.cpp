@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "data/BroadcastRecordings.h"
+#include "data/CsvTable.h"
+#include "platform/Files.h"
 #include "sound/SilenceTrim.h"
 #include "sound/SoundModules.h"
 
@@ -223,6 +226,23 @@ void SpeechEngine::speak(const QString& text) {
         return;
     }
     if (streaming) mixer_.endStream();
+}
+
+bool SpeechEngine::playRecording(const QString& file) {
+    lastFailed_ = false;
+    mixer_.stop(AudioMixer::kSpeechChannel);
+    if (!mixer_.open()) return true;
+    // A recording is a file the user put there: only a regular file of bounded size.
+    QFile f;
+    if (!openRegularFile(f, file).ok()) return false;
+    QString why;
+    const auto bytes = readAtMost(f, kMaxRecordingBytes, &why);
+    if (!bytes) return false;
+    std::unique_ptr<MixerSound> sound = mixer_.loadWave(*bytes);
+    if (sound == nullptr) return false;
+    mixer_.setSound(AudioMixer::kSpeechChannel, std::move(sound));
+    mixer_.play(AudioMixer::kSpeechChannel);
+    return true;
 }
 
 void SpeechEngine::stop() { mixer_.stop(AudioMixer::kSpeechChannel); }

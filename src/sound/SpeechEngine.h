@@ -49,6 +49,15 @@ public:
     // The user's readings of the route's broadcast folder (an empty file for none); an
     // engine that reads no kana ignores them.
     virtual void setReadings(const ReadingsFile& readings) { (void)readings; }
+    // Plays a recorded announcement (a sound file the device decodes) on the speech's
+    // channel in place of speaking, cutting off what was being spoken; stop() and state()
+    // apply to it as to speech. Works without a created engine. False when the file cannot
+    // be read or decoded (the caller then speaks the text); without an audio device the
+    // recording is silence, as every sound, and counts as played.
+    virtual bool playRecording(const QString& file) {
+        (void)file;
+        return false;
+    }
 };
 
 struct SpeechSettings {
@@ -91,6 +100,7 @@ public:
     void stop() override;
     int32_t state() const override;
     void setReadings(const ReadingsFile& readings) override;
+    bool playRecording(const QString& file) override;
     // The readings file in use (path empty when none) and its problems.
     const ReadingsFile& readings() const { return readings_; }
 

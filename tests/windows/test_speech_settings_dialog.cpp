@@ -30,7 +30,7 @@ TEST_F(Speech, SettingsDialogStoresWhatOkAccepts) {
         dialog->voiceBox->setCurrentIndex(dialog->voiceBox->findData(u"ja+f2"_qs));
         dialog->okButton->click();
     });
-    SpeechSettingsUi(engine).showSpeechSettings(nullptr, u"音声の調節"_qs);
+    SpeechSettingsUi(engine).showSpeechSettings(nullptr, u"音声の調節"_qs, {});
     EXPECT_EQ(title, u"音声の調節"_qs);
     EXPECT_GT(voices, 1);
     EXPECT_EQ(engine.settings().rate, 250);
@@ -48,7 +48,7 @@ TEST_F(Speech, SettingsDialogCancelKeepsTheValues) {
         dialog->previewButton->click();  // speaks with the values on screen only
         dialog->cancelButton->click();
     });
-    SpeechSettingsUi(engine).showSpeechSettings(nullptr, u"音声の調節"_qs);
+    SpeechSettingsUi(engine).showSpeechSettings(nullptr, u"音声の調節"_qs, {});
     EXPECT_EQ(engine.settings().rate, SpeechSettings().rate);
     EXPECT_FALSE(QFile::exists(settingsFile()));
 }
@@ -71,7 +71,7 @@ TEST_F(Speech, SettingsDialogShowsTheReadingsFileInUse) {
         problemsShown = !dialog->readingsProblems->isHidden();
         dialog->cancelButton->click();
     });
-    SpeechSettingsUi(engine).showSpeechSettings(nullptr, u"音声の調節"_qs);
+    SpeechSettingsUi(engine).showSpeechSettings(nullptr, u"音声の調節"_qs, {});
     EXPECT_EQ(label, u"/routes/readings.csv（1件）"_qs);
     EXPECT_TRUE(problemsShown);
     EXPECT_TRUE(problems.startsWith(u"2行目"_qs)) << problems.toStdString();
@@ -84,7 +84,7 @@ TEST_F(Speech, SettingsDialogShowsTheReadingsFileInUse) {
         problemsShown = !dialog->readingsProblems->isHidden();
         dialog->cancelButton->click();
     });
-    SpeechSettingsUi(engine).showSpeechSettings(nullptr, u"音声の調節"_qs);
+    SpeechSettingsUi(engine).showSpeechSettings(nullptr, u"音声の調節"_qs, {});
     EXPECT_TRUE(label.startsWith(u"なし"_qs)) << label.toStdString();
     EXPECT_FALSE(problemsShown);
 }
