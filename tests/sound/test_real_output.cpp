@@ -2,6 +2,7 @@
 // driver, which writes what the device would have played to a file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -98,6 +99,34 @@ TEST_F(RealOutput, Speech) {
         EXPECT_EQ(engine.state(), 0);
     });
     EXPECT_GT(loud, 20000);
+}
+
+// A recording plays on the speech channel without a created engine; "■" is stop(). A
+// damaged file or a FIFO is refused (the line is then spoken) and plays nothing.
+TEST_F(RealOutput, Recording) {
+    const QString tone = writeFile(u"001.wav"_qs, encodeWave(sineTone(523, 400, 22050), 22050));
+    const qint64 loud = loudSamples([&](AudioMixer& mixer) {
+        SpeechEngine engine(mixer, dir.filePath(u"speech.ini"_qs));
+        ASSERT_TRUE(engine.playRecording(tone));
+        EXPECT_EQ(engine.state(), 1);
+        mixer.waitForEnd(AudioMixer::kSpeechChannel, 5000);
+        EXPECT_EQ(engine.state(), 0);
+    });
+    EXPECT_GT(loud, 25000);  // 400 ms of stereo at 44.1 kHz
+
+    const QString damaged =
+        writeFile(u"002.wav"_qs, encodeWave(sineTone(523, 400, 22050), 22050).left(30));
+    const QString notSound = writeFile(u"003.ogg"_qs, QByteArray("OggS but nothing more"));
+    const QString fifo = dir.filePath(u"004.wav"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const qint64 none = loudSamples([&](AudioMixer& mixer) {
+        SpeechEngine engine(mixer, dir.filePath(u"speech.ini"_qs));
+        for (const QString& file : {damaged, notSound, fifo, dir.filePath(u"005.wav"_qs)}) {
+            EXPECT_FALSE(engine.playRecording(file)) << file.toStdString();
+            EXPECT_EQ(engine.state(), 0);
+        }
+    });
+    EXPECT_EQ(none, 0);
 }
 
 }  // namespace
