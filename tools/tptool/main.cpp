@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include "common/Subcommands.h"
@@ -186,7 +187,11 @@ int speak(const QString& path, const QString& dirPath) {
         return 1;
     }
     AudioMixer mixer;  // never opened: the voice goes to the files only
-    SpeechEngine engine(mixer);
+    // The program's own speech settings (its configuration folder, not the tool's), so
+    // that the files sound as the program speaks.
+    SpeechEngine engine(mixer,
+                        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                            QStringLiteral("/zarumina/zarumina/speech.ini"));
     if (!engine.create() || !engine.start()) {
         err(QStringLiteral("no speech synthesiser with its Japanese voice is installed"));
         return 1;
