@@ -9,6 +9,7 @@
 
 #include "data/BroadcastRecordings.h"
 #include "data/CsvTable.h"
+#include "data/SoundFiles.h"
 #include "platform/Files.h"
 #include "sound/SilenceTrim.h"
 #include "sound/SoundModules.h"
@@ -238,6 +239,16 @@ bool SpeechEngine::playRecording(const QString& file) {
     QString why;
     const auto bytes = readAtMost(f, kMaxRecordingBytes, &why);
     if (!bytes) return false;
+    // A wave of 16-bit PCM streams: the device plays its first piece while the rest is
+    // converted, so it starts as soon as speech does. Other files are decoded whole.
+    const WavePcm wave = pcmOfWave(*bytes);
+    if (wave.ok() && mixer_.beginStream(wave.rate, wave.channels)) {
+        const qsizetype piece = qsizetype(kRecordingPieceFrames) * 2 * wave.channels;
+        for (qsizetype at = 0; at < wave.samples.size(); at += piece)
+            mixer_.putStream(wave.samples.sliced(at, std::min(piece, wave.samples.size() - at)));
+        mixer_.endStream();
+        return true;
+    }
     std::unique_ptr<MixerSound> sound = mixer_.loadWave(*bytes);
     if (sound == nullptr) return false;
     mixer_.setSound(AudioMixer::kSpeechChannel, std::move(sound));

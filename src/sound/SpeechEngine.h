@@ -80,6 +80,9 @@ class SpeechEngine final : public ISpeech {
 public:
     // Longer texts are cut to this many characters before they are spoken.
     static constexpr int kMaxSpokenChars = 1000;
+    // A recording's wave goes to the device in pieces of this many frames (about 23 ms at
+    // 44.1 kHz): the first is heard while the others are converted.
+    static constexpr int kRecordingPieceFrames = 1024;
 
     explicit SpeechEngine(AudioMixer& mixer, QString settingsFile = defaultSettingsFile());
     ~SpeechEngine() override;
