@@ -23,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include "common/Subcommands.h"
@@ -74,10 +73,10 @@ QString description() {
                "tells how many readings the speech uses and which lines it cannot use.\n"
                "speak writes the synthesised voice of every line of a broadcast file into DIR\n"
                "as NNN.wav (001.wav for line 1; DIR is made when missing), read with the\n"
-               "readings file beside FILE and the speech settings of the program, as the\n"
-               "program speaks them. Put into the folder beside the broadcast file\n"
-               "(12tp/ for 12tp.csv), the files are played in place of the speech; each can\n"
-               "be edited or recorded anew. A line with nothing to say gets no file.\n"
+               "readings file beside FILE, in the speech's default voice. Put into the folder\n"
+               "beside the broadcast file (12tp/ for 12tp.csv), the files are played in place\n"
+               "of the speech; each can be edited or recorded anew. A line with nothing to\n"
+               "say gets no file.\n"
                "\n"
                "What is read, and where reading stops:\n"
                "  Every input is a regular file (also through a symbolic link).\n"
@@ -187,11 +186,8 @@ int speak(const QString& path, const QString& dirPath) {
         return 1;
     }
     AudioMixer mixer;  // never opened: the voice goes to the files only
-    // The program's own speech settings (its configuration folder, not the tool's), so
-    // that the files sound as the program speaks.
-    SpeechEngine engine(mixer,
-                        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                            QStringLiteral("/zarumina/zarumina/speech.ini"));
+    // The speech's default voice, rate, pitch and volume: the same files on every machine.
+    SpeechEngine engine(mixer);
     if (!engine.create() || !engine.start()) {
         err(QStringLiteral("no speech synthesiser with its Japanese voice is installed"));
         return 1;
