@@ -20,6 +20,7 @@ namespace zarumina {
 namespace {
 
 const QString kZoomKey = QStringLiteral("panel/zoom");
+const QString kCellsKey = QStringLiteral("panel/cells");
 
 }  // namespace
 
@@ -35,16 +36,28 @@ void PanelView::restore() {
     bool ok = false;
     const int k = prefs.value(kZoomKey).toInt(&ok);
     if (ok && k >= 1 && k <= Form1::kMaxUserZoom) panel_.setZoom(k);
+    const int n = prefs.value(kCellsKey).toInt(&ok);
+    if (ok && Form1::isPanelSize(n)) panel_.setCellCount(n);
+}
+
+void PanelView::keep(const QString& key, int value) {
+    if (preferencesPath_.isEmpty() || access_ == SettingsAccess::ReadOnly) return;
+    QDir().mkpath(QFileInfo(preferencesPath_).absolutePath());
+    QSettings prefs(preferencesPath_, QSettings::IniFormat);
+    prefs.setValue(key, value);
+    prefs.sync();
 }
 
 void PanelView::setZoom(int k) {
     if (panel_.isPanelFullScreen() || k < 1 || k > Form1::kMaxUserZoom) return;
     panel_.setZoom(k);
-    if (preferencesPath_.isEmpty() || access_ == SettingsAccess::ReadOnly) return;
-    QDir().mkpath(QFileInfo(preferencesPath_).absolutePath());
-    QSettings prefs(preferencesPath_, QSettings::IniFormat);
-    prefs.setValue(kZoomKey, k);
-    prefs.sync();
+    keep(kZoomKey, k);
+}
+
+void PanelView::setCellCount(int n) {
+    if (!Form1::isPanelSize(n)) return;
+    panel_.setCellCount(n);
+    keep(kCellsKey, n);
 }
 
 void PanelView::showFullScreen(QScreen* screen) { panel_.showFullScreenOn(screen); }

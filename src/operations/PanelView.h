@@ -40,11 +40,15 @@ public:
     // "<dir>/<name>-panel.ini" for the settings file "<dir>/<name>.<ext>"; empty for none.
     static QString preferencesPath(const QString& settingsPath);
 
-    // The zoom kept in the preferences, at start-up (1 when none is kept or it is not
-    // one of 1..4).
+    // The zoom and the panel's size kept in the preferences, at start-up (1 when no zoom
+    // is kept or it is not one of 1..4; 18 cells when no size is kept or it is not one of
+    // 18, 24, ... 48).
     void restore();
     // The panel at zoom k (1..4), kept for the next start.
     void setZoom(int k);
+    // The panel with n cells (18, 24, 30, 36, 42 or 48), kept for the next start; other
+    // sizes are ignored.
+    void setCellCount(int n);
     // Full screen on screen (null: the panel's own) and back.
     void showFullScreen(QScreen* screen);
     void leaveFullScreen();
@@ -63,6 +67,8 @@ public:
     bool savePictureTo(const QString& path);
 
 private:
+    void keep(const QString& key, int value);
+
     const RunState& state_;
     Form1& panel_;
     frmOption& options_;

@@ -19,7 +19,7 @@ void StopDisplay::DispData(int16_t row) {
     const FareRow rec = st.Table.row(row);
 
     const bool lateNight = console_.lateNightOn();
-    for (int i = st.StartSection; i <= 18; ++i) {
+    for (int i = st.StartSection; i <= panel_.cellCount(); ++i) {
         const int16_t v = rec.fare(i);
         panel_.fareCell(i).setValue(lateNight ? lateNightFare(v) : v);
     }

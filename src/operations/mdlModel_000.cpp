@@ -9,7 +9,7 @@
 namespace zarumina::mdlModel_000 {
 
 void ClearFareCells(Form1& panel) {
-    for (int k = 1; k <= 18; ++k) panel.fareCell(k).setValue(0);
+    for (int k = 1; k <= Form1::kMaxCells; ++k) panel.fareCell(k).setValue(0);
 }
 
 void SetDefaultOptions(Form1& panel, frmOption& options, ApplyOptions& apply) {
@@ -59,7 +59,7 @@ void SeirikenNumSet(Form1& panel, int16_t NumberingMode, int16_t ZeroPad) {
     f.setFamilies(fontFamilies(kPGothic));
     if (mode >= 2) first->setText(firstText);
 
-    // Which ticket number label 1 and labels 2..18 show; label 1 of modes 2..11 is a word.
+    // Which ticket number label 1 and labels 2..48 show; label 1 of modes 2..11 is a word.
     int firstNumber = -1, secondNumber = 0;
     if (mode == 0) {
         firstNumber = 1;
@@ -72,7 +72,7 @@ void SeirikenNumSet(Form1& panel, int16_t NumberingMode, int16_t ZeroPad) {
     const bool pad = ZeroPad != 0;
     if (firstNumber >= 0) first->setText(seirikenNumber(firstNumber, pad));
     if (secondNumber > 0)
-        for (int k = 2; k <= 18; ++k)
+        for (int k = 2; k <= Form1::kMaxCells; ++k)
             panel.ticketLabel(k).setText(seirikenNumber(secondNumber + k - 2, pad));
 
     f.setPixelSize(pointsToPixels(mode >= 2 && mode <= 9 ? 12 : 14));

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -41,14 +42,29 @@ public:
     Form1(ISleeper& sleeper, IClock& clock, IDigitSettingsDialog& dialog);
     ~Form1() override;
 
-    // Cell k: 1..18 the fare cells, 0 the hidden cell that takes what names no cell.
+    // Cell k: 1..cellCount() the fare cells, 0 the hidden cell that takes what names no
+    // cell (and cells past cellCount(), which are hidden).
     K_Degit& fareCell(int k) const { return *ui.Degit[static_cast<size_t>(k)]; }
-    // Label k above cell k (1..18).
+    // Label k above cell k (1..cellCount()).
     QLabel& ticketLabel(int k) const { return *ui.lblSeiriNum[static_cast<size_t>(k)]; }
     void setTicketLabelsVisible(bool visible);
     void setTicketLabelColour(Bgr colour);
     ChimeiCtl_DX& stopNameLine() const { return *ui.ChimeiCtl; }
-    // Colours of the 18 fare cells and the clock fields.
+    // The panel's size: 18 cells (the specified panel) or 24, 30, 36, 42 or 48, six a row,
+    // the rows past the third added below with the same cell and label geometry. A cell
+    // that comes into use takes the digit settings and colours of cell 18; the panel's
+    // height grows by a row pitch for each added row (the zoom and the place kept).
+    int cellCount() const { return cells_; }
+    void setCellCount(int n);
+    static bool isPanelSize(int n) { return n >= 18 && n <= kMaxCells && n % 6 == 0; }
+    static constexpr int kBaseCells = 18;
+    static constexpr int kMaxCells = 48;
+    static constexpr int kRowPitch = 54;
+    // The panel's size in pixels at 1x with n cells.
+    static QSize panelSize(int n) {
+        return {kWidth, kHeight + kRowPitch * ((std::clamp(n, kBaseCells, kMaxCells) + 5) / 6 - 3)};
+    }
+    // Colours of the fare cells and the clock fields.
     void setDigitColours(Bgr back, Bgr unlit, Bgr lit);
     // The clock stops and its fields go blank; resumeClock starts it again when shown.
     void stopClock();
@@ -86,8 +102,9 @@ public:
     int zoom() const { return zoom_; }
     void setZoom(int k);
     static constexpr int kMaxUserZoom = 4;
-    // The largest whole zoom at which the panel fits into an area of that size (at least 1).
-    static int fittingZoom(QSize area);
+    // The largest whole zoom at which the panel of n cells fits into an area of that size
+    // (at least 1).
+    static int fittingZoom(QSize area, int cells = kBaseCells);
     // Full screen on screen (null: the panel's own): the panel at the largest zoom that
     // fits, centred on black. Leaving restores the zoom, the place and the outline.
     void showFullScreenOn(QScreen* screen);
@@ -117,8 +134,8 @@ public:
     // The panel's controls, for its own code and for tests that look at them as a user
     // does. Other layers use the accessors above.
     struct Ui {
-        std::array<K_Degit*, 19> Degit{};       // 1..18 the fare cells; 0 hidden
-        std::array<QLabel*, 19> lblSeiriNum{};  // 1..18 above the cells; 0 hidden
+        std::array<K_Degit*, kMaxCells + 1> Degit{};       // 1..48 the fare cells; 0 hidden
+        std::array<QLabel*, kMaxCells + 1> lblSeiriNum{};  // 1..48 above the cells; 0 hidden
         ChimeiCtl_DX* ChimeiCtl = nullptr;
         std::array<K_Degit*, 2> TimeDegit{};
         QTimer Timer1;
@@ -126,8 +143,10 @@ public:
     } ui;
 
 signals:
-    // A double-click on fare cell index (1..18).
+    // A double-click on fare cell index (1..cellCount()).
     void cellDoubleClicked(int index);
+    // From the menu's "運賃表のサイズ": a panel of n cells.
+    void cellCountRequested(int n);
     // From the right-click menu and its keys: a zoom of 1..kMaxUserZoom; full screen on
     // screen (null: the panel's own) and leaving it; LED colour preset i of ledPresets();
     // the panel's picture to the clipboard or to a file.
@@ -159,6 +178,8 @@ private:
 
     IClock& clock_;
     QImage picture_;
+    int cells_ = kBaseCells;
+    bool labelsShown_ = true;
     int zoom_ = 1;   // the user's zoom
     int drawn_ = 1;  // the zoom the panel is laid out at (larger when full screen)
     QPoint origin_;  // the panel's top-left corner in the window
@@ -183,6 +204,8 @@ private:
         QMenu* leds = nullptr;
         QAction* copyPicture = nullptr;
         QAction* savePicture = nullptr;
+        QMenu* sizes = nullptr;
+        std::array<QAction*, 6> sizeTo{};
     } actions_;
 };
 

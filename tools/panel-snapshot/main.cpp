@@ -2,11 +2,13 @@
 // the lamp test's pause, steps, and prints what the panel shows.
 //
 //   panel-snapshot [--settings FILE] [--fare-dir DIR] --route R [--section S]
-//                  [--forward N] [--back N] [--late-night] [--zoom K] [--png FILE]
+//                  [--forward N] [--back N] [--late-night] [--zoom K] [--cells N]
+//                  [--png FILE]
 //                  [--frames DIR] [--seconds S] [--fps F] [--gif FILE] [--video FILE]
 //
-// --zoom draws the panel at a whole factor 1..4. --frames writes the panel while its stop
-// name scrolls at the set speed, from the instant the name appeared, as
+// --zoom draws the panel at a whole factor 1..4. --cells gives the panel 18, 24, 30, 36,
+// 42 or 48 cells (default: the size kept beside the settings file, else 18). --frames writes the
+// panel while its stop name scrolls at the set speed, from the instant the name appeared, as
 // DIR/frame-00000.png, ...: S seconds (default 5) at F frames a second (default 30), the
 // time driven by the frames, so every frame is exact and the run is fast. --gif and
 // --video make an animated GIF or a video of those frames with ffmpeg, when it is
@@ -16,11 +18,11 @@
 // --settings applies a settings file as the program's start-up does, before the route;
 // the file is only read. --fare-dir and --late-night, when given, then win over it.
 //
-// Output: 18 lines "k<TAB>label<TAB>shown" (shown: exactly the characters cell k lights,
-// an unlit cell as a space), then "stop<TAB>" and the current stop's name. A settings file
-// that is missing or refused, or a refused or failed route setting, prints its message to
-// standard error and exits 1. A fare file that is not a regular file (a FIFO, socket or
-// device, also through a link) is refused before the run opens it.
+// Output: a line per cell (18 unless --cells) "k<TAB>label<TAB>shown" (shown: exactly the
+// characters cell k lights, an unlit cell as a space), then "stop<TAB>" and the current stop's
+// name. A settings file that is missing or refused, or a refused or failed route setting, prints
+// its message to standard error and exits 1. A fare file that is not a regular file (a FIFO, socket
+// or device, also through a link) is refused before the run opens it.
 #include "app/HeadlessServices.h"
 #include "app/Zarumina.h"
 #include "controls/ChimeiCtl_DX.h"
@@ -28,6 +30,7 @@
 #include "controls/PreviewPicture.h"
 #include "data/RouteRules.h"
 #include "operations/PanelFrames.h"
+#include "operations/PanelView.h"
 #include "operations/PluginSelection.h"
 #include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
@@ -156,6 +159,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption zoom(QStringLiteral("zoom"),
                                   QStringLiteral("Draw the panel at a whole zoom, 1 to 4."),
                                   QStringLiteral("K"), QStringLiteral("1"));
+    const QCommandLineOption cells(
+        QStringLiteral("cells"),
+        QStringLiteral("Give the panel N cells: 18, 24, 30, 36, 42 or 48."), QStringLiteral("N"));
     const QCommandLineOption frames(
         QStringLiteral("frames"),
         QStringLiteral("Write the panel while the stop name scrolls, as PNG frames in DIR."),
@@ -172,7 +178,7 @@ int main(int argc, char** argv) {
                                    QStringLiteral("Make a video of the frames (ffmpeg)."),
                                    QStringLiteral("FILE"));
     cli.addOptions({settings, fareDir, route, section, forward, back, lateNight, png, plugin,
-                    ticketPng, zoom, frames, seconds, fps, gif, video});
+                    ticketPng, zoom, cells, frames, seconds, fps, gif, video});
     if (const auto status = processCommandLine(cli, QCoreApplication::arguments())) return *status;
     if (!cli.positionalArguments().isEmpty())
         return commandLineError(
@@ -193,6 +199,13 @@ int main(int argc, char** argv) {
     const int zoomFactor = cli.value(zoom).toInt(&zoomOk);
     if (!zoomOk || zoomFactor < 1 || zoomFactor > Form1::kMaxUserZoom)
         return commandLineError(QStringLiteral("--zoom takes a whole number from 1 to 4"));
+    int cellCount = 0;
+    if (cli.isSet(cells)) {
+        bool cellsOk = false;
+        cellCount = cli.value(cells).toInt(&cellsOk);
+        if (!cellsOk || !Form1::isPanelSize(cellCount))
+            return commandLineError(QStringLiteral("--cells takes 18, 24, 30, 36, 42 or 48"));
+    }
     bool secondsOk = false, fpsOk = false;
     const double frameSeconds = cli.value(seconds).toDouble(&secondsOk);
     const double frameRate = cli.value(fps).toDouble(&fpsOk);
@@ -239,6 +252,7 @@ int main(int argc, char** argv) {
     run.start();
     if (headless.messages.count > 0) return 1;
     run.panel().setZoom(zoomFactor);
+    if (cellCount > 0) run.panelView().setCellCount(cellCount);
     // Frames are timed from the instant the stop name appears: the scroll follows them,
     // not the clock.
     std::optional<PanelFrames> recorder;
@@ -271,7 +285,7 @@ int main(int argc, char** argv) {
 
     Form1& panel = run.panel();
     auto print = [](const QString& line) { tools::out(line); };
-    for (int k = 1; k <= 18; ++k)
+    for (int k = 1; k <= panel.cellCount(); ++k)
         print(QStringLiteral("%1\t%2\t%3")
                   .arg(k)
                   .arg(panel.ticketLabel(k).text(), panel.fareCell(k).shownCells()));
