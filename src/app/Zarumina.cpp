@@ -124,6 +124,12 @@ void Zarumina::wire() {
     // The panel's menu and keys: zoom, full screen, LED colours, pictures.
     PanelView& view = *panelView_;
     on(panel, &Form1::zoomRequested, [&view](int k) { view.setZoom(k); });
+    // A new size or page time shows the current stop again, from page 1.
+    on(panel, &Form1::pageIntervalRequested, [this, console, &view](int ms) {
+        view.setPageInterval(ms);
+        if (!console->displayClearOn() && state_.FareRecordCount > 0)
+            stopDisplay_->DispData(static_cast<int16_t>(state_.CurrentStop + 1));
+    });
     on(panel, &Form1::cellCountRequested, [this, panel, console, &view](int n) {
         const int before = panel->cellCount();
         view.setCellCount(n);

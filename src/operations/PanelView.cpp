@@ -16,11 +16,14 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace zarumina {
 namespace {
 
 const QString kZoomKey = QStringLiteral("panel/zoom");
 const QString kCellsKey = QStringLiteral("panel/cells");
+const QString kPageKey = QStringLiteral("panel/pageMilliseconds");
 
 }  // namespace
 
@@ -38,6 +41,8 @@ void PanelView::restore() {
     if (ok && k >= 1 && k <= Form1::kMaxUserZoom) panel_.setZoom(k);
     const int n = prefs.value(kCellsKey).toInt(&ok);
     if (ok && Form1::isPanelSize(n)) panel_.setCellCount(n);
+    const int ms = prefs.value(kPageKey).toInt(&ok);
+    if (ok && isPageInterval(ms)) panel_.setPageInterval(ms);
 }
 
 void PanelView::keep(const QString& key, int value) {
@@ -58,6 +63,17 @@ void PanelView::setCellCount(int n) {
     if (!Form1::isPanelSize(n)) return;
     panel_.setCellCount(n);
     keep(kCellsKey, n);
+}
+
+bool PanelView::isPageInterval(int ms) {
+    const auto& choices = Form1::pageIntervals();
+    return ms == 0 || std::find(choices.begin(), choices.end(), ms) != choices.end();
+}
+
+void PanelView::setPageInterval(int ms) {
+    if (!isPageInterval(ms)) return;
+    panel_.setPageInterval(ms);
+    keep(kPageKey, ms);
 }
 
 void PanelView::showFullScreen(QScreen* screen) { panel_.showFullScreenOn(screen); }

@@ -79,4 +79,20 @@ void SeirikenNumSet(Form1& panel, int16_t NumberingMode, int16_t ZeroPad) {
     first->setFont(f);
 }
 
+void SeirikenNumSetFrom(Form1& panel, int16_t NumberingMode, int16_t ZeroPad, int first) {
+    if (first <= 1) {
+        SeirikenNumSet(panel, NumberingMode, ZeroPad);
+        return;
+    }
+    const int mode = NumberingMode;
+    if (mode < 0 || mode > 11) return;  // such modes write no labels
+    // The number at position pos of the mode's sequence (pos >= 2): mode 0 and the odd
+    // modes from 3 count from 2 at position 2, mode 1 and the even ones from 1.
+    const int lag = (mode == 0 || (mode >= 3 && mode % 2 == 1)) ? 0 : 1;
+    const bool pad = ZeroPad != 0;
+    for (int k = 1; k <= panel.cellCount(); ++k)
+        panel.ticketLabel(k).setText(seirikenNumber(first + k - 1 - lag, pad));
+    panel.ticketLabel(1).setFont(panel.ticketLabel(2).font());
+}
+
 }  // namespace zarumina::mdlModel_000

@@ -26,6 +26,12 @@ void SetDefaultOptions(Form1& panel, frmOption& options, ApplyOptions& apply);
 //   8/9 "券無し", 10/11 empty; even modes then 1, 2, ..., odd modes 2, 3, ...
 void SeirikenNumSet(Form1& panel, int16_t NumberingMode, int16_t ZeroPad);
 
+// The labels of a later page of fares: cell k shows the label the numbering mode gives
+// position first + k - 1 of its sequence (first > 1, so every label is a number: mode 0
+// shows first + k - 1, as do the odd modes 3..11; mode 1 and the even modes 2..10 one
+// less). Label 1 takes the other labels' font. first = 1 is SeirikenNumSet.
+void SeirikenNumSetFrom(Form1& panel, int16_t NumberingMode, int16_t ZeroPad, int first);
+
 // The label text of ticket number n: full-width digits, "00" format with zeroPad.
 QString seirikenNumber(int n, bool zeroPad);
 

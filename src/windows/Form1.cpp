@@ -143,6 +143,22 @@ void Form1::setCellCount(int n) {
     refreshMenu();
 }
 
+const std::array<int, 4>& Form1::pageIntervals() {
+    static const std::array<int, 4> intervals{2000, 3000, 5000, 10000};
+    return intervals;
+}
+
+void Form1::setPageInterval(int ms) {
+    pageIntervalMs_ = std::max(0, ms);
+    refreshMenu();
+}
+
+void Form1::setPageMark(const QString& mark) {
+    if (mark == pageMark_) return;
+    pageMark_ = mark;
+    update();
+}
+
 void Form1::stopClock() {
     ui.Timer1.stop();
     for (K_Degit* d : ui.TimeDegit) d->setValue(QString());
@@ -192,6 +208,18 @@ void Form1::paintEvent(QPaintEvent*) {
     p.fillRect(panelRect(), QColor(0xC0, 0xC0, 0xC0));
     p.setClipRect(panelRect());
     p.drawImage(origin_, pictureAtScale());
+    if (!pageMark_.isEmpty()) {
+        // Small white text in the rim's corner, below the last row of cells.
+        const QRect panel = panelRect();
+        QFont f = systemFont(kGothic, 7, true);
+        f.setPixelSize(10 * drawn_);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        const QRect corner(panel.right() - 60 * drawn_, panel.bottom() - 17 * drawn_, 54 * drawn_,
+                           12 * drawn_);
+        p.fillRect(corner, Qt::black);
+        p.drawText(corner, Qt::AlignRight | Qt::AlignVCenter, pageMark_);
+    }
 }
 
 const QImage& Form1::pictureAtScale() {
@@ -406,6 +434,15 @@ void Form1::createActions() {
         connect(act, &QAction::triggered, this, [this, n] { emit cellCountRequested(n); });
         a.sizeTo[i] = act;
     }
+    a.pages = menu_.addMenu(QStringLiteral("ページ切替"));
+    for (size_t i = 0; i < a.pageTo.size(); ++i) {
+        const int ms = i < pageIntervals().size() ? pageIntervals()[i] : 0;
+        QAction* act = a.pages->addAction(ms > 0 ? QStringLiteral("%1 秒ごと").arg(ms / 1000)
+                                                 : QStringLiteral("ページ切替しない"));
+        act->setCheckable(true);
+        connect(act, &QAction::triggered, this, [this, ms] { emit pageIntervalRequested(ms); });
+        a.pageTo[i] = act;
+    }
     menu_.addSeparator();
     a.leds = menu_.addMenu(QStringLiteral("LEDの色"));
     for (size_t i = 0; i < ledPresets().size(); ++i) {
@@ -428,6 +465,10 @@ void Form1::refreshMenu() {
     }
     for (size_t i = 0; i < a.sizeTo.size(); ++i)
         a.sizeTo[i]->setChecked(kBaseCells + 6 * static_cast<int>(i) == cells_);
+    for (size_t i = 0; i < a.pageTo.size(); ++i) {
+        const int ms = i < pageIntervals().size() ? pageIntervals()[i] : 0;
+        a.pageTo[i]->setChecked(ms == pageIntervalMs_);
+    }
     a.zoomIn->setEnabled(!fullScreen_ && zoom_ < kMaxUserZoom);
     a.zoomOut->setEnabled(!fullScreen_ && zoom_ > 1);
     a.zoomReset->setEnabled(!fullScreen_);

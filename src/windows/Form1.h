@@ -64,6 +64,15 @@ public:
     static QSize panelSize(int n) {
         return {kWidth, kHeight + kRowPitch * ((std::clamp(n, kBaseCells, kMaxCells) + 5) / 6 - 3)};
     }
+    // Fares in pages: how long each page is shown (0: no paging, the panel shows its cells'
+    // worth of fares only), and the page mark drawn in the panel's bottom-right corner
+    // ("1/2"; empty: none).
+    int pageIntervalMs() const { return pageIntervalMs_; }
+    void setPageInterval(int ms);
+    static constexpr int kDefaultPageIntervalMs = 3000;
+    static const std::array<int, 4>& pageIntervals();  // the menu's choices besides "off"
+    const QString& pageMark() const { return pageMark_; }
+    void setPageMark(const QString& mark);
     // Colours of the fare cells and the clock fields.
     void setDigitColours(Bgr back, Bgr unlit, Bgr lit);
     // The clock stops and its fields go blank; resumeClock starts it again when shown.
@@ -147,6 +156,8 @@ signals:
     void cellDoubleClicked(int index);
     // From the menu's "運賃表のサイズ": a panel of n cells.
     void cellCountRequested(int n);
+    // From the menu's page times: pages of ms each (0: "ページ切替しない").
+    void pageIntervalRequested(int ms);
     // From the right-click menu and its keys: a zoom of 1..kMaxUserZoom; full screen on
     // screen (null: the panel's own) and leaving it; LED colour preset i of ledPresets();
     // the panel's picture to the clipboard or to a file.
@@ -179,6 +190,8 @@ private:
     IClock& clock_;
     QImage picture_;
     int cells_ = kBaseCells;
+    int pageIntervalMs_ = kDefaultPageIntervalMs;
+    QString pageMark_;
     bool labelsShown_ = true;
     int zoom_ = 1;   // the user's zoom
     int drawn_ = 1;  // the zoom the panel is laid out at (larger when full screen)
@@ -206,6 +219,8 @@ private:
         QAction* savePicture = nullptr;
         QMenu* sizes = nullptr;
         std::array<QAction*, 6> sizeTo{};
+        QMenu* pages = nullptr;
+        std::array<QAction*, 5> pageTo{};  // pageIntervals(), then "ページ切替しない"
     } actions_;
 };
 

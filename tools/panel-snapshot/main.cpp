@@ -3,11 +3,14 @@
 //
 //   panel-snapshot [--settings FILE] [--fare-dir DIR] --route R [--section S]
 //                  [--forward N] [--back N] [--late-night] [--zoom K] [--cells N]
-//                  [--png FILE]
+//                  [--page K] [--png FILE]
 //                  [--frames DIR] [--seconds S] [--fps F] [--gif FILE] [--video FILE]
 //
 // --zoom draws the panel at a whole factor 1..4. --cells gives the panel 18, 24, 30, 36,
-// 42 or 48 cells (default: the size kept beside the settings file, else 18). --frames writes the
+// 42 or 48 cells (default: the size kept beside the settings file, else 18). --page draws
+// page K (1-based) of a route whose fares come in pages (see the fare data notes); the
+// frames of --frames turn the pages at the page time kept beside the settings file (3 s
+// unless that says otherwise), from page 1 or K. --frames writes the
 // panel while its stop name scrolls at the set speed, from the instant the name appeared, as
 // DIR/frame-00000.png, ...: S seconds (default 5) at F frames a second (default 30), the
 // time driven by the frames, so every frame is exact and the run is fast. --gif and
@@ -35,6 +38,7 @@
 #include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/Stepping.h"
+#include "operations/StopDisplay.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
@@ -162,6 +166,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption cells(
         QStringLiteral("cells"),
         QStringLiteral("Give the panel N cells: 18, 24, 30, 36, 42 or 48."), QStringLiteral("N"));
+    const QCommandLineOption page(QStringLiteral("page"),
+                                  QStringLiteral("Draw page K of a route shown in pages."),
+                                  QStringLiteral("K"), QStringLiteral("1"));
     const QCommandLineOption frames(
         QStringLiteral("frames"),
         QStringLiteral("Write the panel while the stop name scrolls, as PNG frames in DIR."),
@@ -178,7 +185,7 @@ int main(int argc, char** argv) {
                                    QStringLiteral("Make a video of the frames (ffmpeg)."),
                                    QStringLiteral("FILE"));
     cli.addOptions({settings, fareDir, route, section, forward, back, lateNight, png, plugin,
-                    ticketPng, zoom, cells, frames, seconds, fps, gif, video});
+                    ticketPng, zoom, cells, page, frames, seconds, fps, gif, video});
     if (const auto status = processCommandLine(cli, QCoreApplication::arguments())) return *status;
     if (!cli.positionalArguments().isEmpty())
         return commandLineError(
@@ -206,6 +213,10 @@ int main(int argc, char** argv) {
         if (!cellsOk || !Form1::isPanelSize(cellCount))
             return commandLineError(QStringLiteral("--cells takes 18, 24, 30, 36, 42 or 48"));
     }
+    bool pageOk = false;
+    const int pageNumber = cli.value(page).toInt(&pageOk);
+    if (!pageOk || pageNumber < 1)
+        return commandLineError(QStringLiteral("--page takes a whole number from 1"));
     bool secondsOk = false, fpsOk = false;
     const double frameSeconds = cli.value(seconds).toDouble(&secondsOk);
     const double frameRate = cli.value(fps).toDouble(&fpsOk);
@@ -253,6 +264,9 @@ int main(int argc, char** argv) {
     if (headless.messages.count > 0) return 1;
     run.panel().setZoom(zoomFactor);
     if (cellCount > 0) run.panelView().setCellCount(cellCount);
+    // Pages turn with the frames' time, never the clock's.
+    StopDisplay& stops = run.stopDisplay();
+    stops.setManualPaging(true);
     // Frames are timed from the instant the stop name appears: the scroll follows them,
     // not the clock.
     std::optional<PanelFrames> recorder;
@@ -282,6 +296,13 @@ int main(int argc, char** argv) {
     for (int i = cli.value(forward).toInt(); i > 0; --i) run.stepping().Command2_Click(1);
     for (int i = cli.value(back).toInt(); i > 0; --i) run.stepping().Command2_Click(0);
     QCoreApplication::processEvents();
+    const auto pageCount = static_cast<int>(stops.shownPages().size());
+    if (pageNumber > pageCount) {
+        std::fprintf(stderr, "panel-snapshot: the route shows %d page%s at %d cells\n", pageCount,
+                     pageCount == 1 ? "" : "s", run.panel().cellCount());
+        return 1;
+    }
+    stops.showPage(pageNumber - 1);
 
     Form1& panel = run.panel();
     auto print = [](const QString& line) { tools::out(line); };
@@ -312,6 +333,11 @@ int main(int argc, char** argv) {
         const QString file =
             QDir(frameFolder).filePath(QStringLiteral("frame-%1.png").arg(n, 5, 10, QChar(u'0')));
         written = tools::writePng(file, picture);
+        // The page of the next frame: pages turn every page time from the first frame.
+        const int every = run.panel().pageIntervalMs();
+        if (pageCount > 1 && every > 0)
+            stops.showPage((pageNumber - 1 + PanelFrames::instantMs(n + 1, frameRate) / every) %
+                           pageCount);
         return written;
     });
     if (!written) return 1;
