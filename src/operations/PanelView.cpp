@@ -1,6 +1,7 @@
 #include "operations/PanelView.h"
 
 #include "controls/ChimeiCtl_DX.h"
+#include "data/PreferencesFile.h"
 #include "data/RunState.h"
 #include "operations/ApplyOptions.h"
 #include "platform/MessageBox.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -34,27 +34,33 @@ QString PanelView::preferencesPath(const QString& settingsPath) {
 }
 
 void PanelView::restore() {
-    if (preferencesPath_.isEmpty() || !QFileInfo::exists(preferencesPath_)) return;
-    const QSettings prefs(preferencesPath_, QSettings::IniFormat);
+    const PreferencesFile::Values prefs = PreferencesFile::read(preferencesPath_);
+    auto number = [&](const QString& key, bool* ok) {
+        const auto kept = prefs.find(key);
+        *ok = false;
+        return kept == prefs.end() ? 0 : kept->second.toInt(ok);
+    };
     bool ok = false;
-    const int k = prefs.value(kZoomKey).toInt(&ok);
-    if (ok && k >= 1 && k <= Form1::kMaxUserZoom) panel_.setZoom(k);
-    const int n = prefs.value(kCellsKey).toInt(&ok);
+    // The size first: the zoom must fit the panel at its size.
+    const int n = number(kCellsKey, &ok);
     if (ok && Form1::isPanelSize(n)) panel_.setCellCount(n);
-    const int ms = prefs.value(kPageKey).toInt(&ok);
+    const int ms = number(kPageKey, &ok);
     if (ok && isPageInterval(ms)) panel_.setPageInterval(ms);
+    const int k = number(kZoomKey, &ok);
+    // A zoom kept on a larger screen comes back as large as this one takes.
+    if (ok && k >= 1 && k <= Form1::kMaxUserZoom) panel_.setZoom(std::min(k, panel_.largestZoom()));
 }
 
 void PanelView::keep(const QString& key, int value) {
     if (preferencesPath_.isEmpty() || access_ == SettingsAccess::ReadOnly) return;
-    QDir().mkpath(QFileInfo(preferencesPath_).absolutePath());
-    QSettings prefs(preferencesPath_, QSettings::IniFormat);
-    prefs.setValue(key, value);
-    prefs.sync();
+    PreferencesFile::write(preferencesPath_, {{key, QString::number(value)}});
 }
 
 void PanelView::setZoom(int k) {
-    if (panel_.isPanelFullScreen() || k < 1 || k > Form1::kMaxUserZoom) return;
+    // A zoom past the screen is refused; a smaller one than now always goes (the screen
+    // may have shrunk under a panel that fitted).
+    if (panel_.isPanelFullScreen() || k < 1 || (k > panel_.largestZoom() && k >= panel_.zoom()))
+        return;
     panel_.setZoom(k);
     keep(kZoomKey, k);
 }
@@ -62,6 +68,10 @@ void PanelView::setZoom(int k) {
 void PanelView::setCellCount(int n) {
     if (!Form1::isPanelSize(n)) return;
     panel_.setCellCount(n);
+    // A larger panel that no longer fits the screen at its zoom comes down to the largest
+    // zoom that fits (kept as the zoom the user has now).
+    if (!panel_.isPanelFullScreen() && panel_.zoom() > panel_.largestZoom())
+        setZoom(panel_.largestZoom());
     keep(kCellsKey, n);
 }
 

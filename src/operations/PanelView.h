@@ -4,7 +4,8 @@
 // the user's own choice would; the panel as a picture on the clipboard or in a PNG file.
 //
 // The preferences are a small file of ours beside the settings file ("<name>-panel.ini"
-// beside "<name>.in4"), never the settings file itself, whose layout stays as it is.
+// beside "<name>.in4", data/PreferencesFile), never the settings file itself, whose
+// layout stays as it is.
 
 #include "operations/mdlIniIoEx.h"
 
@@ -41,11 +42,12 @@ public:
     static QString preferencesPath(const QString& settingsPath);
 
     // The zoom, the panel's size and its page time kept in the preferences, at start-up
-    // (1 when no zoom is kept or it is not one of 1..4; 18 cells when no size is kept or
-    // it is not one of 18, 24, ... 48; 3 seconds when no page time is kept or it is not
-    // one of the menu's).
+    // (1 when no zoom is kept or it is not one of 1..4, the largest that fits the screen
+    // when the kept one does not; 18 cells when no size is kept or it is not one of 18,
+    // 24, ... 48; 3 seconds when no page time is kept or it is not one of the menu's).
     void restore();
-    // The panel at zoom k (1..4), kept for the next start.
+    // The panel at zoom k (1..4), kept for the next start; a zoom that does not fit the
+    // screen's available area is refused.
     void setZoom(int k);
     // The panel with n cells (18, 24, 30, 36, 42 or 48), kept for the next start; other
     // sizes are ignored.

@@ -43,9 +43,9 @@ public:
           sleeper_(sleeper) {
         QObject::connect(&pageTimer_, &QTimer::timeout, [this] { pageTimerTick(); });
     }
-    // row: a loaded row 1..301 of the fare table. A DispData that runs during this one's
-    // yield (a step clicked meanwhile) has drawn a newer stop: this one then draws nothing
-    // more, so the panel never shows an older name over newer fares.
+    // row: a loaded row 1..301 of the fare table. Pending events run only once the whole
+    // stop is on the panel, so that a step clicked meanwhile never leaves an older name
+    // over newer fares, however long the steps run there take.
     void DispData(int16_t row);
 
     // The pages the current route shows (1-based page numbers, page 1 first); one page
@@ -70,8 +70,7 @@ private:
     std::vector<bool> issuedTickets() const;
     void updatePageTimer();
 
-    uint64_t generation_ = 0;  // counts DispData calls
-    int16_t row_ = 0;          // the row shown
+    int16_t row_ = 0;  // the row shown
     int shown_ = 0;
     bool manualPaging_ = false;
     QDateTime pageShownAt_;

@@ -3,35 +3,36 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "data/PreferencesFile.h"
+#include "sound/SilenceTrim.h"
 #include "sound/SoundModules.h"
 
 namespace zarumina {
 
 SpeechSettings SpeechSettings::load(const QString& file) {
     SpeechSettings s;
-    if (file.isEmpty() || !QFileInfo(file).isFile()) return s;
-    QSettings ini(file, QSettings::IniFormat);
-    s.voice = ini.value(QStringLiteral("voice"), s.voice).toString();
-    s.rate = ini.value(QStringLiteral("rate"), s.rate).toInt();
-    s.pitch = ini.value(QStringLiteral("pitch"), s.pitch).toInt();
-    s.volume = ini.value(QStringLiteral("volume"), s.volume).toInt();
+    const PreferencesFile::Values ini = PreferencesFile::read(file);
+    auto number = [&](const char* key, int& into) {
+        const auto it = ini.find(QLatin1String(key));
+        bool ok = false;
+        const int v = it == ini.end() ? 0 : it->second.toInt(&ok);
+        if (ok) into = v;
+    };
+    if (const auto it = ini.find(QStringLiteral("voice")); it != ini.end()) s.voice = it->second;
+    number("rate", s.rate);
+    number("pitch", s.pitch);
+    number("volume", s.volume);
     return s.clamped();
 }
 
 bool SpeechSettings::save(const QString& file) const {
-    if (file.isEmpty()) return false;
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSettings ini(file, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("voice"), voice);
-    ini.setValue(QStringLiteral("rate"), rate);
-    ini.setValue(QStringLiteral("pitch"), pitch);
-    ini.setValue(QStringLiteral("volume"), volume);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    return PreferencesFile::write(file, {{QStringLiteral("voice"), voice},
+                                         {QStringLiteral("rate"), QString::number(rate)},
+                                         {QStringLiteral("pitch"), QString::number(pitch)},
+                                         {QStringLiteral("volume"), QString::number(volume)}});
 }
 
 SpeechSettings SpeechSettings::clamped() const {
@@ -44,16 +45,25 @@ SpeechSettings SpeechSettings::clamped() const {
     return s;
 }
 
-SpeechEngine::SpeechEngine(AudioMixer& mixer, QString settingsFile)
-    : mixer_(mixer), settingsFile_(std::move(settingsFile)) {
-    settings_ = SpeechSettings::load(settingsFile_);
+SpeechEngine::SpeechEngine(AudioMixer& mixer, QString settingsFile, const QString& formerFile,
+                           bool readOnly)
+    : mixer_(mixer), settingsFile_(std::move(settingsFile)), readOnly_(readOnly) {
+    const bool kept = !settingsFile_.isEmpty() && QFileInfo(settingsFile_).isFile();
+    settings_ = SpeechSettings::load(kept ? settingsFile_ : formerFile);
 }
 
 SpeechEngine::~SpeechEngine() { release(); }
 
-QString SpeechEngine::defaultSettingsFile() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-           QStringLiteral("/speech.ini");
+QString SpeechEngine::settingsFileBeside(const QString& settingsPath) {
+    if (settingsPath.isEmpty()) return {};
+    const QFileInfo settings(settingsPath);
+    return settings.dir().filePath(settings.completeBaseName() + QStringLiteral("-speech.ini"));
+}
+
+QString SpeechEngine::formerSettingsFile() {
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty()) return {};
+    return config + QStringLiteral("/zarumina/zarumina/speech.ini");
 }
 
 QString SpeechEngine::dataFolder() {
@@ -106,6 +116,8 @@ bool SpeechEngine::create() {
 }
 
 bool SpeechEngine::start() {
+    if (started_.load(std::memory_order_acquire)) return created();
+    std::lock_guard lock(startMutex_);
     if (!created_) return false;
     if (started_) return true;
     const int rate = loadSynth() ? synth_->start(QFile::encodeName(dataFolder_)) : 0;
@@ -114,12 +126,19 @@ bool SpeechEngine::start() {
         return false;
     }
     sampleRate_ = rate;
-    started_ = true;
+    started_.store(true, std::memory_order_release);
     applySettings();
     return true;
 }
 
+void SpeechEngine::prepare() {
+    if (!start()) return;
+    reader_.valid();  // loads the dictionary
+    mixer_.open();
+}
+
 void SpeechEngine::release() {
+    std::lock_guard lock(startMutex_);
     if (!created_) return;
     mixer_.close(AudioMixer::kSpeechChannel);
     created_ = false;
@@ -133,9 +152,12 @@ void SpeechEngine::applySettings() {
 }
 
 void SpeechEngine::setSettings(const SpeechSettings& s) {
-    settings_ = s.clamped();
-    applySettings();
-    settings_.save(settingsFile_);
+    {
+        std::lock_guard lock(startMutex_);
+        settings_ = s.clamped();
+        applySettings();
+    }
+    if (!readOnly_) settings_.save(settingsFile_);
 }
 
 std::vector<SpeechVoice> SpeechEngine::voices() {
@@ -158,12 +180,27 @@ QString SpeechEngine::reading(const QString& text) const {
     return reader_.reading(text.left(kMaxSpokenChars));
 }
 
+bool SpeechEngine::synthesiseTrimmed(const QByteArray& utf8,
+                                     const std::function<void(QByteArrayView)>& sink,
+                                     bool* produced) {
+    *produced = false;
+    SilenceTrim trim(sink);
+    return synth_->synthesise(utf8, [&](QByteArrayView piece) {
+        *produced = true;
+        trim.feed(piece);
+        return true;
+    });
+}
+
 QByteArray SpeechEngine::synthesise(const QString& text) {
     QByteArray pcm;
     if (!start()) return pcm;
     const QByteArray utf8 = reading(text).toUtf8();
     if (utf8.isEmpty()) return pcm;
-    if (!synth_->synthesise(utf8, pcm)) pcm.clear();
+    bool produced = false;
+    if (!synthesiseTrimmed(
+            utf8, [&pcm](QByteArrayView piece) { pcm.append(piece); }, &produced))
+        pcm.clear();
     return pcm;
 }
 
@@ -174,16 +211,27 @@ void SpeechEngine::speak(const QString& text) {
         lastFailed_ = true;
         return;
     }
-    const QByteArray pcm = synthesise(text);
-    if (pcm.isEmpty()) {
-        // Nothing to say is not a failure; a text that should sound but could not be
-        // synthesised is.
-        lastFailed_ = !reading(text).trimmed().isEmpty();
+    const QString read = reading(text);
+    const QByteArray utf8 = read.toUtf8();
+    if (utf8.isEmpty()) return;  // nothing to say is not a failure
+    // Without an audio device the text is still synthesised, so that a text that cannot
+    // be is told as a failure: silence otherwise.
+    const bool streaming = mixer_.open() && mixer_.beginStream(sampleRate_, 1);
+    bool produced = false;
+    // Each piece is heard from the device's next buffer on, while the rest is made.
+    const bool ok = synthesiseTrimmed(
+        utf8,
+        [this, streaming](QByteArrayView piece) {
+            if (streaming) mixer_.putStream(piece);
+        },
+        &produced);
+    if (!ok || !produced) {
+        mixer_.stop(AudioMixer::kSpeechChannel);
+        // A text that should sound but could not be synthesised is a failure.
+        lastFailed_ = !read.trimmed().isEmpty();
         return;
     }
-    if (!mixer_.open()) return;  // no audio device: silence
-    mixer_.setSound(AudioMixer::kSpeechChannel, mixer_.fromPcm(pcm, sampleRate_, 1));
-    mixer_.play(AudioMixer::kSpeechChannel);
+    if (streaming) mixer_.endStream();
 }
 
 void SpeechEngine::stop() { mixer_.stop(AudioMixer::kSpeechChannel); }
@@ -195,9 +243,13 @@ int32_t SpeechEngine::state() const {
 
 void SpeechEngine::speakSample(const SpeechSettings& s) {
     const SpeechSettings kept = settings_;
-    settings_ = s.clamped();
-    applySettings();
+    {
+        std::lock_guard lock(startMutex_);
+        settings_ = s.clamped();
+        applySettings();
+    }
     speak(QStringLiteral("次は市役所前です"));
+    std::lock_guard lock(startMutex_);
     settings_ = kept;
     applySettings();
 }

@@ -319,6 +319,21 @@ int Form1::fittingZoom(QSize area, int cells) {
     return std::clamp(k, 1, kMaxZoom);
 }
 
+int Form1::largestZoom() const {
+    QSize area = zoomArea_;
+    if (area.isEmpty()) {
+        const QScreen* s = screen();
+        if (!s) return kMaxUserZoom;
+        area = s->availableGeometry().size();
+    }
+    return std::min(fittingZoom(area, cells_), kMaxUserZoom);
+}
+
+void Form1::setZoomArea(QSize area) {
+    zoomArea_ = area;
+    refreshMenu();
+}
+
 QRect Form1::panelRect() const { return {origin_, panelSize(cells_) * drawn_}; }
 
 void Form1::showFullScreenOn(QScreen* screen) {
@@ -389,8 +404,9 @@ void Form1::createActions() {
     a.zoomIn = action(QStringLiteral("拡大"), {QKeySequence(Qt::CTRL | Qt::Key_Plus),
                                                QKeySequence(Qt::CTRL | Qt::Key_Equal),
                                                QKeySequence(Qt::CTRL | Qt::Key_Semicolon)});
+    // The screen may have changed since the menu was last made: each key asks again.
     connect(a.zoomIn, &QAction::triggered, this, [this] {
-        if (zoom_ < kMaxUserZoom) emit zoomRequested(zoom_ + 1);
+        if (zoom_ < largestZoom()) emit zoomRequested(zoom_ + 1);
     });
     a.zoomOut = action(QStringLiteral("縮小"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     connect(a.zoomOut, &QAction::triggered, this, [this] {
@@ -401,7 +417,9 @@ void Form1::createActions() {
     for (int k = 1; k <= kMaxUserZoom; ++k) {
         QAction* act = action(QStringLiteral("%1 倍").arg(k));
         act->setCheckable(true);
-        connect(act, &QAction::triggered, this, [this, k] { emit zoomRequested(k); });
+        connect(act, &QAction::triggered, this, [this, k] {
+            if (k <= largestZoom()) emit zoomRequested(k);
+        });
         a.zoomTo[static_cast<size_t>(k - 1)] = act;
     }
     a.fullScreen = action(QStringLiteral("全画面表示"), {QKeySequence(Qt::Key_F11)});
@@ -458,10 +476,12 @@ void Form1::createActions() {
 
 void Form1::refreshMenu() {
     Actions& a = actions_;
+    // A zoom that would not fit the screen is not offered.
+    const int largest = largestZoom();
     for (int k = 1; k <= kMaxUserZoom; ++k) {
         QAction* act = a.zoomTo[static_cast<size_t>(k - 1)];
         act->setChecked(k == zoom_);
-        act->setEnabled(!fullScreen_);
+        act->setEnabled(!fullScreen_ && k <= largest);
     }
     for (size_t i = 0; i < a.sizeTo.size(); ++i)
         a.sizeTo[i]->setChecked(kBaseCells + 6 * static_cast<int>(i) == cells_);
@@ -469,7 +489,7 @@ void Form1::refreshMenu() {
         const int ms = i < pageIntervals().size() ? pageIntervals()[i] : 0;
         a.pageTo[i]->setChecked(ms == pageIntervalMs_);
     }
-    a.zoomIn->setEnabled(!fullScreen_ && zoom_ < kMaxUserZoom);
+    a.zoomIn->setEnabled(!fullScreen_ && zoom_ < largest);
     a.zoomOut->setEnabled(!fullScreen_ && zoom_ > 1);
     a.zoomReset->setEnabled(!fullScreen_);
     a.leaveFullScreen->setEnabled(fullScreen_);

@@ -384,9 +384,24 @@ TEST(LargerPanel, GrowsByARowOfCellsPerSixAndKeepsItsTopLeftCorner) {
     EXPECT_EQ(f.panel().cellCount(), 48);
     f.run().panelView().setCellCount(18);
     EXPECT_EQ(f.panel().size(), QSize(582, 292));
-    f.panel().setZoom(2);
-    f.run().panelView().setCellCount(36);
+}
+
+// A larger panel obeys the zoom's fit to the screen's available area: a size that would
+// not fit at the zoom brings the zoom down to the largest that fits, and the menu offers
+// no zoom past it.
+TEST(LargerPanel, FitsTheAvailableAreaAtItsZoom) {
+    RunFixture f;
+    f.panel().setZoomArea(QSize(1280, 1024));
+    f.run().panelView().setZoom(2);
+    f.run().panelView().setCellCount(36);  // 1164 x 908 at 2x: fits
+    EXPECT_EQ(f.panel().zoom(), 2);
     EXPECT_EQ(f.panel().size(), QSize(582 * 2, (292 + 3 * 54) * 2));
+    EXPECT_EQ(f.panel().largestZoom(), 2);
+    f.run().panelView().setCellCount(48);  // 1124 high at 2x: no longer fits
+    EXPECT_EQ(f.panel().zoom(), 1);
+    EXPECT_EQ(f.panel().largestZoom(), 1);
+    f.run().panelView().setZoom(2);  // refused
+    EXPECT_EQ(f.panel().size(), QSize(582, 292 + 5 * 54));
 }
 
 TEST(LargerPanel, SizeAndPageTimeAreKeptBesideTheSettingsFileNeverInIt) {
