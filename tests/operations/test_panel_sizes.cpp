@@ -404,6 +404,24 @@ TEST(LargerPanel, FitsTheAvailableAreaAtItsZoom) {
     EXPECT_EQ(f.panel().size(), QSize(582, 292 + 5 * 54));
 }
 
+// The copied picture is the whole panel at its size, the built-in face extended under the
+// added rows (the dim inset behind a cell of the sixth row, never the window's grey).
+TEST(LargerPanel, ItsPictureCopiesWhole) {
+    RunFixture f;
+    f.panel().setZoomArea(QSize(1280, 1024));
+    f.run().panelView().setCellCount(36);
+    f.run().panelView().setZoom(2);
+    f.panel().show();
+    const QImage img = f.panel().snapshot();
+    EXPECT_EQ(img.deviceIndependentSize().toSize(), QSize(1164, 908));
+    // 1x (57, 396): inside the outline of cell 31's inset, left of its digits.
+    const QColor inset = img.pixelColor(2 * 58, 2 * 400);
+    EXPECT_EQ(inset, QColor(0x14, 0x14, 0x14));
+    // The rim along the bottom of the 453-line picture (the panel's last line is the
+    // window's, as on the 18-cell panel).
+    EXPECT_EQ(img.pixelColor(2 * 300, 2 * 451), QColor(0xC8, 0xC8, 0xC8));
+}
+
 TEST(LargerPanel, SizeAndPageTimeAreKeptBesideTheSettingsFileNeverInIt) {
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("zarumina.in4"));
