@@ -32,6 +32,9 @@ if [[ "$mode" != "--run" ]]; then
     libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev zbar-tools
     # the install check: menu entry, AppStream description, manual pages
     desktop-file-utils appstream man-db
+    # panel-snapshot's GIF and video, checked against the frames; the measuring scripts'
+    # clicks through X's test extension
+    ffmpeg libxcb-xtest0-dev
   )
 fi
 if [[ "$mode" == "--e2e" ]]; then
