@@ -16,10 +16,11 @@
 
 namespace zarumina {
 
-std::vector<bool> StopDisplay::issuedTickets() const {
+std::vector<bool> StopDisplay::issuedTickets(int lastRow) const {
     // The ticket numbers the route issues, each the column of its fares.
     std::vector<bool> issued(1, false);
-    for (int r = 1; r <= state_.FareRecordCount; ++r) {
+    const int rows = std::min<int>(state_.FareRecordCount, lastRow);
+    for (int r = 1; r <= rows; ++r) {
         const int t = state_.Table.row(r).TicketNumber;
         if (t < 1 || t > kFareColumns) continue;
         if (issued.size() <= static_cast<size_t>(t)) issued.resize(static_cast<size_t>(t) + 1);
@@ -32,7 +33,9 @@ std::vector<int> StopDisplay::shownPages() const {
     const int cells = panel_.cellCount();
     std::vector<int> pages{1};
     if (panel_.pageIntervalMs() <= 0 || state_.FareRecordCount <= 0) return pages;
-    const std::vector<bool> issued = issuedTickets();
+    // A ticket not yet issued at the stop shown has no fare there: a page of such tickets
+    // only would show dark cells.
+    const std::vector<bool> issued = issuedTickets(row_);
     const int highest = static_cast<int>(issued.size()) - 1;
     for (int p = 2; (p - 1) * cells < highest; ++p) {
         const int from = (p - 1) * cells + 1, to = std::min(p * cells, highest);

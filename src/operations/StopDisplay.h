@@ -7,7 +7,8 @@
 // number above the panel's cell count), the panel shows its fares in pages of a cell
 // count each, page p (1-based) the columns (p - 1) N + 1 .. p N under the labels the
 // numbering mode gives those positions, with the page mark "i/n" in the panel's corner.
-// Pages without an issued ticket are skipped; page 1 is always shown. Each page stays
+// Pages without a ticket issued by the stop shown (at it or at a stop before it) are
+// skipped, as their cells would all be dark; page 1 is always shown. Each page stays
 // for the panel's page time; DispData (a route, a step, display clear ending) starts
 // again on page 1. With paging off, or no ticket beyond the cells, the panel shows its
 // cells as without pages and no mark. A cell past the 18th whose column is beyond every
@@ -66,8 +67,9 @@ public:
 
 private:
     void writeCells();
-    // Index t is whether the route issues ticket t (its size: the highest number + 1).
-    std::vector<bool> issuedTickets() const;
+    // Index t is whether the route issues ticket t at one of its stops 1..lastRow (its
+    // size: the highest number + 1); by default at any of its stops.
+    std::vector<bool> issuedTickets(int lastRow = INT16_MAX) const;
     void updatePageTimer();
 
     int16_t row_ = 0;  // the row shown

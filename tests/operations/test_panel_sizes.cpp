@@ -262,6 +262,35 @@ INSTANTIATE_TEST_SUITE_P(
                    26,
                    {{16, 150}, {17, 140}, {18, 130}, {19, 120}, {20, 110}}}}}));
 
+// A page turns in only once the stop shown has issued one of its tickets: before, all its
+// cells would be dark. On the long route stop k issues ticket k, so page 2 of 18 cells
+// (tickets 19..36) comes with stop 19 and stays on the way back until stop 18.
+TEST(PagesByStop, APageComesWithTheFirstStopThatIssuesOneOfItsTickets) {
+    RunFixture f;
+    f.writeRoute(QStringLiteral("40"), longRoute().records());
+    f.setRoute(QStringLiteral("40"), QStringLiteral("1"));
+    ASSERT_TRUE(f.messages.shown.empty());
+    const std::vector<int> firstOnly{1}, both{1, 2};
+    struct Step {
+        int direction;  // 1 forward, 0 back, -1 none (the start stop)
+        int stop;
+        std::vector<int> pages;
+        const char* mark;
+    };
+    std::vector<Step> steps{{-1, 1, firstOnly, ""}};
+    for (int s = 2; s <= 26; ++s)
+        steps.push_back({1, s, s >= 19 ? both : firstOnly, s >= 19 ? "1/2" : ""});
+    steps.push_back({0, 25, both, "1/2"});
+    for (int s = 24; s >= 18; --s)
+        steps.push_back({0, s, s >= 19 ? both : firstOnly, s >= 19 ? "1/2" : ""});
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.stop);
+        if (step.direction >= 0) f.stepping().Command2_Click(step.direction);
+        EXPECT_EQ(f.stopDisplay().shownPages(), step.pages);
+        EXPECT_EQ(f.panel().pageMark(), QString::fromLatin1(step.mark));
+    }
+}
+
 class Paging : public ::testing::Test {
 protected:
     void SetUp() override {
