@@ -53,6 +53,7 @@ public:
         if (failsAtFirstUse) created_ = false;
         spoken << text;
         if (log) *log << QStringLiteral("speak ") + text;
+        if (onSpeak) onSpeak(text);
     }
     void stop() override {
         ++stops;
@@ -75,7 +76,8 @@ public:
     ReadingsFile readings;  // the last readings handed over
     int readingsSet = 0;
     QStringList* log = nullptr;
-    std::function<void()> onRelease;  // lets a test see what else has happened by then
+    std::function<void()> onRelease;              // lets a test see what else has happened by then
+    std::function<void(const QString&)> onSpeak;  // lets a test note when it speaks
 
 private:
     bool created_ = false;

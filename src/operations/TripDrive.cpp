@@ -1,0 +1,135 @@
+#include "operations/TripDrive.h"
+
+#include <algorithm>
+
+#include "data/RunState.h"
+#include "operations/mdlK_Tape.h"
+#include "platform/Timing.h"
+#include "windows/frmCtl.h"
+
+namespace zarumina {
+
+namespace {
+// Often enough that a step at 60x comes within a trip second of its time.
+constexpr int kTickMs = 15;
+}  // namespace
+
+TripDrive::TripDrive(RunState& state, frmCtl& console, const mdlK_Tape& tape, const IClock& clock)
+    : state_(state), console_(console), tape_(tape), clock_(clock) {
+    timer_.setInterval(kTickMs);
+    connect(&timer_, &QTimer::timeout, this, &TripDrive::tick);
+}
+
+void TripDrive::setTimeline(std::vector<TimelineStop> stops) {
+    pause();
+    stops_ = std::move(stops);
+    tripMs_ = startMs();
+    knownStop_ = -1;
+    greetedStop_ = -1;
+    lateNightWanted_.reset();
+    emit timeChanged(tripMs_);
+}
+
+qint64 TripDrive::startMs() const { return stops_.empty() ? 0 : stops_.front().arrival * 1000LL; }
+qint64 TripDrive::endMs() const { return stops_.empty() ? 0 : stops_.back().arrival * 1000LL; }
+
+qint64 TripDrive::anchorMs(int i) const {
+    if (i <= 0 || stops_.empty()) return startMs();
+    return stops_[std::min<size_t>(i - 1, stops_.size() - 1)].departure * 1000LL;
+}
+
+void TripDrive::start() {
+    if (running_ || stops_.size() < 2) return;
+    if (tripMs_ >= endMs()) seek(anchorMs(state_.CurrentStop));
+    lastWall_ = clock_.now();
+    if (knownStop_ < 0) knownStop_ = state_.CurrentStop;
+    running_ = true;
+    timer_.start();
+    emit runningChanged(true);
+    tick();
+}
+
+void TripDrive::pause() {
+    if (!running_) return;
+    running_ = false;
+    timer_.stop();
+    emit runningChanged(false);
+}
+
+void TripDrive::setSpeed(int factor) {
+    if (std::find(std::begin(kSpeeds), std::end(kSpeeds), factor) == std::end(kSpeeds)) return;
+    // The time run so far counts at the old speed.
+    if (running_) tick();
+    speed_ = factor;
+}
+
+void TripDrive::seek(qint64 ms) {
+    if (running_) lastWall_ = clock_.now();
+    tripMs_ = std::clamp(ms, startMs(), endMs());
+    knownStop_ = state_.CurrentStop;
+    emit timeChanged(tripMs_);
+}
+
+void TripDrive::setLateNightFrom(std::optional<int> seconds) {
+    lateNightFrom_ = seconds;
+    lateNightWanted_.reset();
+}
+
+void TripDrive::follow() {
+    if (state_.CurrentStop == knownStop_) return;
+    knownStop_ = state_.CurrentStop;
+    tripMs_ = anchorMs(knownStop_);
+}
+
+void TripDrive::tick() {
+    if (!running_ || stops_.size() < 2) return;
+    const QDateTime now = clock_.now();
+    tripMs_ = std::min(tripMs_ + std::max<qint64>(0, lastWall_.msecsTo(now)) * speed_, endMs());
+    lastWall_ = now;
+    follow();
+    syncLateNight();
+    const int last = static_cast<int>(stops_.size()) - 1;
+    const int i = state_.CurrentStop;
+    if (i >= 0 && i < last) {
+        // A greeting while standing at the stop, when the next entry steps nothing.
+        const int32_t next = tape_.GetBroadcastPosition() + 1;
+        if (greetedStop_ != i && tripMs_ >= stops_[i].arrival * 1000LL &&
+            tripMs_ < stops_[i].departure * 1000LL && next <= tape_.BroadcastCount() &&
+            tape_.GetStepFlag(next) != 1) {
+            greetedStop_ = i;
+            console_.press(OperatorButton::TapeNext);
+        }
+        if (tripMs_ >= stops_[i].departure * 1000LL) stepAtDeparture();
+    }
+    emit timeChanged(tripMs_);
+    if (state_.CurrentStop >= last && tripMs_ >= endMs()) {
+        pause();
+        emit finished();
+    }
+}
+
+void TripDrive::stepAtDeparture() {
+    const int before = state_.CurrentStop;
+    // The announcements up to the one that steps; greetings not yet played go first.
+    while (state_.CurrentStop == before && tape_.GetBroadcastPosition() < tape_.BroadcastCount()) {
+        if (!console_.press(OperatorButton::TapeNext)) break;
+    }
+    if (state_.CurrentStop == before) console_.press(OperatorButton::StepForward);
+    if (state_.CurrentStop == before) {
+        // Nothing could be pressed (display clear): wait at the departure.
+        tripMs_ = stops_[before].departure * 1000LL;
+        return;
+    }
+    knownStop_ = state_.CurrentStop;
+    greetedStop_ = -1;
+}
+
+void TripDrive::syncLateNight() {
+    if (!lateNightFrom_) return;
+    const bool wanted = tripMs_ >= *lateNightFrom_ * 1000LL;
+    if (lateNightWanted_ == wanted) return;
+    lateNightWanted_ = wanted;
+    if (console_.lateNightOn() != wanted) console_.press(OperatorButton::LateNight);
+}
+
+}  // namespace zarumina

@@ -1,0 +1,95 @@
+#pragma once
+// The drive mode "自動運行": the trip steps itself by its timeline, as the operator
+// would at each stop.
+//
+// The drive keeps a trip time that runs with the clock at the chosen speed (1x..60x). At
+// each stop's departure it presses what the operator presses at that moment: the speech
+// group's "送り" when the route has announcements (its chime, speech and, by the entry's
+// step flag, "データ送り"), else "データ送り" itself. An announcement that steps nothing
+// (a greeting) is pressed at the stop's arrival instead, so that the stepping one at the
+// departure does not cut it off. The terminus's arrival ends the drive.
+//
+// The drive follows the panel, not a count of its own: a click or key that changes the
+// current stop wins, and the trip time moves to the departure that leads to the new stop,
+// from where the drive goes on. Buttons are pressed through the console, so display clear
+// (which locks them) pauses the stepping too.
+//
+// The late-night fares can follow the trip's clock: from lateNightFrom (23:00 by default)
+// the drive presses "深夜" once when the trip passes it, and again if the user moves the
+// trip back before it; between those moments the user's own choice stands.
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+
+#include <optional>
+#include <vector>
+
+#include "data/TripTimeline.h"
+
+namespace zarumina {
+
+class IClock;
+class frmCtl;
+class mdlK_Tape;
+struct RunState;
+
+class TripDrive final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kSpeeds[] = {1, 2, 5, 10, 30, 60};
+    static constexpr int kDefaultLateNightFrom = 23 * 3600;
+
+    TripDrive(RunState& state, frmCtl& console, const mdlK_Tape& tape, const IClock& clock);
+
+    // A new trip: stopped, its time at the first stop's arrival.
+    void setTimeline(std::vector<TimelineStop> stops);
+    const std::vector<TimelineStop>& timeline() const { return stops_; }
+
+    void start();
+    void pause();
+    bool running() const { return running_; }
+    void setSpeed(int factor);
+    int speed() const { return speed_; }
+    // Moves the trip's time (ms since the service day's midnight), within the trip.
+    void seek(qint64 tripMs);
+    qint64 tripMs() const { return tripMs_; }
+    qint64 startMs() const;
+    qint64 endMs() const;
+    // The late-night fares by the trip's clock from this time of day (seconds), or not.
+    void setLateNightFrom(std::optional<int> seconds);
+
+    // Advances the trip time by the clock and does what is due; the drive's own timer
+    // calls it, tests call it after moving a fake clock.
+    void tick();
+
+signals:
+    void timeChanged(qint64 tripMs);
+    void runningChanged(bool running);
+    // The terminus reached: the drive has stopped.
+    void finished();
+
+private:
+    // The trip time at which the trip stands at stop index i: the departure that leads
+    // to it, or the first arrival.
+    qint64 anchorMs(int i) const;
+    void follow();
+    void stepAtDeparture();
+    void syncLateNight();
+    RunState& state_;
+    frmCtl& console_;
+    const mdlK_Tape& tape_;
+    const IClock& clock_;
+    QTimer timer_;
+    std::vector<TimelineStop> stops_;
+    qint64 tripMs_ = 0;
+    QDateTime lastWall_;
+    bool running_ = false;
+    int speed_ = 1;
+    int knownStop_ = -1;    // the stop the drive saw last; another one is a user's step
+    int greetedStop_ = -1;  // the stop whose arrival announcement has been pressed
+    std::optional<int> lateNightFrom_;
+    std::optional<bool> lateNightWanted_;
+};
+
+}  // namespace zarumina
