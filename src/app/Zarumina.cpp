@@ -11,9 +11,11 @@
 #include "operations/StartUp.h"
 #include "operations/Stepping.h"
 #include "operations/StopDisplay.h"
+#include "operations/TripDrive.h"
 #include "operations/WindowCommands.h"
 #include "operations/mdlK_Tape.h"
 #include "windows/Companion.h"
+#include "windows/DriveWindow.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
@@ -59,6 +61,9 @@ Zarumina::Zarumina(const Services& s, const QString& programPath, const QString&
     startUp_ = std::make_unique<StartUp>(panel, console, options, *applyOptions_, *tape_,
                                          *settings_, modelName());
     keyboard_ = std::make_unique<KeyboardDriving>(panel, console);
+    drive_ = std::make_unique<TripDrive>(state_, console, *tape_, *s.clock);
+    driveWindow_ = std::make_unique<DriveWindow>(
+        &panel, std::vector<int>(std::begin(TripDrive::kSpeeds), std::end(TripDrive::kSpeeds)));
     wire();
 }
 
@@ -128,6 +133,36 @@ void Zarumina::wire() {
     on(panel, &Form1::ledPresetChosen, [&view](int i) { view.applyLedPreset(i); });
     on(panel, &Form1::copyPictureRequested, [&view] { view.copyPicture(); });
     on(panel, &Form1::savePictureRequested, [&view] { view.savePicture(); });
+
+    // The drive "自動運行...": its window opens on the route as set and presses the
+    // console's buttons, so its steps run the handlers above.
+    TripDrive& drive = *drive_;
+    DriveWindow* driveWindow = driveWindow_.get();
+    on(panel, &Form1::driveRequested, [&drive, driveWindow, options, this] {
+        const QString why = drive.loadForRoute(options->fareFolder());
+        if (why.isEmpty())
+            driveWindow->setTrip(QStringLiteral("系統 %1: %2 → %3")
+                                     .arg(state_.RouteNumber, drive.timeline().front().name,
+                                          drive.timeline().back().name),
+                                 drive.startMs(), drive.endMs());
+        else
+            driveWindow->setNoTrip(why);
+        driveWindow->show();
+        driveWindow->raise();
+    });
+    on(driveWindow, &DriveWindow::startPauseClicked, [&drive] {
+        if (drive.running())
+            drive.pause();
+        else
+            drive.start();
+    });
+    on(driveWindow, &DriveWindow::speedChosen, [&drive](int k) { drive.setSpeed(k); });
+    on(driveWindow, &DriveWindow::seekRequested, [&drive](qint64 ms) { drive.seek(ms); });
+    on(driveWindow, &DriveWindow::lateNightChosen, [&drive](bool on, int from) {
+        drive.setLateNightFrom(on ? std::optional<int>(from) : std::nullopt);
+    });
+    on(&drive, &TripDrive::timeChanged, [driveWindow](qint64 ms) { driveWindow->setTime(ms); });
+    on(&drive, &TripDrive::runningChanged, [driveWindow](bool r) { driveWindow->setRunning(r); });
 
     // The speech group: its buttons, its step requests and what the console shows of it.
     on(console, &frmCtl::tapeNextClicked, [tape] { tape->cmdTapeNext_Click(); });

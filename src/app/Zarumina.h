@@ -43,6 +43,8 @@ class RouteSetting;
 class StartUp;
 class Stepping;
 class StopDisplay;
+class TripDrive;
+class DriveWindow;
 class frmCtl;
 class frmOption;
 class mdlK_Tape;
@@ -93,6 +95,8 @@ public:
     PanelView& panelView() { return *panelView_; }
     PluginSelection& pluginSelection() { return *pluginSelection_; }
     KeyboardDriving& keyboard() { return *keyboard_; }
+    TripDrive& drive() { return *drive_; }
+    DriveWindow& driveWindow() { return *driveWindow_; }
 
     // The program file's base name: the model name of the title and the version box.
     QString modelName() const;
@@ -122,6 +126,8 @@ private:
     std::unique_ptr<PluginSelection> pluginSelection_;
     std::unique_ptr<StartUp> startUp_;
     std::unique_ptr<KeyboardDriving> keyboard_;
+    std::unique_ptr<TripDrive> drive_;
+    std::unique_ptr<DriveWindow> driveWindow_;
 };
 
 }  // namespace zarumina

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/RouteRules.h"
 #include "data/RunState.h"
 #include "operations/mdlK_Tape.h"
 #include "platform/Timing.h"
@@ -18,6 +19,26 @@ TripDrive::TripDrive(RunState& state, frmCtl& console, const mdlK_Tape& tape, co
     : state_(state), console_(console), tape_(tape), clock_(clock) {
     timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, &TripDrive::tick);
+}
+
+QString TripDrive::loadForRoute(const QString& fareFolder) {
+    pause();
+    if (state_.FareRecordCount < 2 || state_.RouteNumber.isEmpty()) {
+        setTimeline({});
+        return QStringLiteral("系統が設定されていません。");
+    }
+    QString folder = fareFolder;
+    if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
+    const QString path = timelineFilePath(folder, routeFileBaseName(state_.RouteNumber));
+    const TimelineParse p = readTripTimeline(path, state_.FareRecordCount);
+    if (!p.ok()) {
+        setTimeline({});
+        const TimelineError& e = p.errors.front();
+        return e.line > 0 ? QStringLiteral("%1:%2: %3").arg(path).arg(e.line).arg(e.message)
+                          : QStringLiteral("%1: %2").arg(path, e.message);
+    }
+    setTimeline(p.stops);
+    return QString();
 }
 
 void TripDrive::setTimeline(std::vector<TimelineStop> stops) {

@@ -42,6 +42,10 @@ public:
 
     TripDrive(RunState& state, frmCtl& console, const mdlK_Tape& tape, const IClock& clock);
 
+    // Reads the timeline "<route>tl.csv" of the route as set from fareFolder (with or
+    // without its separator) and makes it the trip. Returns what is wrong (the first
+    // problem with its line) or, on success, the empty text.
+    QString loadForRoute(const QString& fareFolder);
     // A new trip: stopped, its time at the first stop's arrival.
     void setTimeline(std::vector<TimelineStop> stops);
     const std::vector<TimelineStop>& timeline() const { return stops_; }

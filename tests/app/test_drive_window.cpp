@@ -1,0 +1,80 @@
+// "自動運行..." of the panel's menu on a whole run: the window opens on the route as set,
+// its start runs the drive on the run's clock, and a route without a usable timeline
+// says why with the controls disabled.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+#include "data/TripTimeline.h"
+#include "operations/TripDrive.h"
+#include "support/FareFixture.h"
+#include "support/RunFixture.h"
+#include "windows/DriveWindow.h"
+
+namespace zarumina {
+namespace {
+
+QAction* driveAction(Form1& panel) {
+    for (QAction* a : panel.contextMenu().actions())
+        if (a->text() == u"自動運行..."_qs) return a;
+    return nullptr;
+}
+
+void writeTimeline(const QString& folder, const QByteArray& bytes) {
+    QFile f(folder + u"/7tl.csv"_qs);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(DriveWindow, OpensOnTheRouteAsSetAndDrivesOnTheRunsClock) {
+    test::RunFixture f;
+    f.writeRoute(u"7"_qs, test::numberedRoute(3));
+    writeTimeline(f.fareDir(), "A,09:00:00,09:00:30\nB,09:02:00,09:02:00\nC,09:04:00,09:04:00\n");
+    f.setRoute(u"7"_qs, u"1"_qs);
+    ASSERT_EQ(f.state().FareRecordCount, 3);
+    QAction* action = driveAction(f.panel());
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    DriveWindow& w = f.run().driveWindow();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.controls().trip->text().contains(u"A"_qs));
+    EXPECT_EQ(w.controls().speed->count(), 6);
+    EXPECT_EQ(w.controls().speed->itemText(5), u"60×"_qs);
+    w.controls().speed->setCurrentIndex(5);
+    emit w.controls().speed->activated(5);
+    w.controls().startPause->click();
+    EXPECT_TRUE(f.run().drive().running());
+    EXPECT_EQ(w.controls().startPause->text(), u"一時停止"_qs);
+    f.clock.time = f.clock.time.addSecs(1);  // 60 s of the trip: past the first departure
+    f.run().drive().tick();
+    EXPECT_EQ(f.state().CurrentStop, 1);
+    EXPECT_EQ(w.controls().timeText->text(), u"09:01:00"_qs);
+    w.controls().startPause->click();
+    EXPECT_FALSE(f.run().drive().running());
+}
+
+TEST(DriveWindow, ATimelineThatDoesNotFitSaysWhyWithTheControlsDisabled) {
+    test::RunFixture f;
+    f.writeRoute(u"7"_qs, test::numberedRoute(3));
+    writeTimeline(f.fareDir(), "A,09:00:00,09:00:30\nB,09:02:00,09:02:00\n");
+    f.setRoute(u"7"_qs, u"1"_qs);
+    driveAction(f.panel())->trigger();
+    const DriveWindow& w = f.run().driveWindow();
+    EXPECT_TRUE(w.controls().trip->text().contains(u"2 stops, but the route's fare file has 3"_qs))
+        << w.controls().trip->text().toStdString();
+    EXPECT_FALSE(w.controls().startPause->isEnabled());
+}
+
+TEST(DriveWindow, WithoutARouteNothingCanBeStarted) {
+    test::RunFixture f;
+    driveAction(f.panel())->trigger();
+    EXPECT_FALSE(f.run().driveWindow().controls().startPause->isEnabled());
+}
+
+}  // namespace
+}  // namespace zarumina
