@@ -7,6 +7,7 @@
 // there, else ~/.config/zarumina/<program>.in4; when that does not exist yet either, an
 // installed program makes it from its demo settings first.
 #include "app/FirstStart.h"
+#include "app/WhenShown.h"
 #include "app/Zarumina.h"
 #include "platform/BackgroundStart.h"
 #include "platform/CommandLine.h"
@@ -22,7 +23,9 @@
 #include "sound/SpeechEngine.h"
 #include "sound/mdlSndAPI.h"
 #include "windows/Companion.h"
+#include "windows/Form1.h"
 #include "windows/SpeechSettingsDialog.h"
+#include "windows/frmCtl.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -173,7 +176,14 @@ int main(int argc, char** argv) {
 
     background.fontsRead();
     zarumina::Zarumina run(services, QCoreApplication::applicationFilePath(), settingsPath);
+    // The audio device and the speech ahead of the first sound or announcement, which
+    // would otherwise wait some thirty milliseconds for them; ended before they go.
+    zarumina::WhenShown soundAhead([&mixer, &speech] {
+        mixer.open();
+        speech.prepare();
+    });
     run.start();
     afterShowing();
+    soundAhead.watch({&run.panel(), &run.console()});
     return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 #include <zint.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace zarumina {
@@ -23,6 +24,7 @@ QFont fontOf(const TicketText& e, int pixels) {
     f.setPixelSize(pixels);
     f.setBold(e.bold);
     f.setStyleStrategy(QFont::NoFontMerging);
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
@@ -38,12 +40,38 @@ Qt::Alignment alignmentOf(TextAlign a) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-void drawText(QPainter& p, const TicketText& e, const QString& text) {
-    if (text.isEmpty()) return;
+// What is left of one ticket's bounds while its elements are drawn, in the order of the
+// file. spend() takes an element's cost when it fits in what is left.
+struct Budget {
+    qint64 characters = kMaxTicketCharacters;
+    qint64 textArea = kMaxTicketTextArea;
+    qint64 paintedArea = kMaxTicketPaintedArea;
+
+    static bool spend(qint64& left, qint64 cost) {
+        if (cost > left) return false;
+        left -= cost;
+        return true;
+    }
+};
+
+qint64 areaOf(const TicketBox& b) { return qint64(b.width) * b.height; }
+
+void drawText(QPainter& p, const TicketText& e, QString text, Budget& budget) {
+    // A stop name from the fare data can be far longer than a fixed text may be; what a
+    // box shows of it is its first kMaxTextLength characters, like any text.
+    text.truncate(kMaxTextLength);
+    if (text.isEmpty() || !Budget::spend(budget.characters, text.size())) return;
+    const QFont font = fontOf(e, fittedTextPixels(e, text));
+    // The part of the box the text covers: what drawing its glyphs costs, for large sizes
+    // most of all (Qt draws glyphs above 64 pixels as outlines, not from its cache).
+    const QFontMetrics fm(font);
+    const qint64 covered = qint64(std::min(fm.horizontalAdvance(text), e.box.width)) *
+                           std::min(fm.height(), e.box.height);
+    if (!Budget::spend(budget.textArea, covered)) return;
     const QRect box = rectOf(e.box);
     p.save();
     p.setClipRect(box);
-    p.setFont(fontOf(e, fittedTextPixels(e, text)));
+    p.setFont(font);
     p.setPen(colorOf(e.color));
     p.drawText(box, static_cast<int>(alignmentOf(e.align) | Qt::TextSingleLine), text);
     p.restore();
@@ -99,13 +127,40 @@ int zintSymbology(Symbology s) {
 }  // namespace
 
 int fittedTextPixels(const TicketText& e, const QString& text) {
-    int pixels = std::max(e.size, kMinTextPixels);
-    while (pixels > kMinTextPixels) {
-        const QFontMetrics fm(fontOf(e, pixels));
-        if (fm.horizontalAdvance(text) <= e.box.width && fm.height() <= e.box.height) break;
-        --pixels;
+    const int top = std::max(e.size, kMinTextPixels);
+    // The largest size at which the text fits, estimated from the text measured at one
+    // size and checked at the estimate. Widths and heights grow nearly in proportion to
+    // the size, so the estimate is right or a pixel off. Each measure at a size of its own
+    // loads the glyphs at that size; the reference size is the same for every text of a
+    // face, so one measure in two comes from what earlier texts loaded.
+    auto estimate = [&](int pixels) {
+        const QFontMetricsF fm(fontOf(e, pixels));
+        const qreal w = fm.horizontalAdvance(text);
+        const qreal scale =
+            std::min(w > 0 ? e.box.width / w : qreal(top), e.box.height / fm.height());
+        return std::clamp(static_cast<int>(pixels * scale), kMinTextPixels - 1, top);
+    };
+    auto fits = [&](int pixels) {
+        const QFontMetricsF fm(fontOf(e, pixels));
+        return fm.horizontalAdvance(text) <= e.box.width && fm.height() <= e.box.height;
+    };
+    constexpr int kReferencePixels = 64;
+    const int guess = std::max(estimate(kReferencePixels), kMinTextPixels);
+    int fitting = kMinTextPixels - 1, tooLarge = top + 1;  // fitting < answer < tooLarge
+    if (fits(guess)) {
+        if (guess == top || !fits(guess + 1)) return guess;
+        fitting = guess + 1;
+    } else {
+        // Once more from the width at the estimate, then by bisection.
+        tooLarge = guess;
+        const int second = std::min(estimate(guess), guess - 1);
+        if (second >= kMinTextPixels) (fits(second) ? fitting : tooLarge) = second;
     }
-    return pixels;
+    while (tooLarge - fitting > 1) {
+        const int mid = fitting + (tooLarge - fitting) / 2;
+        (fits(mid) ? fitting : tooLarge) = mid;
+    }
+    return std::max(fitting, kMinTextPixels);
 }
 
 BarcodeModules encodeBarcode(Symbology symbology, const QString& content) {
@@ -137,30 +192,44 @@ void drawTicket(QPainter& p, const TicketPlugin& plugin, const TicketValues& val
     p.save();
     p.setClipRect(ticket, Qt::IntersectClip);
     p.fillRect(ticket, colorOf(plugin.background));
+    Budget budget;
     for (const TicketElement& e : plugin.elements) {
         switch (e.kind) {
             case TicketElement::Kind::Text:
-                drawText(p, e.text, ticketTextOf(e.text, plugin, values));
+                drawText(p, e.text, ticketTextOf(e.text, plugin, values), budget);
                 break;
-            case TicketElement::Kind::Line:
-                p.setPen(QPen(colorOf(e.line.color), e.line.width));
-                p.drawLine(e.line.x1, e.line.y1, e.line.x2, e.line.y2);
+            case TicketElement::Kind::Line: {
+                const TicketLine& l = e.line;
+                const qint64 length = std::max(std::abs(l.x2 - l.x1), std::abs(l.y2 - l.y1)) + 1;
+                if (!Budget::spend(budget.paintedArea, length * l.width)) break;
+                p.setPen(QPen(colorOf(l.color), l.width));
+                p.drawLine(l.x1, l.y1, l.x2, l.y2);
                 break;
+            }
             case TicketElement::Kind::Frame: {
+                // The outline lies inside the box: four bands of its width, which meet
+                // and cover the box where it is less than twice as wide or high.
                 const QRect r = rectOf(e.frame.box);
+                const int across = std::min(e.frame.width, r.height());  // top, bottom
+                const int down = std::min(e.frame.width, r.width());     // left, right
+                const qint64 outline =
+                    areaOf(e.frame.box) - qint64(std::max(0, r.width() - 2 * down)) *
+                                              std::max(0, r.height() - 2 * across);
+                if (!Budget::spend(budget.paintedArea,
+                                   (e.frame.fill ? areaOf(e.frame.box) : 0) + outline))
+                    break;
                 if (e.frame.fill) p.fillRect(r, colorOf(*e.frame.fill));
-                const int w = std::min({e.frame.width, r.width() / 2, r.height() / 2});
-                if (w > 0) {
-                    // The outline lies inside the box: four bands of w pixels.
+                if (e.frame.width > 0) {
                     const QColor c = colorOf(e.frame.color);
-                    p.fillRect(r.x(), r.y(), r.width(), w, c);
-                    p.fillRect(r.x(), r.bottom() - w + 1, r.width(), w, c);
-                    p.fillRect(r.x(), r.y(), w, r.height(), c);
-                    p.fillRect(r.right() - w + 1, r.y(), w, r.height(), c);
+                    p.fillRect(r.x(), r.y(), r.width(), across, c);
+                    p.fillRect(r.x(), r.bottom() - across + 1, r.width(), across, c);
+                    p.fillRect(r.x(), r.y(), down, r.height(), c);
+                    p.fillRect(r.right() - down + 1, r.y(), down, r.height(), c);
                 }
                 break;
             }
             case TicketElement::Kind::Barcode:
+                if (!Budget::spend(budget.paintedArea, areaOf(e.barcode.box))) break;
                 drawBarcode(p, e.barcode, barcodeContentOf(e.barcode, plugin.info, values));
                 break;
         }

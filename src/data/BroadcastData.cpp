@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <limits>
 #include <optional>
 
@@ -11,36 +12,60 @@ namespace zarumina {
 
 namespace {
 
+// A field of a line: a view into the decoded line, or the text itself when doubled quotes
+// had to be undone.
+struct Field {
+    QStringView view;
+    QString unquoted;
+    QString text() const { return view.isNull() ? unquoted : view.toString(); }
+    QStringView chars() const { return view.isNull() ? QStringView(unquoted) : view; }
+};
+
 struct LineParse {
-    QStringList fields;
+    QVarLengthArray<Field, 4> fields;
     QString error;
 };
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
-// Splits one decoded line into its fields; see the header for the rules.
-LineParse splitFields(const QString& line) {
+// Splits one decoded line into its fields; see the header for the rules. Fields are taken
+// as whole stretches of the line, not character by character: a large file has a hundred
+// thousand lines.
+LineParse splitFields(QStringView line) {
     LineParse out;
     qsizetype pos = 0;
     const qsizetype n = line.size();
     for (;;) {
         while (pos < n && isBlank(line[pos])) ++pos;
-        QString field;
+        Field field;
         if (pos < n && line[pos] == u'"') {
             ++pos;
             bool closed = false;
+            bool doubled = false;
+            qsizetype from = pos;
             while (pos < n) {
-                if (line[pos] == u'"') {
-                    if (pos + 1 < n && line[pos + 1] == u'"') {
-                        field += u'"';
-                        pos += 2;
-                        continue;
-                    }
-                    ++pos;
-                    closed = true;
+                const qsizetype quote = line.indexOf(u'"', pos);
+                if (quote < 0) {
+                    pos = n;
                     break;
                 }
-                field += line[pos++];
+                if (quote + 1 < n && line[quote + 1] == u'"') {
+                    // A doubled quote stands for one.
+                    field.unquoted += line.sliced(from, quote + 1 - from);
+                    doubled = true;
+                    pos = from = quote + 2;
+                    continue;
+                }
+                if (doubled) {
+                    field.unquoted += line.sliced(from, quote - from);
+                } else {
+                    field.view = line.sliced(from, quote - from);
+                    // An empty stretch is still a field, not an absent view.
+                    if (field.view.isNull()) field.view = QStringView(u"");
+                }
+                pos = quote + 1;
+                closed = true;
+                break;
             }
             if (!closed) {
                 out.error =
@@ -55,12 +80,14 @@ LineParse splitFields(const QString& line) {
             }
         } else {
             const qsizetype start = pos;
-            while (pos < n && line[pos] != u',') ++pos;
+            const qsizetype comma = line.indexOf(u',', pos);
+            pos = comma < 0 ? n : comma;
             qsizetype end = pos;
             while (end > start && isBlank(line[end - 1])) --end;
-            field = line.mid(start, end - start);
+            field.view = line.sliced(start, end - start);
+            if (field.view.isNull()) field.view = QStringView(u"");
         }
-        out.fields.append(field);
+        out.fields.append(std::move(field));
         if (pos < n && line[pos] == u',') {
             ++pos;
             continue;
@@ -69,8 +96,8 @@ LineParse splitFields(const QString& line) {
     }
 }
 
-std::optional<int16_t> parseFlag(const QString& field) {
-    const QString t = field.trimmed();
+std::optional<int16_t> parseFlag(QStringView field) {
+    const QStringView t = field.trimmed();
     if (t.isEmpty()) return int16_t{0};
     bool ok = false;
     const int v = t.toInt(&ok, 10);
@@ -104,6 +131,8 @@ std::vector<QByteArrayView> splitLines(QByteArrayView bytes) {
     return lines;
 }
 
+QString parseLine(QByteArrayView line, BroadcastRecord* record, cp932::Decoder& decoder);
+
 }  // namespace
 
 BroadcastParse parseBroadcastData(QByteArrayView bytes) {
@@ -113,9 +142,11 @@ BroadcastParse parseBroadcastData(QByteArrayView bytes) {
 
     BroadcastParse result;
     result.records.reserve(lines.size());
+    // One converter for the whole file: set up for each line, it cost more than the line.
+    cp932::Decoder decoder;
     for (size_t i = 0; i < lines.size(); ++i) {
         BroadcastRecord record;
-        const QString error = parseBroadcastLine(lines[i], &record);
+        const QString error = parseLine(lines[i], &record, decoder);
         if (!error.isEmpty()) return failure(static_cast<int>(i + 1), error);
         result.records.push_back(std::move(record));
     }
@@ -123,18 +154,28 @@ BroadcastParse parseBroadcastData(QByteArrayView bytes) {
 }
 
 QString parseBroadcastLine(QByteArrayView line, BroadcastRecord* record) {
+    cp932::Decoder decoder;
+    return parseLine(line, record, decoder);
+}
+
+namespace {
+
+QString parseLine(QByteArrayView line, BroadcastRecord* record, cp932::Decoder& decoder) {
     if (line.size() > kMaxBroadcastLineBytes) return QStringLiteral("line too long");
-    const LineParse fields = splitFields(cp932::decode(line));
+    const QString decoded = decoder.decode(line);
+    const LineParse fields = splitFields(decoded);
     if (!fields.error.isEmpty()) return fields.error;
     if (fields.fields.size() != 3)
         return QStringLiteral("%1 fields instead of 3").arg(fields.fields.size());
-    const auto step = parseFlag(fields.fields[1]);
+    const auto step = parseFlag(fields.fields[1].chars());
     if (!step) return QStringLiteral("step flag is not a 16-bit integer");
-    const auto sound = parseFlag(fields.fields[2]);
+    const auto sound = parseFlag(fields.fields[2].chars());
     if (!sound) return QStringLiteral("sound flag is not a 16-bit integer");
-    if (record) *record = {fields.fields[0], *step, *sound};
+    if (record) *record = {fields.fields[0].text(), *step, *sound};
     return {};
 }
+
+}  // namespace
 
 BroadcastParse readBroadcastData(QIODevice& device) {
     if (!device.isReadable()) return failure(0, QStringLiteral("not readable"));

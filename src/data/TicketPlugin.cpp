@@ -8,6 +8,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -354,6 +355,118 @@ QString padded(qint64 n, int width) {
 
 int digitCount(int n) { return static_cast<int>(QString::number(n).size()); }
 
+// The first place where text nests deeper than kMaxKeyParts or kMaxBracketDepth, found
+// without parsing: the scan knows just enough of TOML to skip comments and the four kinds
+// of strings, and counts the dots of each key (a key is a run of parts and dots that a
+// newline, "=", ",", a bracket or a comment ends) and the brackets still open. Values
+// never reach the limit (a float or a time has one dot). A text that is not TOML may be
+// counted wrongly past its first fault, which the parser then reports; the scan only has
+// to agree with the parser up to there. Lines and columns count as the parser's do: a
+// column is a code point.
+std::optional<TicketPluginError> nestingRefusal(std::string_view text) {
+    const size_t n = text.size();
+    size_t i = 0;
+    int line = 1, column = 1;
+    auto advance = [&](size_t count) {
+        for (; count > 0 && i < n; --count, ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c == '\n') {
+                ++line;
+                column = 1;
+            } else if ((c & 0xC0) != 0x80) {
+                ++column;  // a continuation byte belongs to the code point before it
+            }
+        }
+    };
+    auto at = [&](size_t k) { return k < n ? text[k] : '\0'; };
+    // From a quote to past the string's end, or to the end of its line when it has none
+    // (the parser refuses that line).
+    auto skipString = [&] {
+        const char quote = text[i];
+        const bool basic = quote == '"';
+        if (at(i + 1) == quote && at(i + 2) == quote) {
+            advance(3);
+            while (i < n) {
+                if (basic && text[i] == '\\') {
+                    advance(2);
+                } else if (text[i] == quote && at(i + 1) == quote && at(i + 2) == quote) {
+                    // Up to two quotes more belong to the text: """a""""" ends after a"".
+                    size_t run = 3;
+                    while (run < 5 && at(i + run) == quote) ++run;
+                    advance(run);
+                    return;
+                } else {
+                    advance(1);
+                }
+            }
+            return;
+        }
+        advance(1);
+        while (i < n && text[i] != '\n') {
+            if (text[i] == quote) {
+                advance(1);
+                return;
+            }
+            advance(basic && text[i] == '\\' && at(i + 1) != '\n' ? 2 : 1);
+        }
+    };
+
+    int depth = 0;  // lists and inline tables open
+    int dots = 0;   // in the current key
+    bool inKey = false;
+    int keyLine = 0, keyColumn = 0;
+    while (i < n) {
+        const char c = text[i];
+        switch (c) {
+            case '#':
+                while (i < n && text[i] != '\n') advance(1);
+                inKey = false;
+                continue;
+            case ' ':
+            case '\t':
+            case '\r':
+                advance(1);
+                continue;
+            case '\n':
+            case '=':
+            case ',':
+            case ']':
+            case '}':
+                depth = c == ']' || c == '}' ? std::max(0, depth - 1) : depth;
+                inKey = false;
+                advance(1);
+                continue;
+            case '[':
+            case '{':
+                if (++depth > kMaxBracketDepth)
+                    return TicketPluginError{
+                        QStringLiteral("lists and inline tables nest more than %1 deep")
+                            .arg(kMaxBracketDepth),
+                        line, column};
+                inKey = false;
+                advance(1);
+                continue;
+            default:
+                break;
+        }
+        if (!inKey) {
+            inKey = true;
+            dots = 0;
+            keyLine = line;
+            keyColumn = column;
+        }
+        if (c == '.' && ++dots >= kMaxKeyParts)
+            return TicketPluginError{
+                QStringLiteral("a key of more than %1 parts").arg(kMaxKeyParts), keyLine,
+                keyColumn};
+        if (c == '"' || c == '\'')
+            skipString();
+        else
+            advance(1);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 TicketPluginRead readTicketPlugin(const QByteArray& bytes) {
@@ -362,9 +475,13 @@ TicketPluginRead readTicketPlugin(const QByteArray& bytes) {
         r.error.reason = QStringLiteral("the file is larger than 1 MiB");
         return r;
     }
+    const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (std::optional<TicketPluginError> deep = nestingRefusal(text)) {
+        r.error = *deep;
+        return r;
+    }
     try {
-        const toml::table root =
-            toml::parse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        const toml::table root = toml::parse(text);
         r.plugin = pluginOf(root);
     } catch (const toml::parse_error& e) {
         r.error = {QStringLiteral("not TOML: ") + qs(e.description()),
@@ -376,21 +493,46 @@ TicketPluginRead readTicketPlugin(const QByteArray& bytes) {
     return r;
 }
 
-TicketPluginRead loadTicketPlugin(const QString& path) {
-    TicketPluginRead r;
+namespace {
+
+// The bytes of the plugin file at path, or why there are none.
+std::optional<TicketPluginError> readPluginFile(const QString& path, QByteArray& bytes) {
     QFile file;
     const OpenResult opened = openRegularFile(file, path);
-    if (!opened.ok()) {
-        r.error.reason = opened.description;
-        return r;
-    }
+    if (!opened.ok()) return TicketPluginError{opened.description, 0, 0};
     // One byte more than allowed tells a file that is too large from one that fits.
-    const QByteArray bytes = file.read(kMaxPluginBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        r.error.reason = file.errorString();
+    bytes = file.read(kMaxPluginBytes + 1);
+    if (file.error() != QFileDevice::NoError) return TicketPluginError{file.errorString(), 0, 0};
+    return std::nullopt;
+}
+
+}  // namespace
+
+TicketPluginRead loadTicketPlugin(const QString& path) {
+    QByteArray bytes;
+    if (std::optional<TicketPluginError> failed = readPluginFile(path, bytes)) {
+        TicketPluginRead r;
+        r.error = *failed;
         return r;
     }
     return readTicketPlugin(bytes);
+}
+
+const TicketPluginRead& TicketPluginCache::load(const QString& path) {
+    QByteArray bytes;
+    if (std::optional<TicketPluginError> failed = readPluginFile(path, bytes)) {
+        path_.clear();
+        bytes_.clear();
+        read_ = TicketPluginRead{};
+        read_.error = *failed;
+        return read_;
+    }
+    if (path_.isEmpty() || path != path_ || bytes != bytes_) {
+        read_ = readTicketPlugin(bytes);
+        path_ = path;
+        bytes_ = std::move(bytes);
+    }
+    return read_;
 }
 
 QStringList pluginAbilityLines(const PluginInfo& i) {

@@ -43,6 +43,12 @@ inline constexpr int kMaxElements = 256;
 inline constexpr int kMaxTextLength = 256;
 inline constexpr int kMaxCommentLength = 4096;
 inline constexpr qint64 kMaxPluginBytes = 1024 * 1024;
+// How deep a file may nest, checked before the TOML parser sees it: the parser descends
+// once for each part of a dotted key or table header and each list or inline table, and
+// a file of a few kilobytes could otherwise exhaust the stack. The format itself needs
+// two key parts ([[ticket.element]]) and two levels of brackets.
+inline constexpr int kMaxKeyParts = 16;
+inline constexpr int kMaxBracketDepth = 16;
 
 // Colours of the ticket are 0xRRGGBB (written "#RRGGBB" in the file).
 using TicketRgb = uint32_t;
@@ -131,6 +137,21 @@ TicketPluginRead readTicketPlugin(const QByteArray& bytes);
 
 // Opens path (a regular file only, at most kMaxPluginBytes) and reads it.
 TicketPluginRead loadTicketPlugin(const QString& path);
+
+// The last plugin read, kept while its file holds the same bytes, so that drawing the
+// ticket at every stop does not parse the file again. The file is read at every call and
+// compared whole: a plugin rewritten with other content of the same size within the file
+// system's time-stamp granularity is read again all the same.
+class TicketPluginCache {
+public:
+    // The plugin in path, as loadTicketPlugin reads it.
+    const TicketPluginRead& load(const QString& path);
+
+private:
+    QString path_;
+    QByteArray bytes_;  // what read_ was read from; valid while path_ is not empty
+    TicketPluginRead read_;
+};
 
 // The lines of the options window's ability list for info, in order: five yes/no lines,
 // four more about the bar codes when PrintsBarcode is 1, and the company line. Only 1 is

@@ -26,12 +26,16 @@ QString partOfSpeech(const modules::KanaNode& node) { return node.feature.sectio
 KanaReader::KanaReader() = default;
 
 modules::IKanaTagger* KanaReader::tagger() const {
-    if (tried_) return tagger_.get();
-    tried_ = true;
-    const modules::ModuleTable* module = modules::load(modules::kKanaModule);
-    if (module == nullptr || module->createKanaTagger == nullptr) return nullptr;
-    const bool ipadic = QDir(QString::fromLatin1(kIpadicDir)).exists();
-    tagger_.reset(module->createKanaTagger(ipadic ? kIpadicDir : nullptr));
+    if (tried_.load(std::memory_order_acquire)) return tagger_.get();
+    std::lock_guard lock(loadMutex_);
+    if (!tried_.load(std::memory_order_relaxed)) {
+        const modules::ModuleTable* module = modules::load(modules::kKanaModule);
+        if (module != nullptr && module->createKanaTagger != nullptr) {
+            const bool ipadic = QDir(QString::fromLatin1(kIpadicDir)).exists();
+            tagger_.reset(module->createKanaTagger(ipadic ? kIpadicDir : nullptr));
+        }
+        tried_.store(true, std::memory_order_release);
+    }
     return tagger_.get();
 }
 

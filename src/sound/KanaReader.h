@@ -13,7 +13,9 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace zarumina {
@@ -31,7 +33,7 @@ public:
 
     // False when the kana module (SoundModules.h), MeCab or its dictionary is missing; reading()
     // then returns its input folded but unconverted. The dictionary loads at the first reading (or
-    // here).
+    // here), on whatever thread asks first; the others wait for it.
     bool valid() const { return tagger() != nullptr; }
     QString reading(const QString& text) const;
 
@@ -41,7 +43,8 @@ public:
 private:
     QString dictionaryReading(const QString& folded) const;
     modules::IKanaTagger* tagger() const;
-    mutable bool tried_ = false;
+    mutable std::mutex loadMutex_;
+    mutable std::atomic<bool> tried_ = false;
     mutable std::unique_ptr<modules::IKanaTagger> tagger_;
     std::vector<Reading> readings_;
 };

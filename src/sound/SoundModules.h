@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ namespace zarumina::modules {
 
 // Raised whenever an interface below changes, so that a module of another build is
 // refused rather than called wrongly.
-inline constexpr int kAbi = 2;
+inline constexpr int kAbi = 3;
 
 // The audio device: SDL's audio and one mixer channel per sound channel.
 class IAudioDevice {
@@ -50,6 +51,21 @@ public:
     virtual void halt(int channel) = 0;
     virtual void play(int channel, void* chunk) = 0;
     virtual bool playing(int channel) const = 0;
+
+    // The stream, mixed over the channels as it comes: a sound that starts playing while
+    // the rest of it is still being made. streamBegin() drops what the stream held and
+    // takes pcm of rate Hz with channels interleaved channels from then on (false when it
+    // cannot be converted); streamPut() adds samples, heard from the next device buffer
+    // on; streamEnd() says that no more come.
+    virtual bool streamBegin(int rate, int channels) = 0;
+    virtual void streamPut(QByteArrayView pcm) = 0;
+    virtual void streamEnd() = 0;
+    // Silences the stream at once and drops what it held.
+    virtual void streamHalt() = 0;
+    // True while samples are left to play or more may come.
+    virtual bool streamPlaying() const = 0;
+    // Bytes in the device's format put since streamBegin().
+    virtual qint64 streamBytes() const = 0;
 };
 
 // A MIDI synthesiser with its SoundFont.
@@ -78,8 +94,11 @@ public:
     virtual bool setVoice(const QByteArray& name) = 0;
     virtual void setParameters(int rate, int pitch, int volume) = 0;
     virtual std::vector<SpeechVariant> variants() = 0;
-    // 16-bit mono PCM of UTF-8 text; false when synthesis failed.
-    virtual bool synthesise(const QByteArray& utf8, QByteArray& pcm) = 0;
+    // 16-bit mono PCM of UTF-8 text, handed to sink a piece at a time as it is made (a
+    // few milliseconds of sound each); sink returns false to stop the synthesis. False
+    // when synthesis failed.
+    using PcmSink = std::function<bool(QByteArrayView pcm)>;
+    virtual bool synthesise(const QByteArray& utf8, const PcmSink& sink) = 0;
 };
 
 // One word of a text as the dictionary parsed it.

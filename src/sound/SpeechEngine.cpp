@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "sound/SilenceTrim.h"
 #include "sound/SoundModules.h"
 
 namespace zarumina {
@@ -106,6 +107,8 @@ bool SpeechEngine::create() {
 }
 
 bool SpeechEngine::start() {
+    if (started_.load(std::memory_order_acquire)) return created();
+    std::lock_guard lock(startMutex_);
     if (!created_) return false;
     if (started_) return true;
     const int rate = loadSynth() ? synth_->start(QFile::encodeName(dataFolder_)) : 0;
@@ -114,12 +117,19 @@ bool SpeechEngine::start() {
         return false;
     }
     sampleRate_ = rate;
-    started_ = true;
+    started_.store(true, std::memory_order_release);
     applySettings();
     return true;
 }
 
+void SpeechEngine::prepare() {
+    if (!start()) return;
+    reader_.valid();  // loads the dictionary
+    mixer_.open();
+}
+
 void SpeechEngine::release() {
+    std::lock_guard lock(startMutex_);
     if (!created_) return;
     mixer_.close(AudioMixer::kSpeechChannel);
     created_ = false;
@@ -133,8 +143,11 @@ void SpeechEngine::applySettings() {
 }
 
 void SpeechEngine::setSettings(const SpeechSettings& s) {
-    settings_ = s.clamped();
-    applySettings();
+    {
+        std::lock_guard lock(startMutex_);
+        settings_ = s.clamped();
+        applySettings();
+    }
     settings_.save(settingsFile_);
 }
 
@@ -158,12 +171,27 @@ QString SpeechEngine::reading(const QString& text) const {
     return reader_.reading(text.left(kMaxSpokenChars));
 }
 
+bool SpeechEngine::synthesiseTrimmed(const QByteArray& utf8,
+                                     const std::function<void(QByteArrayView)>& sink,
+                                     bool* produced) {
+    *produced = false;
+    SilenceTrim trim(sink);
+    return synth_->synthesise(utf8, [&](QByteArrayView piece) {
+        *produced = true;
+        trim.feed(piece);
+        return true;
+    });
+}
+
 QByteArray SpeechEngine::synthesise(const QString& text) {
     QByteArray pcm;
     if (!start()) return pcm;
     const QByteArray utf8 = reading(text).toUtf8();
     if (utf8.isEmpty()) return pcm;
-    if (!synth_->synthesise(utf8, pcm)) pcm.clear();
+    bool produced = false;
+    if (!synthesiseTrimmed(
+            utf8, [&pcm](QByteArrayView piece) { pcm.append(piece); }, &produced))
+        pcm.clear();
     return pcm;
 }
 
@@ -174,16 +202,27 @@ void SpeechEngine::speak(const QString& text) {
         lastFailed_ = true;
         return;
     }
-    const QByteArray pcm = synthesise(text);
-    if (pcm.isEmpty()) {
-        // Nothing to say is not a failure; a text that should sound but could not be
-        // synthesised is.
-        lastFailed_ = !reading(text).trimmed().isEmpty();
+    const QString read = reading(text);
+    const QByteArray utf8 = read.toUtf8();
+    if (utf8.isEmpty()) return;  // nothing to say is not a failure
+    // Without an audio device the text is still synthesised, so that a text that cannot
+    // be is told as a failure: silence otherwise.
+    const bool streaming = mixer_.open() && mixer_.beginStream(sampleRate_, 1);
+    bool produced = false;
+    // Each piece is heard from the device's next buffer on, while the rest is made.
+    const bool ok = synthesiseTrimmed(
+        utf8,
+        [this, streaming](QByteArrayView piece) {
+            if (streaming) mixer_.putStream(piece);
+        },
+        &produced);
+    if (!ok || !produced) {
+        mixer_.stop(AudioMixer::kSpeechChannel);
+        // A text that should sound but could not be synthesised is a failure.
+        lastFailed_ = !read.trimmed().isEmpty();
         return;
     }
-    if (!mixer_.open()) return;  // no audio device: silence
-    mixer_.setSound(AudioMixer::kSpeechChannel, mixer_.fromPcm(pcm, sampleRate_, 1));
-    mixer_.play(AudioMixer::kSpeechChannel);
+    if (streaming) mixer_.endStream();
 }
 
 void SpeechEngine::stop() { mixer_.stop(AudioMixer::kSpeechChannel); }
@@ -195,9 +234,13 @@ int32_t SpeechEngine::state() const {
 
 void SpeechEngine::speakSample(const SpeechSettings& s) {
     const SpeechSettings kept = settings_;
-    settings_ = s.clamped();
-    applySettings();
+    {
+        std::lock_guard lock(startMutex_);
+        settings_ = s.clamped();
+        applySettings();
+    }
     speak(QStringLiteral("次は市役所前です"));
+    std::lock_guard lock(startMutex_);
     settings_ = kept;
     applySettings();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The speech engine of the speech group: espeak-ng with its Japanese voice. Text is read
-// into kana first (KanaReader), synthesised into memory and played on the mixer's speech
-// channel, so stopping is immediate and the state tells exactly whether speech sounds.
-// The synthesiser lives in the speech module (SoundModules.h); without it the engine
-// cannot be created. The synthesiser and the dictionary of the reading start at their
-// first use, not with the program.
+// into kana first (KanaReader), synthesised and streamed to the mixer's speech channel
+// piece by piece, so the voice is heard from the first piece on while the rest is made,
+// stopping is immediate and the state tells exactly whether speech sounds. The silence the
+// synthesiser puts before and after the voice is cut off (SilenceTrim). The synthesiser
+// lives in the speech module (SoundModules.h); without it the engine cannot be created.
+// The synthesiser and the dictionary of the reading start at their first use, or ahead of
+// it on another thread (prepare()), not with the program.
 //
 // Voice, rate, pitch and volume are the engine's own settings: the dialog "音声の調節"
 // (windows/SpeechSettingsDialog) changes them through setSettings(), and they are kept
@@ -13,8 +15,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "data/Readings.h"
 #include "sound/AudioMixer.h"
@@ -74,10 +79,14 @@ public:
     // the synthesiser starts at the first speak, synthesis or voice list (start()).
     bool create() override;
     // Starts the synthesiser of a created engine now, if it has not started yet; false
-    // (and no longer created) when it cannot start.
+    // (and no longer created) when it cannot start. May run on another thread while the
+    // user-interface thread waits for it here.
     bool start();
+    // What the first announcement would otherwise wait for, done ahead on any thread: the
+    // synthesiser started, the reading's dictionary loaded, the audio device opened.
+    void prepare();
     void release() override;
-    bool created() const override { return created_; }
+    bool created() const override { return created_.load(std::memory_order_acquire); }
     void speak(const QString& text) override;
     void stop() override;
     int32_t state() const override;
@@ -106,13 +115,17 @@ public:
 
     // The kana reading that speak() hands to the synthesiser.
     QString reading(const QString& text) const;
-    // 16-bit mono PCM at sampleRate() of text as read; empty when nothing can be said.
+    // 16-bit mono PCM at sampleRate() of text as read, as speak() plays it (without the
+    // silence before and after); empty when nothing can be said.
     QByteArray synthesise(const QString& text);
     int sampleRate() const { return sampleRate_; }
 
 private:
     void applySettings();
     bool loadSynth();
+    // Synthesises utf8 into sink through the trim; false when the synthesis failed.
+    bool synthesiseTrimmed(const QByteArray& utf8, const std::function<void(QByteArrayView)>& sink,
+                           bool* produced);
     AudioMixer& mixer_;
     QString settingsFile_;
     SpeechSettings settings_;
@@ -120,8 +133,10 @@ private:
     ReadingsFile readings_;
     std::unique_ptr<modules::ISpeechSynth> synth_;
     QString dataFolder_;  // of a created engine
-    bool created_ = false;
-    bool started_ = false;
+    // Held while the synthesiser starts or is released, and while its settings change.
+    std::mutex startMutex_;
+    std::atomic<bool> created_ = false;
+    std::atomic<bool> started_ = false;
     int sampleRate_ = 0;
     bool lastFailed_ = false;
 };

@@ -112,19 +112,7 @@ int32_t Companion::ZrwChooseColor(QWidget* owner, Bgr& colour, CustomColorTable&
     return 1;
 }
 
-const TicketPluginRead& Companion::plugin(const QString& path) {
-    const QFileInfo fi(path);
-    const QDateTime modified = fi.lastModified();
-    const qint64 size = fi.exists() ? fi.size() : -1;
-    if (path != cachedPath_ || modified != cachedModified_ || size != cachedSize_ ||
-        path.isEmpty()) {
-        cached_ = path.isEmpty() ? TicketPluginRead{} : loadTicketPlugin(path);
-        cachedPath_ = path;
-        cachedModified_ = modified;
-        cachedSize_ = size;
-    }
-    return cached_;
-}
+const TicketPluginRead& Companion::plugin(const QString& path) { return plugins_.load(path); }
 
 int32_t Companion::Zrv_GetPlgInfo(const QString& pluginFile, PluginInfo& info) {
     const TicketPluginRead& r = plugin(pluginFile);

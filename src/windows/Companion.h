@@ -97,8 +97,8 @@ public:
 // The real library: Qt dialogs of our own. The file, folder and colour dialogs are Qt's
 // own widgets rather than the desktop's, so that every desktop filters, lists and keeps
 // custom colours the same way. Ticket plugins are read as data (data/TicketPlugin.h) and
-// drawn by controls/TicketDrawing.h; the last plugin read is kept while its file stays
-// the same, so that stepping through stops does not read the file at every stop.
+// drawn by controls/TicketDrawing.h; the last plugin read is kept while its file holds
+// the same bytes, so that stepping through stops does not parse the file at every stop.
 class Companion final : public ICompanion {
 public:
     int32_t Zrv_GetPlgInfo(const QString& pluginFile, PluginInfo& info) override;
@@ -118,12 +118,9 @@ public:
                           int16_t ticketNumber, int16_t row, int16_t companyIndex) override;
 
 private:
-    // The plugin in path, read again only when the file's size or time changed.
+    // The plugin in path, read again only when the file's content changed.
     const TicketPluginRead& plugin(const QString& path);
-    QString cachedPath_;
-    QDateTime cachedModified_;
-    qint64 cachedSize_ = -1;
-    TicketPluginRead cached_;
+    TicketPluginCache plugins_;
 };
 
 // The name filter Qt's file dialog takes for one kind: the description, then the

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -152,6 +153,90 @@ TEST(TicketPluginRead, FileLargerThanOneMebibyteIsRefused) {
     EXPECT_TRUE(r.error.reason.contains(QStringLiteral("1 MiB")));
 }
 
+// Deep nesting is refused with its place before the parser sees it, whose recursion a
+// file far below the size limit could otherwise drive into a stack overflow. The rows
+// at the limits reach the parser, which refuses them for what they say.
+std::string times(const std::string& s, int n) {
+    std::string out;
+    out.reserve(s.size() * static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) out += s;
+    return out;
+}
+
+struct Deep {
+    const char* name;
+    std::string text;
+    int line, column;
+    const char* says;
+};
+std::ostream& operator<<(std::ostream& os, const Deep& r) { return os << r.name; }
+
+class TicketPluginNesting : public ::testing::TestWithParam<Deep> {};
+
+TEST_P(TicketPluginNesting, IsRefusedWithItsPlace) {
+    const Deep& row = GetParam();
+    const TicketPluginRead r = readTicketPlugin(QByteArray::fromStdString(row.text));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error.line, row.line) << r.error.text().toStdString();
+    EXPECT_EQ(r.error.column, row.column) << r.error.text().toStdString();
+    EXPECT_TRUE(r.error.reason.contains(QString::fromUtf8(row.says)))
+        << r.error.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TicketPluginNesting,
+    ::testing::Values(
+        // 80 KB files of 40,000 parts, as a key, a table header, a list of tables
+        Deep{"dotted_key", "format = 1\n  a" + times(".a", 39999) + " = 1\n", 2, 3,
+             "more than 16 parts"},
+        Deep{"table_header", "format = 1\n[a" + times(".a", 39999) + "]\n", 2, 2,
+             "more than 16 parts"},
+        Deep{"table_list_header", "[[a" + times(" . \"a\"", 39999) + "]]\n", 1, 3,
+             "more than 16 parts"},
+        Deep{"inline_table_key", "t = { x = 1, a" + times(".a", 99) + " = 1 }\n", 1, 14,
+             "more than 16 parts"},
+        Deep{"lists", "a = " + times("[", 40000) + times("]", 40000) + "\n", 1, 21,
+             "nest more than 16"},
+        Deep{"inline_tables", "a = " + times("{b=", 40000) + "1" + times("}", 40000), 1, 53,
+             "nest more than 16"},
+        Deep{"after_a_string_with_brackets", "s = \"[[[[[[[[[[[[[[[[[[\"\na = " + times("[", 17), 2,
+             21, "nest more than 16"},
+        // the column counts characters, as the parser's does
+        Deep{"after_kanji", "t = { \"整理券\" = 1, a" + times(".a", 16) + " = 1 }\n", 1, 18,
+             "more than 16 parts"},
+        // at the limits: the parser has the word
+        Deep{"key_of_16_parts", "format = 1\na" + times(".a", 15) + " = 1\n", 2, 1,
+             "unknown key \"a\""},
+        Deep{"lists_16_deep", "format = 1\ncompanies = " + times("[", 16) + times("]", 16) + "\n",
+             2, 14, "must be a text"}),
+    rowName);
+
+// Dots and brackets inside strings and comments, and the dots of values, are not nesting;
+// every kind of string ends where the parser ends it.
+TEST(TicketPluginNesting, StringsCommentsAndValuesDoNotCount) {
+    std::string text = kValid;
+    const std::string dots = times("a.", 40);
+    const std::string brackets = times("[{", 20);
+    auto replace = [&text](const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("comment = \"\"\"", "comment = \"\"\"" + dots + brackets + "\\\"\"\"");
+    replace("[\"東西バス\"", "['" + dots + brackets + "', \"\\\"" + dots + "\", '''" + brackets +
+                                 "''', \"\"\"x\"\"\"\"\", '\\', '" + brackets + "', \"東西バス\"");
+    replace("width = 200", "width = 200 # " + dots + brackets);
+    text += "# " + dots + brackets + "\n";
+    const TicketPluginRead r = readTicketPlugin(QByteArray::fromStdString(text));
+    ASSERT_TRUE(r.ok()) << r.error.text().toStdString();
+    EXPECT_TRUE(r.plugin->comment.startsWith(QString::fromStdString(dots + brackets + "\"\"\"")));
+    ASSERT_EQ(r.plugin->companies.size(), 8);
+    EXPECT_EQ(r.plugin->companies[1], QString::fromStdString("\"" + dots));
+    EXPECT_EQ(r.plugin->companies[3], QStringLiteral("x\"\""));
+    EXPECT_EQ(r.plugin->companies[4], QStringLiteral("\\"));
+    EXPECT_EQ(r.plugin->companies[5], QString::fromStdString(brackets));
+}
+
 TEST(TicketPluginLoad, ReadsARegularFileAndRefusesOthers) {
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.4SP"));
@@ -170,6 +255,57 @@ TEST(TicketPluginLoad, ReadsARegularFileAndRefusesOthers) {
         EXPECT_FALSE(r.error.reason.isEmpty()) << path.toStdString();
         EXPECT_EQ(r.error.line, 0) << path.toStdString();
     }
+}
+
+// The cache reads a plugin again whenever its file holds other bytes, also when the file
+// keeps its size and its time stamp (rewritten within the file system's granularity).
+TEST(TicketPluginCacheLoad, ReadsAgainWhatChangedEvenAtTheSameSizeAndTime) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.4SP"));
+    const QString other = dir.filePath(QStringLiteral("q.4SP"));
+    QDateTime stamp;
+    // Writes text to file, its modification time set back to the first write's.
+    auto write = [&stamp](const QString& file, const std::string& text) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.data(), static_cast<qint64>(text.size()));
+        f.flush();
+        if (!stamp.isValid())
+            stamp = f.fileTime(QFileDevice::FileModificationTime);
+        else
+            ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    };
+    auto withBackground = [](const char* colour) {
+        std::string text = kValid;
+        text.replace(text.find("#FFFFEE"), 7, colour);
+        return text;
+    };
+    TicketPluginCache cache;
+    auto background = [&cache](const QString& file) -> int64_t {
+        const TicketPluginRead& r = cache.load(file);
+        return r.ok() ? int64_t(r.plugin->background) : -1;
+    };
+
+    write(path, withBackground("#FFFFEE"));
+    EXPECT_EQ(background(path), 0xFFFFEE);
+    write(path, withBackground("#EEFFFF"));  // the same size and time
+    EXPECT_EQ(background(path), 0xEEFFFF);
+    write(path, withBackground("#EEFFFF") + "# longer\n");  // the same time
+    EXPECT_EQ(background(path), 0xEEFFFF);
+    write(path, withBackground("#EEFFF"));  // no longer a plugin
+    EXPECT_EQ(background(path), -1);
+    write(path, withBackground("#123456"));
+    EXPECT_EQ(background(path), 0x123456);
+    // Another file of the same bytes and time, then the first again.
+    write(other, withBackground("#654321"));
+    EXPECT_EQ(background(other), 0x654321);
+    EXPECT_EQ(background(path), 0x123456);
+    // A file that has gone is gone, and comes back when it is written again.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(background(path), -1);
+    EXPECT_FALSE(cache.load(path).error.reason.isEmpty());
+    write(path, withBackground("#123456"));
+    EXPECT_EQ(background(path), 0x123456);
 }
 
 // The texts of a ticket: numbers padded and widened, dates and times reformatted.
@@ -290,6 +426,15 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"row_below_range_is_zero", 1, 99, 5, 20, 0, 12, 5, 3, "1200500"},
         ContentCase{"row_above_range_is_zero", 1, 99, 5, 20, 0, 12, 5, 21, "1200500"},
         ContentCase{"row_at_range_ends", 1, 99, 5, 20, 0, 12, 5, 20, "1200520"},
+        // each range at its exact ends is coded, one past them is not
+        ContentCase{"route_one", 1, 99, 1, 99, 0, 1, 5, 3, "0100503"},
+        ContentCase{"route_at_max", 1, 99, 1, 99, 0, 99, 5, 3, "9900503"},
+        ContentCase{"route_at_max_with_flag", 2, 99999, 1, 99, 1, 99999, 5, 3, "99999100503"},
+        ContentCase{"route_past_max_with_flag", 2, 99999, 1, 99, 1, 100000, 5, 3, "00000100503"},
+        ContentCase{"row_at_range_from", 1, 99, 5, 20, 0, 12, 5, 5, "1200505"},
+        ContentCase{"row_below_range_from", 1, 99, 5, 20, 0, 12, 5, 4, "1200500"},
+        ContentCase{"row_at_range_to_301", 1, 99, 1, 301, 0, 12, 5, 301, "12005301"},
+        ContentCase{"row_past_range_to_301", 1, 99, 1, 301, 0, 12, 5, 302, "12005000"},
         ContentCase{"negative_ticket_is_zero", 1, 99, 1, 99, 0, 12, -4, 3, "1200003"},
         ContentCase{"large_ticket_keeps_digits", 1, 9, 1, 301, 0, 3, 1234, 301, "31234301"}),
     rowName);

@@ -18,6 +18,34 @@ BROADCAST_FILE = 4 * KIB * KIB
 CSV_RECORD = 256 * KIB  # bytes of one fare CSV record, its line end not counted
 NAME = 0xFFFF  # bytes of a stop name in a fare file
 PARSER_RECORDS = 32767  # the record count is 16-bit
+PLUGIN_FILE = KIB * KIB  # bytes of a ticket plugin
+PLUGIN_NESTING = 16  # parts of a key, and lists and inline tables open at once
+
+# A small valid ticket plugin that the plugin seeds add their nesting to.
+PLUGIN = """format = 1
+companies = ["東西バス"]
+
+[abilities]
+prints_date = false
+prints_time = false
+prints_route = true
+prints_stop_name = false
+prints_barcode = false
+barcode_count = 0
+route_max = 99
+barcode_route_scheme = "serial"
+stop_range_from = 1
+stop_range_to = 9
+
+[ticket]
+width = 120
+height = 60
+
+[[ticket.element]]
+kind = "text"
+source = "route"
+box = [0, 0, 120, 60]
+""".encode()
 
 
 def broadcast_line(length):
@@ -56,6 +84,54 @@ def seeds(name):
         return {
             "name_65535": struct.pack("<h", 2) + long_name + fare_record(),
             "records_302_long_name": struct.pack("<h", 302) + long_name + fare_record() * 301,
+        }
+    if name == "ticket_plugin":
+        def key(parts):
+            return b"a" + b".a" * (parts - 1)
+
+        def top(lines):  # keys of the top level go before the first table
+            return PLUGIN.replace(b"format = 1\n", b"format = 1\n" + lines, 1)
+
+        def header(parts):
+            return PLUGIN + b"[[ticket" + b".element" * (parts - 1) + b"]]\n"
+
+        def lists(depth):  # around the plugin's own company names
+            return PLUGIN.replace(b"companies = [", b"companies = " + b"[" * depth, 1).replace(
+                b'"]', b'"' + b"]" * depth, 1)
+
+        def inline_tables(depth):
+            return top(b"x = " + b"{a=" * depth + b"1" + b"}" * depth + b"\n")
+
+        # The same ticket with [ticket] as inline tables and a list, three levels deep.
+        inline_ticket = top(
+            b'ticket = { width = 120, height = 60, element = [ { kind = "text", '
+            b'source = "route", box = [0, 0, 120, 60] } ] }\n')
+        inline_ticket = inline_ticket[: inline_ticket.index(b"[ticket]")]
+        # Dots and brackets in comments and every kind of string, which are not nesting.
+        in_strings = top(
+            b"# " + b"a." * 40 + b"[{" * 40 + b"\n"
+            b'comment = """' + b"[" * 40 + b'\\""""\n'
+            b"z = ['" + b"[" * 40 + b"', \"\\\"" + b"a." * 40 + b"\", '''" + b"{" * 40 +
+            b"''', '\\', '" + b"[" * 40 + b"']\n")
+        one_key = key(PLUGIN_FILE // 2 - 2) + b" = 1"
+        assert len(one_key) == PLUGIN_FILE - 1
+        return {
+            "key_at_limit": top(key(PLUGIN_NESTING) + b" = 1\n"),
+            "key_over_limit": top(key(PLUGIN_NESTING + 1) + b" = 1\n"),
+            "key_of_40000_parts": key(40000) + b" = 1\n",
+            "header_at_limit": header(PLUGIN_NESTING),
+            "header_over_limit": header(PLUGIN_NESTING + 1),
+            "header_of_40000_parts": b"[" + key(40000) + b"]\n",
+            "lists_at_limit": lists(PLUGIN_NESTING),
+            "lists_over_limit": lists(PLUGIN_NESTING + 1),
+            "lists_40000_deep": lists(40000),
+            "inline_tables_at_limit": inline_tables(PLUGIN_NESTING),
+            "inline_tables_over_limit": inline_tables(PLUGIN_NESTING + 1),
+            "inline_tables_40000_deep": inline_tables(40000),
+            "inline_ticket": inline_ticket,
+            "nesting_in_strings": in_strings,
+            "one_key_at_file_limit": one_key + b"\n",
+            "one_key_over_file_limit": one_key + b"\n\n",
         }
     return {}
 

@@ -81,3 +81,68 @@ TEST_F(TicketPreview, PreviewOffDrawsNothing) {
 
 }  // namespace
 }  // namespace zarumina
+
+namespace zarumina {
+namespace {
+
+// The plugin the settings file names is read again at every start. One that cannot be
+// read, whatever is wrong with it, leaves the run as a missing one does: no message, no
+// abilities, no ticket, the stored name kept; route setting and stepping work.
+struct StoredPlugin {
+    const char* name;
+    QByteArray text;  // empty: no file at all
+};
+std::ostream& operator<<(std::ostream& os, const StoredPlugin& r) { return os << r.name; }
+
+class StoredPluginAtStart : public ::testing::TestWithParam<StoredPlugin> {};
+
+TEST_P(StoredPluginAtStart, LeavesTheRunWithoutAPlugin) {
+    QTemporaryDir dir;
+    const QString plugin = dir.filePath(QStringLiteral("stored.4SP"));
+    const QString settings = dir.filePath(QStringLiteral("zarumina.in4"));
+    {
+        test::RunFixture before(test::RunFixture::Start::Yes, settings);
+        before.opt().controls().chkUseSeiriPrev->click();
+        before.opt().controls().txtSeiriPlgDir->setText(plugin);
+        ASSERT_TRUE(before.ctl().close());
+    }
+    if (!GetParam().text.isEmpty()) {
+        QFile f(plugin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().text);
+    }
+    test::RunFixture f(test::RunFixture::Start::No, settings);
+    Companion real;
+    f.companion.realPlugins = &real;
+    f.run().start();
+    ASSERT_TRUE(f.companion.infoAsks.contains(plugin));  // the start did read it
+    f.opt().controls().Text2[0]->setText(f.fareDir());
+    EXPECT_EQ(f.messages.texts(), QStringList());
+    EXPECT_EQ(f.opt().ticketPlugin(), plugin);
+    EXPECT_EQ(f.opt().controls().List1->count(), 0);
+    f.writeRoute(QStringLiteral("7"), {test::fareRecord(QStringLiteral("停1"), 1, {}),
+                                       test::fareRecord(QStringLiteral("停2"), 2, {})});
+    f.setRoute(QStringLiteral("7"), QStringLiteral("1"));
+    f.stepping().Command2_Click(1);
+    EXPECT_EQ(f.state().CurrentStop, 1);
+    const QImage image = f.ctl().preview().image();
+    EXPECT_EQ(darkIn(image, image.rect()), 0);
+}
+
+QByteArray repeated(const QByteArray& s, int n) {
+    QByteArray out;
+    for (int k = 0; k < n; ++k) out += s;
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoredPluginAtStart,
+    ::testing::Values(
+        StoredPlugin{"missing", {}}, StoredPlugin{"not_a_plugin", "format = 9\n"},
+        // 80 KB that once overflowed the parser's stack at every start
+        StoredPlugin{"dotted_key_of_40000_parts", "a" + repeated(".a", 39999) + " = 1\n"},
+        StoredPlugin{"table_header_of_40000_parts", "[a" + repeated(".a", 39999) + "]\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zarumina

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "data/SoundFiles.h"
 #include "sound/SpeechEngine.h"
@@ -50,6 +51,19 @@ protected:
     QByteArray savedDriver;
     test::FakeSleeper sleeper;
 };
+
+// A device buffer of 512 frames (12 ms), which the disk driver takes; the device opened on
+// two threads at once is one device.
+TEST_F(RealOutput, TheDeviceOpensOnceWithItsSmallBuffer) {
+    AudioMixer mixer;
+    bool other = false;
+    std::thread ahead([&] { other = mixer.open(); });
+    const bool here = mixer.open();
+    ahead.join();
+    EXPECT_TRUE(here);
+    EXPECT_TRUE(other);
+    EXPECT_EQ(mixer.bufferFrames(), 512);
+}
 
 TEST_F(RealOutput, SilenceWhenNothingPlays) {
     EXPECT_EQ(loudSamples([](AudioMixer&) {}), 0);

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QTimer>
 
+#include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "data/Readings.h"
 #include "sound/SpeechEngine.h"
@@ -133,6 +135,41 @@ TEST_F(Speech, KanjiSoundLikeTheirReading) {
     const qsizetype kana = engine.synthesise(u"つぎわ しやくしょまえです"_qs).size();
     ASSERT_GT(kana, 0);
     EXPECT_NEAR(double(kanji) / double(kana), 1.0, 0.15);
+}
+
+// What is played starts with the voice and ends with it: the synthesiser's silence around
+// it is cut, so the first sound comes at once and the state turns silent with the voice.
+TEST_F(Speech, TheVoiceIsPlayedWithoutTheSilenceAroundIt) {
+    SpeechEngine engine(mixer, settingsFile());
+    ASSERT_TRUE(engine.create());
+    const QByteArray pcm = engine.synthesise(u"次は市役所前です"_qs);
+    ASSERT_GE(pcm.size(), 4);
+    const auto* s = reinterpret_cast<const int16_t*>(pcm.constData());
+    const qsizetype n = pcm.size() / 2;
+    constexpr int kSilence = 16;  // -66 dB
+    EXPECT_GT(std::abs(int(s[0])), kSilence);
+    EXPECT_GT(std::abs(int(s[n - 1])), kSilence);
+    // The speech channel plays exactly that.
+    engine.speak(u"次は市役所前です"_qs);
+    EXPECT_NEAR(mixer.lengthMs(AudioMixer::kSpeechChannel), n * 1000 / engine.sampleRate(), 2);
+}
+
+// The start of the engine, its dictionary and the audio device made ahead on another
+// thread while the user-interface thread speaks: the two meet without harm, and the
+// first word then finds all of it there.
+TEST_F(Speech, PreparedOnAnotherThreadWhileSpeaking) {
+    SpeechEngine engine(mixer, settingsFile());
+    ASSERT_TRUE(engine.create());
+    std::thread ahead([&engine] { engine.prepare(); });
+    engine.speak(u"次は市役所前です"_qs);
+    ahead.join();
+    EXPECT_EQ(engine.state(), 1);
+    EXPECT_TRUE(mixer.isOpen());
+    EXPECT_TRUE(engine.created());
+    SpeechEngine other(mixer, settingsFile());
+    ASSERT_TRUE(other.create());
+    other.prepare();  // the same on one thread
+    EXPECT_GT(other.sampleRate(), 0);
 }
 
 TEST_F(Speech, WithoutTheEngineNothingSounds) {

@@ -64,4 +64,23 @@ TEST(Sptool, RenderWritesTheTicketAtItsSize) {
     EXPECT_EQ(run({"render", demo("barcode.4SP"), "--png", png, "--ticket", "x"}).exitCode, 2);
 }
 
+// A key of 40,000 parts once overflowed the parser's stack: check and render refuse it
+// with its place, as any other fault.
+TEST(Sptool, DeepNestingIsRefusedWithItsPlace) {
+    QTemporaryDir dir;
+    const QString deep = dir.filePath("deep.4SP");
+    QFile f(deep);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("format = 1\n[a" + QByteArray(".a").repeated(39999) + "]\n");
+    f.close();
+    for (const QStringList& args : {QStringList{"check", deep},
+                                    QStringList{"render", deep, "--png", dir.filePath("t.png")}}) {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("line 2, column 2: a key of more than 16 parts"))
+            << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("t.png")));
+}
+
 }  // namespace

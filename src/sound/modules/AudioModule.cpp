@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "sound/SoundModules.h"
@@ -18,7 +19,11 @@ namespace {
 class SdlAudioDevice final : public IAudioDevice {
 public:
     ~SdlAudioDevice() override {
-        if (open_) Mix_CloseAudio();
+        if (open_) {
+            Mix_HookMusic(nullptr, nullptr);
+            Mix_CloseAudio();
+        }
+        if (converter_ != nullptr) SDL_FreeAudioStream(converter_);
         if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -35,7 +40,13 @@ public:
         Mix_AllocateChannels(mixerChannels);
         frequency_ = frequency;
         outputChannels_ = outputChannels;
+        // The stream takes the place of music, which is not otherwise used: SDL_mixer
+        // calls the hook first in every buffer, on silence, and adds the channels to it.
+        Mix_HookMusic(&SdlAudioDevice::mixStream, this);
         open_ = true;
+        // The device may be opened on a thread of the caller's, which SDL does not know
+        // ends: the thread's own data of SDL (its error text) is let go here.
+        SDL_TLSCleanup();
         return true;
     }
 
@@ -80,11 +91,111 @@ public:
     }
     bool playing(int channel) const override { return Mix_Playing(channel) != 0; }
 
+    bool streamBegin(int rate, int channels) override {
+        streamHalt();
+        if (converter_ == nullptr || rate != streamRate_ || channels != streamChannels_) {
+            if (converter_ != nullptr) SDL_FreeAudioStream(converter_);
+            // Kept from one piece to the next, so the resampling has no seams.
+            converter_ =
+                SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                                   static_cast<Uint8>(outputChannels_), frequency_);
+            streamRate_ = rate;
+            streamChannels_ = channels;
+        } else {
+            SDL_AudioStreamClear(converter_);
+        }
+        if (converter_ == nullptr) return false;
+        streamFrames_ = 0;
+        std::lock_guard lock(streamMutex_);
+        streamEnded_ = false;
+        return true;
+    }
+
+    void streamPut(QByteArrayView pcm) override {
+        if (converter_ == nullptr || pcm.isEmpty()) return;
+        const qsizetype frameBytes = 2 * streamChannels_;
+        const int len = static_cast<int>(pcm.size() / frameBytes * frameBytes);
+        if (SDL_AudioStreamPut(converter_, pcm.data(), len) != 0) return;
+        streamFrames_ += len / frameBytes;
+        takeConverted();
+    }
+
+    void streamEnd() override {
+        if (converter_ != nullptr) {
+            // The converter's flush keeps back the last few hundredths of a second (SDL
+            // 2.26): silence after the end pushes them out, and is cut off again at the
+            // length the samples put have.
+            const std::vector<char> silence(size_t(streamRate_ / 10) * 2 * size_t(streamChannels_));
+            SDL_AudioStreamPut(converter_, silence.data(), static_cast<int>(silence.size()));
+            SDL_AudioStreamFlush(converter_);
+            takeConverted();
+        }
+        std::lock_guard lock(streamMutex_);
+        if (streamRate_ > 0) {
+            const qsizetype bytes =
+                qsizetype(streamFrames_ * frequency_ / streamRate_) * 2 * outputChannels_;
+            if (streamed_.size() > bytes) streamed_.truncate(std::max(bytes, streamRead_));
+        }
+        streamEnded_ = true;
+    }
+
+    void streamHalt() override {
+        if (converter_ != nullptr) SDL_AudioStreamClear(converter_);
+        std::lock_guard lock(streamMutex_);
+        streamed_.clear();
+        streamRead_ = 0;
+        streamEnded_ = true;
+    }
+
+    bool streamPlaying() const override {
+        std::lock_guard lock(streamMutex_);
+        return !streamEnded_ || streamRead_ < streamed_.size();
+    }
+
+    qint64 streamBytes() const override {
+        std::lock_guard lock(streamMutex_);
+        return streamed_.size();
+    }
+
 private:
+    // What the converter has ready goes to the stream, whole frames only.
+    void takeConverted() {
+        const int ready = SDL_AudioStreamAvailable(converter_);
+        if (ready <= 0) return;
+        std::lock_guard lock(streamMutex_);
+        const qsizetype at = streamed_.size();
+        streamed_.resize(at + ready);
+        const int got = SDL_AudioStreamGet(converter_, streamed_.data() + at, ready);
+        streamed_.truncate(at + std::max(got, 0));
+    }
+
+    // On the audio thread, with the device locked.
+    static void SDLCALL mixStream(void* self, Uint8* out, int len) {
+        auto* device = static_cast<SdlAudioDevice*>(self);
+        std::lock_guard lock(device->streamMutex_);
+        const qsizetype left = device->streamed_.size() - device->streamRead_;
+        const int n = static_cast<int>(std::min<qsizetype>(left, len));
+        if (n <= 0) return;
+        SDL_MixAudioFormat(
+            out,
+            reinterpret_cast<const Uint8*>(device->streamed_.constData() + device->streamRead_),
+            AUDIO_S16SYS, static_cast<Uint32>(n), SDL_MIX_MAXVOLUME);
+        device->streamRead_ += n;
+    }
+
     bool initialised_ = false;
     bool open_ = false;
     int frequency_ = 0;
     int outputChannels_ = 0;
+    // The stream: converted on the caller's thread, read on the audio thread.
+    SDL_AudioStream* converter_ = nullptr;
+    int streamRate_ = 0;
+    int streamChannels_ = 0;
+    qint64 streamFrames_ = 0;  // put since streamBegin()
+    mutable std::mutex streamMutex_;
+    QByteArray streamed_;       // the device's format, from streamBegin() on
+    qsizetype streamRead_ = 0;  // how much of it the device has taken
+    bool streamEnded_ = true;
 };
 
 constexpr int kBlockFrames = 512;

@@ -7,10 +7,15 @@
 namespace zarumina::modules {
 namespace {
 
+// The pieces the synthesiser hands over, in milliseconds of sound: small, so that the
+// first one comes at once and the speech can start playing while the rest is made.
+constexpr int kPieceMs = 10;
+
 int synthCallback(short* wav, int samples, espeak_EVENT* events) {
     if (wav != nullptr && samples > 0 && events != nullptr && events->user_data != nullptr) {
-        auto* out = static_cast<QByteArray*>(events->user_data);
-        out->append(reinterpret_cast<const char*>(wav), qsizetype(samples) * 2);
+        const auto& sink = *static_cast<const ISpeechSynth::PcmSink*>(events->user_data);
+        if (!sink(QByteArrayView(reinterpret_cast<const char*>(wav), qsizetype(samples) * 2)))
+            return 1;  // stop here
     }
     return 0;  // go on
 }
@@ -22,7 +27,7 @@ int synthCallback(short* wav, int samples, espeak_EVENT* events) {
 int initialiseLibrary(const QByteArray& dataFolder) {
     // DONT_EXIT: a broken data folder must be an error here, not the end of the program.
     static const int rate = [&dataFolder] {
-        const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0,
+        const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kPieceMs,
                                         dataFolder.isEmpty() ? nullptr : dataFolder.constData(),
                                         espeakINITIALIZE_DONT_EXIT);
         if (r > 0) espeak_SetSynthCallback(synthCallback);
@@ -63,9 +68,12 @@ public:
         return out;
     }
 
-    bool synthesise(const QByteArray& utf8, QByteArray& pcm) override {
-        return espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                            espeakCHARS_UTF8, nullptr, &pcm) == EE_OK;
+    bool synthesise(const QByteArray& utf8, const PcmSink& sink) override {
+        // A stop asked by the sink ends the synthesis early, which is no failure.
+        const espeak_ERROR e =
+            espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                         espeakCHARS_UTF8, nullptr, const_cast<PcmSink*>(&sink));
+        return e == EE_OK;
     }
 };
 
