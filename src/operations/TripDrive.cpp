@@ -1,6 +1,7 @@
 #include "operations/TripDrive.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "data/RouteRules.h"
 #include "data/RunState.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr int kTickMs = 15;
 }  // namespace
 
-TripDrive::TripDrive(RunState& state, frmCtl& console, const mdlK_Tape& tape, const IClock& clock)
+TripDrive::TripDrive(RunState& state, frmCtl& console, mdlK_Tape& tape, const IClock& clock)
     : state_(state), console_(console), tape_(tape), clock_(clock) {
     timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, &TripDrive::tick);
@@ -51,8 +52,14 @@ void TripDrive::setTimeline(std::vector<TimelineStop> stops) {
     emit timeChanged(tripMs_);
 }
 
-qint64 TripDrive::startMs() const { return stops_.empty() ? 0 : stops_.front().arrival * 1000LL; }
-qint64 TripDrive::endMs() const { return stops_.empty() ? 0 : stops_.back().arrival * 1000LL; }
+qint64 TripDrive::startMs() const {
+    if (byPosition()) return 0;
+    return stops_.empty() ? 0 : stops_.front().arrival * 1000LL;
+}
+qint64 TripDrive::endMs() const {
+    if (byPosition()) return track_.back().ms;
+    return stops_.empty() ? 0 : stops_.back().arrival * 1000LL;
+}
 
 qint64 TripDrive::anchorMs(int i) const {
     if (i <= 0 || stops_.empty()) return startMs();
@@ -61,6 +68,21 @@ qint64 TripDrive::anchorMs(int i) const {
 
 void TripDrive::start() {
     if (running_ || stops_.size() < 2) return;
+    if (byPosition()) {
+        if (nextFix_ >= track_.size()) setTrack(std::move(track_));
+        // The greetings that step nothing, once, as the trip sets off.
+        const int32_t next = tape_.GetBroadcastPosition() + 1;
+        if (greetedStop_ < 0 && next <= tape_.BroadcastCount() && tape_.GetStepFlag(next) != 1) {
+            greetedStop_ = 0;
+            console_.press(OperatorButton::TapeNext);
+        }
+        knownStop_ = state_.CurrentStop;
+        lastWall_ = clock_.now();
+        running_ = true;
+        timer_.start();
+        emit runningChanged(true);
+        return;
+    }
     if (tripMs_ >= endMs()) seek(anchorMs(state_.CurrentStop));
     lastWall_ = clock_.now();
     if (knownStop_ < 0) knownStop_ = state_.CurrentStop;
@@ -87,6 +109,13 @@ void TripDrive::setSpeed(int factor) {
 void TripDrive::seek(qint64 ms) {
     if (running_) lastWall_ = clock_.now();
     tripMs_ = std::clamp(ms, startMs(), endMs());
+    if (byPosition()) {
+        // The replay goes on from the first point at or after the new time, afresh.
+        nextFix_ = 0;
+        while (nextFix_ < track_.size() && track_[nextFix_].ms < tripMs_) ++nextFix_;
+        lastFix_.reset();
+        insideStop_ = -1;
+    }
     knownStop_ = state_.CurrentStop;
     emit timeChanged(tripMs_);
 }
@@ -107,6 +136,13 @@ void TripDrive::tick() {
     const QDateTime now = clock_.now();
     tripMs_ = std::min(tripMs_ + std::max<qint64>(0, lastWall_.msecsTo(now)) * speed_, endMs());
     lastWall_ = now;
+    if (byPosition()) {
+        while (running_ && nextFix_ < track_.size() && track_[nextFix_].ms <= tripMs_)
+            position(track_[nextFix_++]);
+        emit timeChanged(tripMs_);
+        if (running_ && nextFix_ >= track_.size()) pause();
+        return;
+    }
     follow();
     syncLateNight();
     const int last = static_cast<int>(stops_.size()) - 1;
@@ -123,9 +159,75 @@ void TripDrive::tick() {
         if (tripMs_ >= stops_[i].departure * 1000LL) stepAtDeparture();
     }
     emit timeChanged(tripMs_);
-    if (state_.CurrentStop >= last && tripMs_ >= endMs()) {
-        pause();
-        emit finished();
+    if (state_.CurrentStop >= last && tripMs_ >= endMs()) finish();
+}
+
+void TripDrive::finish() {
+    pause();
+    emit finished();
+}
+
+void TripDrive::setTrack(std::vector<PositionFix> track) {
+    pause();
+    track_ = std::move(track);
+    nextFix_ = 0;
+    lastFix_.reset();
+    insideStop_ = -1;
+    announcedStop_ = -1;
+    knownStop_ = -1;
+    greetedStop_ = -1;
+    tripMs_ = startMs();
+    emit timeChanged(tripMs_);
+}
+
+void TripDrive::announceNext() {
+    // The announcement alone, without its step flag: the position steps the stop.
+    if (console_.displayClearOn() || !tape_.SpeechAvailable()) return;
+    if (tape_.GetBroadcastPosition() < tape_.BroadcastCount()) tape_.BroadcastNext();
+}
+
+void TripDrive::position(const PositionFix& p) {
+    if (stops_.size() < 2 || !p.fix) return;
+    // Faster than any bus: 50 m/s, with 50 m for the receiver's own scatter.
+    constexpr double kMaxMetresPerSecond = 50, kScatterMetres = 50;
+    if (lastFix_) {
+        const double d =
+            haversineMetres(lastFix_->latitude, lastFix_->longitude, p.latitude, p.longitude);
+        const double seconds = std::max<qint64>(0, p.ms - lastFix_->ms) / 1000.0;
+        lastFix_ = p;
+        if (d > kScatterMetres + kMaxMetresPerSecond * seconds) return;
+    }
+    lastFix_ = p;
+    if (state_.CurrentStop != knownStop_) {
+        // A click moved the stop: the position is looked at afresh from it.
+        knownStop_ = state_.CurrentStop;
+        insideStop_ = -1;
+    }
+    const int last = static_cast<int>(stops_.size()) - 1;
+    const auto distance = [&](int i) {
+        if (!stops_[i].hasPosition()) return std::numeric_limits<double>::infinity();
+        return haversineMetres(p.latitude, p.longitude, *stops_[i].latitude, *stops_[i].longitude);
+    };
+    int i = state_.CurrentStop;
+    if (i < 0 || i > last) return;
+    if (distance(i) <= radiusMetres_) {
+        insideStop_ = i;
+        if (i == last) finish();
+        return;
+    }
+    if (insideStop_ == i && i < last && stops_[i].hasPosition() && stops_[i + 1].hasPosition()) {
+        const double between = haversineMetres(*stops_[i].latitude, *stops_[i].longitude,
+                                               *stops_[i + 1].latitude, *stops_[i + 1].longitude);
+        if (distance(i + 1) < between) {
+            insideStop_ = -1;
+            console_.press(OperatorButton::StepForward);
+            knownStop_ = state_.CurrentStop;
+        }
+    }
+    i = state_.CurrentStop;
+    if (i >= 1 && announcedStop_ != i && distance(i) <= approachMetres_) {
+        announcedStop_ = i;
+        announceNext();
     }
 }
 

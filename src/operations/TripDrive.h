@@ -25,6 +25,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/PositionTrack.h"
 #include "data/TripTimeline.h"
 
 namespace zarumina {
@@ -40,7 +41,23 @@ public:
     static constexpr int kSpeeds[] = {1, 2, 5, 10, 30, 60};
     static constexpr int kDefaultLateNightFrom = 23 * 3600;
 
-    TripDrive(RunState& state, frmCtl& console, const mdlK_Tape& tape, const IClock& clock);
+    TripDrive(RunState& state, frmCtl& console, mdlK_Tape& tape, const IClock& clock);
+
+    // ---- By position (GPS)
+    // A recorded track replayed at the speed instead of the timetable (an empty one: back
+    // to the timetable). The trip's time is then the track's (ms since its first point).
+    void setTrack(std::vector<PositionFix> track);
+    bool byPosition() const { return !track_.empty(); }
+    static constexpr double kDefaultApproachMetres = 300;
+    static constexpr double kDefaultRadiusMetres = 30;
+    void setApproachMetres(double m) { approachMetres_ = m; }
+    void setRadiusMetres(double m) { radiusMetres_ = m; }
+    // One position of the receiver. The next stop's announcement plays when the position
+    // comes within the approach distance of it; the stop steps when the position leaves
+    // the current stop's radius towards the next; the terminus's radius ends the drive. A
+    // lost fix steps nothing, nor does a jump (a position farther from the last than the
+    // bus can go in the time between): the jump only becomes the base of the next check.
+    void position(const PositionFix& fix);
 
     // Reads the timeline "<route>tl.csv" of the route as set from fareFolder (with or
     // without its separator) and makes it the trip. Returns what is wrong (the first
@@ -80,9 +97,11 @@ private:
     void follow();
     void stepAtDeparture();
     void syncLateNight();
+    void announceNext();
+    void finish();
     RunState& state_;
     frmCtl& console_;
-    const mdlK_Tape& tape_;
+    mdlK_Tape& tape_;
     const IClock& clock_;
     QTimer timer_;
     std::vector<TimelineStop> stops_;
@@ -94,6 +113,13 @@ private:
     int greetedStop_ = -1;  // the stop whose arrival announcement has been pressed
     std::optional<int> lateNightFrom_;
     std::optional<bool> lateNightWanted_;
+    std::vector<PositionFix> track_;
+    size_t nextFix_ = 0;
+    std::optional<PositionFix> lastFix_;
+    int insideStop_ = -1;     // the stop whose radius the last position was in
+    int announcedStop_ = -1;  // the stop whose approach has been announced
+    double approachMetres_ = kDefaultApproachMetres;
+    double radiusMetres_ = kDefaultRadiusMetres;
 };
 
 }  // namespace zarumina

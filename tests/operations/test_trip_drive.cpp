@@ -197,3 +197,127 @@ TEST_F(Drive, PausedTheTripStandsStill) {
 
 }  // namespace
 }  // namespace zarumina
+
+namespace zarumina {
+namespace {
+
+// The five stops on a parallel, 0.01 degree of longitude apart (910.9 m at 35 degrees).
+constexpr double kLat = 35.0, kLon = 139.0, kStep = 0.01;
+
+const char kPlacedTimeline[] =
+    "停1,08:00:00,08:01:00,35.0,139.00\n"
+    "停2,08:03:00,08:03:30,35.0,139.01\n"
+    "停3,08:05:00,08:05:18,35.0,139.02\n"
+    "停4,08:07:00,08:07:00,35.0,139.03\n"
+    "停5,08:09:00,08:09:00,35.0,139.04\n";
+
+class GpsDrive : public Drive {
+protected:
+    void startGps() {
+        start();
+        const TimelineParse p = parseTripTimeline(kPlacedTimeline, 5);
+        ASSERT_TRUE(p.ok());
+        drive->setTimeline(p.stops);
+    }
+    // Two points standing at each stop, then ten along the way to the next (fractions
+    // 0.1..1.0); every point 5 s after the one before. label: "<segment>.<tenth>".
+    struct Labelled {
+        PositionFix fix;
+        QString label;
+    };
+    static std::vector<Labelled> track() {
+        std::vector<Labelled> out;
+        qint64 ms = 0;
+        auto add = [&](double lon, const QString& label, bool fix = true) {
+            out.push_back({{ms, kLat, lon, fix}, label});
+            ms += 5000;
+        };
+        for (int s = 0; s < 4; ++s) {
+            add(kLon + s * kStep, u"%1.0"_qs.arg(s));
+            add(kLon + s * kStep, u"%1.0"_qs.arg(s));
+            for (int t = 1; t <= 10; ++t)
+                add(kLon + (s + t / 10.0) * kStep, u"%1.%2"_qs.arg(s).arg(t));
+        }
+        return out;
+    }
+    void feed(const std::vector<Labelled>& points) {
+        for (const Labelled& p : points) {
+            label = p.label;
+            drive->position(p.fix);
+            if (run->state().CurrentStop != lastStop) {
+                lastStop = run->state().CurrentStop;
+                log << label + u" stop %1"_qs.arg(lastStop + 1);
+            }
+        }
+    }
+    void logByLabel() {
+        sound.onPlay = [this](const PlayedSound& p) { log << label + u" play "_qs + p.channel; };
+        speech.onSpeak = [this](const QString& text) { log << label + u" speak "_qs + text; };
+        QObject::disconnect(drive.get(), &TripDrive::finished, nullptr, nullptr);
+        QObject::connect(drive.get(), &TripDrive::finished, [this] { log << label + u" end"_qs; });
+    }
+    QString label = u"start"_qs;
+};
+
+// Leaving a stop's 30 m steps at the first point past it (0.1 of the way, 91 m); the next
+// stop's announcement comes at the first point within 300 m of it (0.7, 273 m away).
+const QStringList kExpectedGps = {
+    u"start play S3"_qs, u"start speak ご乗車"_qs, u"0.1 play S2"_qs, u"0.1 stop 2"_qs,
+    u"0.7 play S3"_qs,   u"0.7 speak 次は停2"_qs,  u"1.1 play S2"_qs, u"1.1 stop 3"_qs,
+    u"1.7 play S3"_qs,   u"1.7 speak 次は停3"_qs,  u"2.1 play S2"_qs, u"2.1 stop 4"_qs,
+    u"2.7 play S3"_qs,   u"2.7 speak 次は停4"_qs,  u"3.1 play S2"_qs, u"3.1 stop 5"_qs,
+    u"3.7 play S3"_qs,   u"3.7 speak 次は停5"_qs,  u"3.10 end"_qs,
+};
+
+TEST_F(GpsDrive, StepsAtEveryStopAndAnnouncesBeforeEach) {
+    startGps();
+    std::vector<PositionFix> fixes;
+    for (const auto& p : track()) fixes.push_back(p.fix);
+    drive->setTrack(fixes);
+    logByLabel();
+    log.clear();
+    drive->start();
+    feed(track());
+    EXPECT_EQ(log, kExpectedGps);
+    EXPECT_FALSE(drive->running());
+}
+
+TEST_F(GpsDrive, AJumpAndALostFixStepNothing) {
+    startGps();
+    drive->setTrack({{0, kLat, kLon, true}});
+    logByLabel();
+    log.clear();
+    drive->start();
+    std::vector<Labelled> points = track();
+    // Halfway to stop 2: a jump to stop 4 and back, then lost fixes at (0, 0) and right
+    // inside stop 3.
+    const qint64 at = points[6].fix.ms;
+    const std::vector<Labelled> noise = {
+        {{at + 1000, kLat, kLon + 3 * kStep, true}, u"jump"_qs},
+        {{at + 2000, kLat, kLon + 0.5 * kStep, true}, u"back"_qs},
+        {{at + 3000, 0, 0, false}, u"lost"_qs},
+        {{at + 4000, kLat, kLon + 2 * kStep, false}, u"lost"_qs},
+    };
+    points.insert(points.begin() + 7, noise.begin(), noise.end());
+    feed(points);
+    EXPECT_EQ(log, kExpectedGps);
+}
+
+TEST_F(GpsDrive, TheTrackIsReplayedAtTheChosenSpeed) {
+    startGps();
+    std::vector<PositionFix> fixes;
+    for (const auto& p : track()) fixes.push_back(p.fix);
+    drive->setTrack(fixes);
+    drive->start();
+    // Point 2 (0.1 of the way, 10 s into the track) steps: 10 s at 60x is 166.7 ms.
+    ticks(1);  // 100 ms: 6 s of the track
+    EXPECT_EQ(run->state().CurrentStop, 0);
+    ticks(1);  // 12 s
+    EXPECT_EQ(run->state().CurrentStop, 1);
+    ticks(1000);
+    EXPECT_EQ(run->state().CurrentStop, 4);
+    EXPECT_FALSE(drive->running());
+}
+
+}  // namespace
+}  // namespace zarumina
