@@ -1,6 +1,7 @@
 #include "app/Zarumina.h"
 
 #include "controls/ChimeiCtl_DX.h"
+#include "data/PositionTrack.h"
 #include "operations/ApplyOptions.h"
 #include "operations/Backlight.h"
 #include "operations/KeyboardDriving.h"
@@ -156,6 +157,23 @@ void Zarumina::wire() {
         else
             drive.start();
     });
+    on(driveWindow, &DriveWindow::sourceChosen,
+       [&drive, driveWindow](const QString& path, double approach, double radius) {
+           drive.setApproachMetres(approach);
+           drive.setRadiusMetres(radius);
+           if (path.isEmpty()) {
+               drive.setTrack({});
+           } else {
+               const TrackParse t = readPositionTrack(path);
+               if (!t.ok()) {
+                   drive.setTrack({});
+                   driveWindow->setStatus(QStringLiteral("%1: %2").arg(path, t.error));
+                   return;
+               }
+               drive.setTrack(t.fixes);
+           }
+           driveWindow->setRange(drive.startMs(), drive.endMs());
+       });
     on(driveWindow, &DriveWindow::speedChosen, [&drive](int k) { drive.setSpeed(k); });
     on(driveWindow, &DriveWindow::seekRequested, [&drive](qint64 ms) { drive.seek(ms); });
     on(driveWindow, &DriveWindow::lateNightChosen, [&drive](bool on, int from) {

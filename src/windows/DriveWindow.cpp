@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimeEdit>
@@ -63,7 +65,56 @@ DriveWindow::DriveWindow(QWidget* owner, const std::vector<int>& speeds)
     grid->addWidget(ui_.lateNight, 3, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("から"), this), 3, 3);
     grid->addWidget(ui_.lateNightFrom, 3, 2);
+
+    ui_.source = new QComboBox(this);
+    ui_.source->addItem(QStringLiteral("時刻表"));
+    ui_.source->addItem(QStringLiteral("GPS (GPX・NMEAの記録)"));
+    grid->addWidget(new QLabel(QStringLiteral("運行の元"), this), 4, 0);
+    grid->addWidget(ui_.source, 4, 1, 1, 3);
+    ui_.trackFile = new QLineEdit(this);
+    ui_.trackFile->setPlaceholderText(QStringLiteral("記録ファイル (*.gpx, *.nmea)"));
+    grid->addWidget(ui_.trackFile, 5, 0, 1, 4);
+    auto metres = [this](double value) {
+        auto* box = new QDoubleSpinBox(this);
+        box->setRange(5, 5000);
+        box->setDecimals(0);
+        box->setSuffix(QStringLiteral(" m"));
+        box->setValue(value);
+        return box;
+    };
+    ui_.approach = metres(300);
+    ui_.radius = metres(30);
+    grid->addWidget(new QLabel(QStringLiteral("接近"), this), 6, 0);
+    grid->addWidget(ui_.approach, 6, 1);
+    grid->addWidget(new QLabel(QStringLiteral("停留所の半径"), this), 6, 2);
+    grid->addWidget(ui_.radius, 6, 3);
+    connect(ui_.source, &QComboBox::activated, this, &DriveWindow::reportSource);
+    connect(ui_.trackFile, &QLineEdit::editingFinished, this, [this] {
+        if (ui_.source->currentIndex() == 1) reportSource();
+    });
+    for (QDoubleSpinBox* box : {ui_.approach, ui_.radius})
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
+            if (ui_.source->currentIndex() == 1) reportSource();
+        });
+    ui_.status = new QLabel(this);
+    ui_.status->setWordWrap(true);
+    grid->addWidget(ui_.status, 7, 0, 1, 4);
     setNoTrip(QString());
+}
+
+void DriveWindow::setRange(qint64 startMs, qint64 endMs) {
+    startMs_ = startMs;
+    ui_.time->setRange(0, static_cast<int>((endMs - startMs) / 1000));
+    setTime(startMs);
+    setStatus(QString());
+}
+
+void DriveWindow::setStatus(const QString& text) { ui_.status->setText(text); }
+
+void DriveWindow::reportSource() {
+    const bool track = ui_.source->currentIndex() == 1;
+    emit sourceChosen(track ? ui_.trackFile->text() : QString(), ui_.approach->value(),
+                      ui_.radius->value());
 }
 
 void DriveWindow::reportLateNight() {
@@ -72,11 +123,11 @@ void DriveWindow::reportLateNight() {
 }
 
 void DriveWindow::setTrip(const QString& description, qint64 startMs, qint64 endMs) {
-    startMs_ = startMs;
     ui_.trip->setText(description);
-    ui_.time->setRange(0, static_cast<int>((endMs - startMs) / 1000));
+    setRange(startMs, endMs);
     for (QWidget* w : std::initializer_list<QWidget*>{ui_.startPause, ui_.speed, ui_.time,
-                                                      ui_.lateNight, ui_.lateNightFrom})
+                                                      ui_.lateNight, ui_.lateNightFrom, ui_.source,
+                                                      ui_.trackFile, ui_.approach, ui_.radius})
         w->setEnabled(true);
     setTime(startMs);
     setRunning(false);
@@ -85,7 +136,8 @@ void DriveWindow::setTrip(const QString& description, qint64 startMs, qint64 end
 void DriveWindow::setNoTrip(const QString& why) {
     ui_.trip->setText(why);
     for (QWidget* w : std::initializer_list<QWidget*>{ui_.startPause, ui_.speed, ui_.time,
-                                                      ui_.lateNight, ui_.lateNightFrom})
+                                                      ui_.lateNight, ui_.lateNightFrom, ui_.source,
+                                                      ui_.trackFile, ui_.approach, ui_.radius})
         w->setEnabled(false);
     setRunning(false);
 }

@@ -7,7 +7,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSlider;
 class QTimeEdit;
@@ -25,20 +27,31 @@ public:
     void setTrip(const QString& description, qint64 startMs, qint64 endMs);
     void setNoTrip(const QString& why);
     void setTime(qint64 tripMs);
+    // The bar's range after a change of the source, and a line of what went wrong.
+    void setRange(qint64 startMs, qint64 endMs);
+    void setStatus(const QString& text);
     void setRunning(bool running);
 
     struct Controls {
         QLabel* trip = nullptr;
+        QLabel* status = nullptr;
         QPushButton* startPause = nullptr;
         QComboBox* speed = nullptr;
         QSlider* time = nullptr;
         QLabel* timeText = nullptr;
         QCheckBox* lateNight = nullptr;
         QTimeEdit* lateNightFrom = nullptr;
+        // The source: 0 the timetable, 1 a recorded track (GPX or NMEA) named in trackFile.
+        QComboBox* source = nullptr;
+        QLineEdit* trackFile = nullptr;
+        QDoubleSpinBox* approach = nullptr;  // metres
+        QDoubleSpinBox* radius = nullptr;    // metres
     };
     const Controls& controls() const { return ui_; }
 
 signals:
+    // The timetable (empty path) or the track in path, with the distances in metres.
+    void sourceChosen(const QString& trackPath, double approachMetres, double radiusMetres);
     void startPauseClicked();
     void speedChosen(int factor);
     // The user dragged the bar to this time (ms of the service day).
@@ -48,6 +61,7 @@ signals:
 
 private:
     void reportLateNight();
+    void reportSource();
     Controls ui_;
     qint64 startMs_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
@@ -74,6 +75,45 @@ TEST(DriveWindow, WithoutARouteNothingCanBeStarted) {
     test::RunFixture f;
     driveAction(f.panel())->trigger();
     EXPECT_FALSE(f.run().driveWindow().controls().startPause->isEnabled());
+}
+
+}  // namespace
+}  // namespace zarumina
+
+namespace zarumina {
+namespace {
+
+TEST(DriveWindow, ATrackFileAsTheSourceDrivesByPosition) {
+    test::RunFixture f;
+    f.writeRoute(u"7"_qs, test::numberedRoute(3));
+    writeTimeline(f.fareDir(),
+                  "A,09:00:00,09:00:30,35.0,139.00\nB,09:02:00,09:02:00,35.0,139.01\n"
+                  "C,09:04:00,09:04:00,35.0,139.02\n");
+    f.setRoute(u"7"_qs, u"1"_qs);
+    driveAction(f.panel())->trigger();
+    DriveWindow& w = f.run().driveWindow();
+    // A track that stands at A and then goes 100 m on towards B, 10 s later.
+    QFile gpx(f.fareDir() + u"/t.gpx"_qs);
+    ASSERT_TRUE(gpx.open(QIODevice::WriteOnly));
+    gpx.write(R"(<gpx><trk><trkseg>
+<trkpt lat="35.0" lon="139.0"><time>2027-01-02T09:00:00Z</time></trkpt>
+<trkpt lat="35.0" lon="139.0011"><time>2027-01-02T09:00:10Z</time></trkpt>
+</trkseg></trk></gpx>)");
+    gpx.close();
+    w.controls().trackFile->setText(gpx.fileName());
+    w.controls().source->setCurrentIndex(1);
+    emit w.controls().source->activated(1);
+    EXPECT_TRUE(f.run().drive().byPosition());
+    EXPECT_TRUE(w.controls().status->text().isEmpty()) << w.controls().status->text().toStdString();
+    w.controls().startPause->click();
+    f.clock.time = f.clock.time.addSecs(11);
+    f.run().drive().tick();
+    EXPECT_EQ(f.state().CurrentStop, 1);
+
+    w.controls().trackFile->setText(f.fareDir() + u"/missing.gpx"_qs);
+    emit w.controls().source->activated(1);
+    EXPECT_TRUE(w.controls().status->text().contains(u"missing.gpx"_qs));
+    EXPECT_FALSE(f.run().drive().byPosition());
 }
 
 }  // namespace
