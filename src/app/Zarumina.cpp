@@ -15,6 +15,7 @@
 #include "operations/TripDrive.h"
 #include "operations/WindowCommands.h"
 #include "operations/mdlK_Tape.h"
+#include "platform/Positions.h"
 #include "windows/Companion.h"
 #include "windows/DriveWindow.h"
 #include "windows/Form1.h"
@@ -62,6 +63,7 @@ Zarumina::Zarumina(const Services& s, const QString& programPath, const QString&
     startUp_ = std::make_unique<StartUp>(panel, console, options, *applyOptions_, *tape_,
                                          *settings_, modelName());
     keyboard_ = std::make_unique<KeyboardDriving>(panel, console);
+    positions_ = s.positions;
     drive_ = std::make_unique<TripDrive>(state_, console, *tape_, *s.clock);
     driveWindow_ = std::make_unique<DriveWindow>(
         &panel, std::vector<int>(std::begin(TripDrive::kSpeeds), std::end(TripDrive::kSpeeds)));
@@ -157,22 +159,31 @@ void Zarumina::wire() {
         else
             drive.start();
     });
+    IPositionSource* positions = positions_;
     on(driveWindow, &DriveWindow::sourceChosen,
-       [&drive, driveWindow](const QString& path, double approach, double radius) {
+       [&drive, driveWindow, positions](int source, const QString& path, double approach,
+                                        double radius) {
            drive.setApproachMetres(approach);
            drive.setRadiusMetres(radius);
-           if (path.isEmpty()) {
-               drive.setTrack({});
-           } else {
+           drive.setLiveSource(nullptr);
+           if (positions) positions->close();
+           QString why;
+           if (source == 1) {
                const TrackParse t = readPositionTrack(path);
-               if (!t.ok()) {
-                   drive.setTrack({});
-                   driveWindow->setStatus(QStringLiteral("%1: %2").arg(path, t.error));
-                   return;
-               }
-               drive.setTrack(t.fixes);
+               if (t.ok())
+                   drive.setTrack(t.fixes);
+               else
+                   why = QStringLiteral("%1: %2").arg(path, t.error);
+           } else if (source == 2) {
+               if (!positions)
+                   why = QStringLiteral("no GPS receiver");
+               else if (positions->open(&why))
+                   drive.setLiveSource(positions);
            }
-           driveWindow->setRange(drive.startMs(), drive.endMs());
+           driveWindow->setRange(drive.startMs(), drive.byPosition() && source == 2
+                                                      ? drive.startMs()
+                                                      : drive.endMs());
+           driveWindow->setStatus(why);
        });
     on(driveWindow, &DriveWindow::speedChosen, [&drive](int k) { drive.setSpeed(k); });
     on(driveWindow, &DriveWindow::seekRequested, [&drive](qint64 ms) { drive.seek(ms); });

@@ -29,6 +29,7 @@ class IClock;
 class ICompanion;
 class IFolderOpener;
 class IMessageBox;
+class IPositionSource;
 class ISaveFileDialog;
 class ISleeper;
 class ISoundPlayer;
@@ -59,6 +60,7 @@ struct Services {
     ICompanion* companion = nullptr;
     IFolderOpener* folders = nullptr;      // the file manager that shows a folder
     ISaveFileDialog* saveFiles = nullptr;  // where to save a picture (null: never asked)
+    IPositionSource* positions = nullptr;  // the GPS receiver (null: none offered)
 };
 
 class Zarumina {
@@ -128,6 +130,7 @@ private:
     std::unique_ptr<KeyboardDriving> keyboard_;
     std::unique_ptr<TripDrive> drive_;
     std::unique_ptr<DriveWindow> driveWindow_;
+    IPositionSource* positions_ = nullptr;
 };
 
 }  // namespace zarumina

@@ -13,6 +13,7 @@
 #include "platform/CommandLine.h"
 #include "platform/FolderOpener.h"
 #include "platform/Fonts.h"
+#include "platform/GpsdPositions.h"
 #include "platform/MessageBox.h"
 #include "platform/SaveFileDialog.h"
 #include "platform/Timing.h"
@@ -171,8 +172,10 @@ int main(int argc, char** argv) {
     zarumina::Companion companion;
     zarumina::DesktopFolderOpener folders;
     zarumina::QtSaveFileDialog saveFiles;
-    const zarumina::Services services{&messages,       &sleeper,   &clock,   &sound,    &speech,
-                                      &speechSettings, &companion, &folders, &saveFiles};
+    zarumina::GpsdPositions positions;
+    const zarumina::Services services{&messages,  &sleeper,        &clock,     &sound,
+                                      &speech,    &speechSettings, &companion, &folders,
+                                      &saveFiles, &positions};
 
     background.fontsRead();
     zarumina::Zarumina run(services, QCoreApplication::applicationFilePath(), settingsPath);

@@ -10,14 +10,9 @@
 
 #include <vector>
 
-namespace zarumina {
+#include "platform/Positions.h"
 
-struct PositionFix {
-    qint64 ms = 0;  // since the track's first point
-    double latitude = 0;
-    double longitude = 0;
-    bool fix = true;  // false: the receiver had lost its fix (the position means nothing)
-};
+namespace zarumina {
 
 struct TrackParse {
     std::vector<PositionFix> fixes;

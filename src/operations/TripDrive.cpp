@@ -6,6 +6,7 @@
 #include "data/RouteRules.h"
 #include "data/RunState.h"
 #include "operations/mdlK_Tape.h"
+#include "platform/Positions.h"
 #include "platform/Timing.h"
 #include "windows/frmCtl.h"
 
@@ -57,6 +58,7 @@ qint64 TripDrive::startMs() const {
     return stops_.empty() ? 0 : stops_.front().arrival * 1000LL;
 }
 qint64 TripDrive::endMs() const {
+    if (live_) return std::numeric_limits<qint64>::max() / 2;
     if (byPosition()) return track_.back().ms;
     return stops_.empty() ? 0 : stops_.back().arrival * 1000LL;
 }
@@ -69,7 +71,7 @@ qint64 TripDrive::anchorMs(int i) const {
 void TripDrive::start() {
     if (running_ || stops_.size() < 2) return;
     if (byPosition()) {
-        if (nextFix_ >= track_.size()) setTrack(std::move(track_));
+        if (!live_ && nextFix_ >= track_.size()) setTrack(std::move(track_));
         // The greetings that step nothing, once, as the trip sets off.
         const int32_t next = tape_.GetBroadcastPosition() + 1;
         if (greetedStop_ < 0 && next <= tape_.BroadcastCount() && tape_.GetStepFlag(next) != 1) {
@@ -136,6 +138,16 @@ void TripDrive::tick() {
     const QDateTime now = clock_.now();
     tripMs_ = std::min(tripMs_ + std::max<qint64>(0, lastWall_.msecsTo(now)) * speed_, endMs());
     lastWall_ = now;
+    if (live_) {
+        while (running_) {
+            const auto fix = live_->next(0);
+            if (!fix) break;
+            position(*fix);
+        }
+        emit timeChanged(tripMs_);
+        if (running_ && live_->ended()) pause();
+        return;
+    }
     if (byPosition()) {
         while (running_ && nextFix_ < track_.size() && track_[nextFix_].ms <= tripMs_)
             position(track_[nextFix_++]);
@@ -167,8 +179,16 @@ void TripDrive::finish() {
     emit finished();
 }
 
+void TripDrive::setLiveSource(IPositionSource* source) {
+    pause();
+    live_ = source;
+    track_.clear();
+    setTrack({});
+}
+
 void TripDrive::setTrack(std::vector<PositionFix> track) {
     pause();
+    if (!track.empty()) live_ = nullptr;
     track_ = std::move(track);
     nextFix_ = 0;
     lastFix_.reset();
@@ -213,6 +233,17 @@ void TripDrive::position(const PositionFix& p) {
     if (distance(i) <= radiusMetres_) {
         insideStop_ = i;
         if (i == last) finish();
+        return;
+    }
+    if (i < last && distance(i + 1) <= radiusMetres_) {
+        // At the next stop without having been seen at this one (the track began after
+        // it, or its fixes were lost there): it has been left all the same.
+        console_.press(OperatorButton::StepForward);
+        knownStop_ = state_.CurrentStop;
+        if (state_.CurrentStop == i + 1) {
+            insideStop_ = i + 1;
+            if (i + 1 == last) finish();
+        }
         return;
     }
     if (insideStop_ == i && i < last && stops_[i].hasPosition() && stops_[i + 1].hasPosition()) {

@@ -31,6 +31,7 @@
 namespace zarumina {
 
 class IClock;
+class IPositionSource;
 class frmCtl;
 class mdlK_Tape;
 struct RunState;
@@ -47,7 +48,10 @@ public:
     // A recorded track replayed at the speed instead of the timetable (an empty one: back
     // to the timetable). The trip's time is then the track's (ms since its first point).
     void setTrack(std::vector<PositionFix> track);
-    bool byPosition() const { return !track_.empty(); }
+    bool byPosition() const { return !track_.empty() || live_; }
+    // The receiver's positions as they come (null: back to the track or the timetable).
+    // The trip's time is then the time driven.
+    void setLiveSource(IPositionSource* source);
     static constexpr double kDefaultApproachMetres = 300;
     static constexpr double kDefaultRadiusMetres = 30;
     void setApproachMetres(double m) { approachMetres_ = m; }
@@ -114,6 +118,7 @@ private:
     std::optional<int> lateNightFrom_;
     std::optional<bool> lateNightWanted_;
     std::vector<PositionFix> track_;
+    IPositionSource* live_ = nullptr;
     size_t nextFix_ = 0;
     std::optional<PositionFix> lastFix_;
     int insideStop_ = -1;     // the stop whose radius the last position was in

@@ -69,6 +69,7 @@ DriveWindow::DriveWindow(QWidget* owner, const std::vector<int>& speeds)
     ui_.source = new QComboBox(this);
     ui_.source->addItem(QStringLiteral("時刻表"));
     ui_.source->addItem(QStringLiteral("GPS (GPX・NMEAの記録)"));
+    ui_.source->addItem(QStringLiteral("GPS (gpsd)"));
     grid->addWidget(new QLabel(QStringLiteral("運行の元"), this), 4, 0);
     grid->addWidget(ui_.source, 4, 1, 1, 3);
     ui_.trackFile = new QLineEdit(this);
@@ -112,8 +113,7 @@ void DriveWindow::setRange(qint64 startMs, qint64 endMs) {
 void DriveWindow::setStatus(const QString& text) { ui_.status->setText(text); }
 
 void DriveWindow::reportSource() {
-    const bool track = ui_.source->currentIndex() == 1;
-    emit sourceChosen(track ? ui_.trackFile->text() : QString(), ui_.approach->value(),
+    emit sourceChosen(ui_.source->currentIndex(), ui_.trackFile->text(), ui_.approach->value(),
                       ui_.radius->value());
 }
 

@@ -41,7 +41,8 @@ public:
         QLabel* timeText = nullptr;
         QCheckBox* lateNight = nullptr;
         QTimeEdit* lateNightFrom = nullptr;
-        // The source: 0 the timetable, 1 a recorded track (GPX or NMEA) named in trackFile.
+        // The source: 0 the timetable, 1 a recorded track (GPX or NMEA) named in trackFile,
+        // 2 the GPS receiver (gpsd).
         QComboBox* source = nullptr;
         QLineEdit* trackFile = nullptr;
         QDoubleSpinBox* approach = nullptr;  // metres
@@ -50,8 +51,10 @@ public:
     const Controls& controls() const { return ui_; }
 
 signals:
-    // The timetable (empty path) or the track in path, with the distances in metres.
-    void sourceChosen(const QString& trackPath, double approachMetres, double radiusMetres);
+    // The source as in controls().source (0 the timetable, 1 the track in trackPath, 2 the
+    // GPS receiver), with the distances in metres.
+    void sourceChosen(int source, const QString& trackPath, double approachMetres,
+                      double radiusMetres);
     void startPauseClicked();
     void speedChosen(int factor);
     // The user dragged the bar to this time (ms of the service day).
