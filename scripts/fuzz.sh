@@ -22,6 +22,9 @@ cd "$root"
 #   fare_table a triangular table of 302 stops (one more than the table holds) with a
 #              ticket column, every cell a four-digit fare
 #   readings   a file one byte over the readings file's 1 MiB limit
+#   gtfs_csv   the byte that chooses the reading's step, then a file one byte over the
+#              1 MiB limit the target gives the feed reader (its 4 KiB records fit
+#              many times over)
 # A new target needs its line here.
 declare -A max_len=(
     [broadcast]=$((4 * 1024 * 1024 + 1))
@@ -31,6 +34,7 @@ declare -A max_len=(
     [ticket_plugin]=$((1024 * 1024 + 1))
     [fare_table]=$((450 * 1024))
     [readings]=$((1024 * 1024 + 1))
+    [gtfs_csv]=$((1024 * 1024 + 2))
 )
 
 targets=$(find tests/fuzz -maxdepth 1 -name 'fuzz_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)

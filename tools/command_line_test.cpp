@@ -23,6 +23,7 @@ struct ConventionCase {
     Stream stream;         // where the answer goes; the other stream stays empty
     const char* contains;  // a part of the answer
     bool withoutDisplay = false;
+    const char* display = nullptr;  // DISPLAY, without a display otherwise
 };
 
 // No display at all (no X, no Wayland, no platform chosen) or the offscreen one.
@@ -44,7 +45,9 @@ TEST_P(CommandLine, AnswersAsEveryExecutableDoes) {
     const ConventionCase& c = GetParam();
     QTemporaryDir home;
     QProcess p;
-    p.setProcessEnvironment(environment(c.withoutDisplay, home.path()));
+    QProcessEnvironment env = environment(c.withoutDisplay, home.path());
+    if (c.display) env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+    p.setProcessEnvironment(env);
     p.setWorkingDirectory(home.path());
     p.start(QString::fromUtf8(c.program), c.args);
     // A hang guard, not a measure of speed.
@@ -53,9 +56,11 @@ TEST_P(CommandLine, AnswersAsEveryExecutableDoes) {
         p.waitForFinished(5000);
         FAIL() << "did not end";
     }
-    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     const QString err = QString::fromUtf8(p.readAllStandardError());
+    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    // Never Qt's own failure to start, whatever the line.
+    EXPECT_FALSE(err.contains(QStringLiteral("Reinstalling"))) << err.toStdString();
     EXPECT_EQ(p.exitCode(), c.exitCode) << err.toStdString();
     const QString& answer = c.stream == Stream::Out ? out : err;
     const QString& other = c.stream == Stream::Out ? err : out;
@@ -106,6 +111,52 @@ INSTANTIATE_TEST_SUITE_P(
             "ZaruminaMissingValue", ZARUMINA_PATH, {"--settings"}, 2, Stream::Err, "--settings"},
         ConventionCase{
             "ZaruminaUnexpectedArgument", ZARUMINA_PATH, {"extra"}, 2, Stream::Err, "'extra'"},
+        // A wrong line is named before the display is reached; a start without a display
+        // says so in one sentence.
+        ConventionCase{"ZaruminaUnknownOptionWithoutDisplay",
+                       ZARUMINA_PATH,
+                       {"--bogus"},
+                       2,
+                       Stream::Err,
+                       "Unknown option 'bogus'",
+                       true},
+        ConventionCase{"ZaruminaMissingValueWithoutDisplay",
+                       ZARUMINA_PATH,
+                       {"--settings"},
+                       2,
+                       Stream::Err,
+                       "--settings",
+                       true},
+        ConventionCase{"ZaruminaUnexpectedArgumentWithoutDisplay",
+                       ZARUMINA_PATH,
+                       {"extra"},
+                       2,
+                       Stream::Err,
+                       "'extra'",
+                       true},
+        ConventionCase{"ZaruminaWithoutDisplay",
+                       ZARUMINA_PATH,
+                       {},
+                       1,
+                       Stream::Err,
+                       "zarumina: no X display: set DISPLAY, or use panel-snapshot for pictures "
+                       "without one\n",
+                       true},
+        ConventionCase{"ZaruminaWithSettingsWithoutDisplay",
+                       ZARUMINA_PATH,
+                       {"--settings", "x.in4"},
+                       1,
+                       Stream::Err,
+                       "no X display",
+                       true},
+        ConventionCase{"ZaruminaWithAnUnreachableDisplay",
+                       ZARUMINA_PATH,
+                       {},
+                       1,
+                       Stream::Err,
+                       "cannot open the X display ':4711'",
+                       true,
+                       ":4711"},
         // The tools.
         ConventionCase{
             "In4toolHelp", IN4TOOL_PATH, {"--help"}, 0, Stream::Out, "in4tool dump FILE.in4"},

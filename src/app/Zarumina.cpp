@@ -29,7 +29,9 @@ namespace zarumina {
 
 Zarumina::Zarumina(const Services& s, const QString& programPath, const QString& settingsPath,
                    SettingsAccess settingsAccess)
-    : endProgram([] { QCoreApplication::exit(0); }), programPath_(programPath) {
+    : endProgram([] { QCoreApplication::exit(0); }),
+      programPath_(programPath),
+      readOnly_(!settingsPath.isEmpty() && settingsAccess == SettingsAccess::ReadOnly) {
     panel_ = std::make_unique<Form1>(*s.sleeper, *s.clock, *s.companion);
     options_ = std::make_unique<frmOption>(*s.clock, *s.companion, *s.sound, *s.folders,
                                            state_.CustomColors);
@@ -212,8 +214,20 @@ void Zarumina::wire() {
 
 void Zarumina::start() {
     startUp_->Form_Load();
+    // What the user changes in a read-only run is lost at its end: the title says so.
+    if (readOnly_)
+        panel_->setWindowTitle(panel_->windowTitle() + QStringLiteral("（読み取り専用）"));
     // The panel's size from the user's preferences, once the settings have placed it.
     panelView_->restore();
+}
+
+void Zarumina::bringToFront() {
+    for (QWidget* w :
+         {static_cast<QWidget*>(panel_.get()), static_cast<QWidget*>(console_.get())}) {
+        if (w->isMinimized()) w->showNormal();
+        w->raise();
+    }
+    console_->activateWindow();
 }
 
 QString Zarumina::modelName() const { return QFileInfo(programPath_).completeBaseName(); }

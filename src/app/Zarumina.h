@@ -75,7 +75,8 @@ public:
     Zarumina& operator=(const Zarumina&) = delete;
 
     // The start-up sequence (the panel's load): cells, defaults, console, window
-    // placement, outline. Shows the windows.
+    // placement, outline. Shows the windows. The panel's title of a read-only run on a
+    // settings file ends in "（読み取り専用）".
     void start();
 
     Form1& panel() { return *panel_; }
@@ -103,6 +104,10 @@ public:
     // The program file's base name: the model name of the title and the version box.
     QString modelName() const;
 
+    // Shows the panel and the console in front of the other windows (a later start on the
+    // same settings file asks for it).
+    void bringToFront();
+
     // Ends the program with status 0; the console's confirmed close calls it. Defaults to
     // QCoreApplication::exit(0); tests replace it.
     std::function<void()> endProgram;
@@ -110,6 +115,7 @@ public:
 private:
     void wire();
     QString programPath_;
+    bool readOnly_ = false;  // a run on a settings file that saves nothing
     RunState state_;
     std::unique_ptr<Form1> panel_;
     std::unique_ptr<frmOption> options_;

@@ -6,7 +6,12 @@
 // exist yet loads nothing). Without it, "<program>.in4" beside the program when one lies
 // there, else ~/.config/zarumina/<program>.in4; when that does not exist yet either, an
 // installed program makes it from its demo settings first.
+//
+// The line is read before the display is opened: --help and --version answer, a wrong
+// line ends with status 2 and a start without an X display with status 1, each with its
+// message on standard error.
 #include "app/FirstStart.h"
+#include "app/SettingsLock.h"
 #include "app/WhenShown.h"
 #include "app/Zarumina.h"
 #include "platform/BackgroundStart.h"
@@ -35,6 +40,8 @@
 #include <QThreadPool>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -42,7 +49,7 @@
 namespace {
 
 // The program's command line. Built twice: once before the desktop is reached, so that
-// --help and --version answer without a display, and once for the run.
+// --help, --version and a wrong line answer without a display, and once for the run.
 struct CommandLine {
     QCommandLineParser parser;
     QCommandLineOption settingsFile{
@@ -57,30 +64,143 @@ struct CommandLine {
     }
 };
 
-// Answers --help and --version before the desktop is reached: a user asking either on a
-// terminal without a display gets the answer, not a failure to connect. Empty when the
-// line asks neither (Qt's own options, such as -platform, are then left to the
-// application to take out before the line is read for the run).
+// The options Qt's application object takes for itself out of the line (those of every
+// Qt program: -platform, -display, -style...), which the line of the run never sees.
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"qwindowicon", true},
+    {"qwindowtitle", true},
+    {"display", true},
+    {"geometry", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"session", true},
+    {"name", true},
+    {"title", true},
+    {"visual", true},
+    {"reverse", false},
+    {"widgetcount", false},
+    {"nograb", false},
+    {"dograb", false},
+    {"sync", false},
+};
+
+// The line as the run will read it, with Qt's own options taken out (the value of
+// -platform and -display kept, for the check of the display).
+struct LineWithoutQt {
+    QStringList arguments;
+    QString platform, display;
+};
+
+LineWithoutQt withoutQtOptions(int argc, char** argv) {
+    LineWithoutQt line;
+    for (int i = 0; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        const QtOption* qt = nullptr;
+        if (i > 0 && a.size() > 1 && a[0] == u'-') {
+            // Qt takes -name and --name, its value as the next argument.
+            const QString name = a.mid(a.startsWith(u"--") ? 2 : 1);
+            for (const QtOption& o : kQtOptions)
+                if (name == QLatin1String(o.name)) qt = &o;
+        }
+        if (qt == nullptr) {
+            line.arguments << a;
+            continue;
+        }
+        QString value;
+        if (qt->takesValue && i + 1 < argc) value = QString::fromLocal8Bit(argv[++i]);
+        if (qstrcmp(qt->name, "platform") == 0) line.platform = value;
+        if (qstrcmp(qt->name, "display") == 0) line.display = value;
+    }
+    return line;
+}
+
+// Whether the run would go to an X display and none is named: Qt's X platform would end
+// the program with an abort and a hint that reinstalling might help.
+bool noXDisplay(const LineWithoutQt& line) {
+    const QString platform =
+        line.platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : line.platform;
+    // Another platform (offscreen, Wayland, VNC...) answers for itself.
+    if (!platform.isEmpty() && !platform.startsWith(u"xcb")) return false;
+    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return false;
+    return line.display.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+QString noDisplayText() {
+    return QStringLiteral(
+        "zarumina: no X display: set DISPLAY, or use panel-snapshot for pictures without "
+        "one\n");
+}
+
+void writeError(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+// While the application object connects to the display: a display that cannot be reached
+// (DISPLAY naming no server) ends the program with our sentence and status 1 instead of
+// Qt's abort. Qt's other messages go out as they would.
+void startMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        writeError(qFormatLogMessage(type, context, message) + u'\n');
+        return;
+    }
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform.startsWith(u"xcb")) {
+        writeError(QStringLiteral("zarumina: cannot open the X display '%1': check DISPLAY, or use "
+                                  "panel-snapshot for pictures without one\n")
+                       .arg(qEnvironmentVariable("DISPLAY")));
+    } else {
+        writeError(QStringLiteral("zarumina: ") + message + u'\n');
+    }
+    std::_Exit(1);
+}
+
+// Reads the line before the desktop is reached: --help and --version answer, a wrong
+// line is named (status 2), and a start without a display says so (status 1), all
+// without a display. Empty when the run goes on.
 std::optional<int> answerWithoutDisplay(int& argc, char** argv) {
-    // Only a line that may ask either is read this way: the probe's application object
-    // costs a plain start about a millisecond. Any option holding h, v or ? (-h, --help,
-    // --help-all, -v, --version, also compacted as -hv) may.
+    zarumina::setProgramIdentity(QStringLiteral("zarumina"));
+    // --help needs the application object for its usage line; only a line that may ask
+    // for it or the version makes one (it costs a plain start about a millisecond). Any
+    // option holding h, v or ? (-h, --help, --help-all, -v, --version, also compacted as
+    // -hv) may.
     bool mayAsk = false;
     for (int i = 1; i < argc && !mayAsk; ++i) {
         const std::string_view a(argv[i]);
         mayAsk = a.size() > 1 && a[0] == '-' && a.find_first_of("hv?") != std::string_view::npos;
     }
-    if (!mayAsk) return std::nullopt;
-    QCoreApplication probe(argc, argv);
-    zarumina::setProgramIdentity(QStringLiteral("zarumina"));
-    QCommandLineParser look;
-    const QCommandLineOption help = look.addHelpOption();
-    const QCommandLineOption version = look.addVersionOption();
-    look.parse(QCoreApplication::arguments());
-    if (!look.isSet(help) && !look.isSet(QStringLiteral("help-all")) && !look.isSet(version))
-        return std::nullopt;
+    if (mayAsk) {
+        QCoreApplication probe(argc, argv);
+        QCommandLineParser look;
+        const QCommandLineOption help = look.addHelpOption();
+        const QCommandLineOption version = look.addVersionOption();
+        look.parse(QCoreApplication::arguments());
+        if (look.isSet(help) || look.isSet(QStringLiteral("help-all")) || look.isSet(version)) {
+            CommandLine cli;
+            return zarumina::processCommandLine(cli.parser, QCoreApplication::arguments());
+        }
+    }
+    const LineWithoutQt line = withoutQtOptions(argc, argv);
     CommandLine cli;
-    return zarumina::processCommandLine(cli.parser, QCoreApplication::arguments());
+    if (const auto status = zarumina::processCommandLine(cli.parser, line.arguments)) return status;
+    if (!cli.parser.positionalArguments().isEmpty())
+        return zarumina::commandLineError(QStringLiteral("unexpected argument '%1'")
+                                              .arg(cli.parser.positionalArguments().constFirst()));
+    if (noXDisplay(line)) {
+        writeError(noDisplayText());
+        return 1;
+    }
+    return std::nullopt;
 }
 
 // What the windows need only once they are shown: the program's icon (made with it, each
@@ -123,7 +243,9 @@ int main(int argc, char** argv) {
     // While the program connects to the display and builds its windows.
     zarumina::BackgroundStart background;
     zarumina::preferX11OnWayland();
+    const QtMessageHandler messagesBefore = qInstallMessageHandler(startMessages);
     QApplication app(argc, argv);
+    qInstallMessageHandler(messagesBefore);
     // However main is left, the thread has ended before the application object goes.
     const auto finishBackground = qScopeGuard([&background] { background.finish(); });
     background.applicationReady();
@@ -151,23 +273,30 @@ int main(int argc, char** argv) {
     QTranslator qtJapanese;
     zarumina::installQtJapanese(qtJapanese);
 
-    QString settingsPath;
-    if (cli.parser.isSet(cli.settingsFile)) {
-        settingsPath = QFileInfo(cli.parser.value(cli.settingsFile)).absoluteFilePath();
-    } else {
-        settingsPath =
-            zarumina::mdlIniIoEx::defaultLocation(QCoreApplication::applicationFilePath());
-        zarumina::startFromDemoSettings(
-            settingsPath, zarumina::installedDemoFolder(QCoreApplication::applicationFilePath()));
-    }
+    const bool named = cli.parser.isSet(cli.settingsFile);
+    const QString settingsPath =
+        named ? QFileInfo(cli.parser.value(cli.settingsFile)).absoluteFilePath()
+              : zarumina::mdlIniIoEx::defaultLocation(QCoreApplication::applicationFilePath());
 
     AfterShowing afterShowing;
     RunMessages messages(afterShowing);
+    // One program per settings file: a second start asks whether to bring the first to
+    // the front or to run read-only.
+    zarumina::SettingsLock lock(settingsPath);
+    const auto access = lock.acquire(messages, &zarumina::SettingsLock::requestFront);
+    if (access == zarumina::SettingsLock::Start::BroughtToFront) return 0;
+    const bool readOnly = access == zarumina::SettingsLock::Start::ReadOnly;
+    if (!named && !readOnly)
+        zarumina::startFromDemoSettings(
+            settingsPath, zarumina::installedDemoFolder(QCoreApplication::applicationFilePath()));
     zarumina::RealSleeper sleeper;
     zarumina::SystemClock clock;
     zarumina::AudioMixer mixer;  // first, so that it is released last
     zarumina::mdlSndAPI sound(mixer, sleeper);
-    zarumina::SpeechEngine speech(mixer);
+    // The speech settings beside the settings file; those that earlier versions kept for
+    // every run serve until the run's own are written.
+    zarumina::SpeechEngine speech(mixer, zarumina::SpeechEngine::settingsFileBeside(settingsPath),
+                                  zarumina::SpeechEngine::formerSettingsFile(), readOnly);
     zarumina::SpeechSettingsUi speechSettings(speech);
     zarumina::Companion companion;
     zarumina::DesktopFolderOpener folders;
@@ -178,7 +307,9 @@ int main(int argc, char** argv) {
                                       &saveFiles, &positions};
 
     background.fontsRead();
-    zarumina::Zarumina run(services, QCoreApplication::applicationFilePath(), settingsPath);
+    zarumina::Zarumina run(
+        services, QCoreApplication::applicationFilePath(), settingsPath,
+        readOnly ? zarumina::SettingsAccess::ReadOnly : zarumina::SettingsAccess::ReadWrite);
     // The audio device and the speech ahead of the first sound or announcement, which
     // would otherwise wait some thirty milliseconds for them; ended before they go.
     zarumina::WhenShown soundAhead([&mixer, &speech] {
@@ -186,6 +317,9 @@ int main(int argc, char** argv) {
         speech.prepare();
     });
     run.start();
+    // A later start on the same settings file asks this run to come to the front.
+    zarumina::FrontRequests frontRequests;
+    if (!readOnly) frontRequests.listen([&run] { run.bringToFront(); });
     afterShowing();
     soundAhead.watch({&run.panel(), &run.console()});
     return QApplication::exec();

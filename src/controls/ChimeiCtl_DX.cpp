@@ -185,7 +185,10 @@ bool ChimeiCtl_DX::TsugiwaBold() const { return d->tsugiwaBold; }
 void ChimeiCtl_DX::setTsugiwaBold(bool v) { d->tsugiwaBold = v; }
 
 void ChimeiCtl_DX::SetChimei(QString& text) {
-    d->sleeper.yieldEvents();
+    // The line lets pending events run only once it shows this name whole: a handler run
+    // there (a step clicked meanwhile, which may itself wait for a chime to end) finds the
+    // line matching the fares drawn with it, never an older name left while newer ones
+    // wait in yields of their own. A SetChimei run there is newer and takes the line.
     const quint64 call = ++d->generation;
 
     // The strip is cleared first; the empty text leaves it so and lets a running scroll
@@ -196,6 +199,7 @@ void ChimeiCtl_DX::SetChimei(QString& text) {
     if (text.isEmpty()) {
         d->text.clear();
         update();
+        d->sleeper.yieldEvents();
         return;
     }
 
@@ -236,6 +240,7 @@ void ChimeiCtl_DX::SetChimei(QString& text) {
     } else {
         stopScroll();
     }
+    d->sleeper.yieldEvents();
 }
 
 void ChimeiCtl_DX::Refresh() { update(); }

@@ -51,7 +51,10 @@ public:
 
     // Clears the line and shows text, with the prefix when TsugiwaMode() is not 0.
     // Returns at once; a name too long for the line scrolls from the event loop until the
-    // next non-empty SetChimei.
+    // next non-empty SetChimei. The line lets pending events run twice, both times
+    // showing this name whole (once drawn, and once its scroll has started; the empty
+    // text once); a SetChimei started meanwhile is the newer one, and this call then
+    // leaves the line as that one drew it.
     void SetChimei(QString& text);
     void Refresh();
 

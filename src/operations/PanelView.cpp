@@ -1,6 +1,7 @@
 #include "operations/PanelView.h"
 
 #include "controls/ChimeiCtl_DX.h"
+#include "data/PreferencesFile.h"
 #include "data/RunState.h"
 #include "operations/ApplyOptions.h"
 #include "platform/MessageBox.h"
@@ -13,8 +14,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace zarumina {
 namespace {
@@ -30,21 +32,23 @@ QString PanelView::preferencesPath(const QString& settingsPath) {
 }
 
 void PanelView::restore() {
-    if (preferencesPath_.isEmpty() || !QFileInfo::exists(preferencesPath_)) return;
-    const QSettings prefs(preferencesPath_, QSettings::IniFormat);
+    const PreferencesFile::Values prefs = PreferencesFile::read(preferencesPath_);
+    const auto kept = prefs.find(kZoomKey);
+    if (kept == prefs.end()) return;
     bool ok = false;
-    const int k = prefs.value(kZoomKey).toInt(&ok);
-    if (ok && k >= 1 && k <= Form1::kMaxUserZoom) panel_.setZoom(k);
+    const int k = kept->second.toInt(&ok);
+    // A zoom kept on a larger screen comes back as large as this one takes.
+    if (ok && k >= 1 && k <= Form1::kMaxUserZoom) panel_.setZoom(std::min(k, panel_.largestZoom()));
 }
 
 void PanelView::setZoom(int k) {
-    if (panel_.isPanelFullScreen() || k < 1 || k > Form1::kMaxUserZoom) return;
+    // A zoom past the screen is refused; a smaller one than now always goes (the screen
+    // may have shrunk under a panel that fitted).
+    if (panel_.isPanelFullScreen() || k < 1 || (k > panel_.largestZoom() && k >= panel_.zoom()))
+        return;
     panel_.setZoom(k);
     if (preferencesPath_.isEmpty() || access_ == SettingsAccess::ReadOnly) return;
-    QDir().mkpath(QFileInfo(preferencesPath_).absolutePath());
-    QSettings prefs(preferencesPath_, QSettings::IniFormat);
-    prefs.setValue(kZoomKey, k);
-    prefs.sync();
+    PreferencesFile::write(preferencesPath_, {{kZoomKey, QString::number(k)}});
 }
 
 void PanelView::showFullScreen(QScreen* screen) { panel_.showFullScreenOn(screen); }

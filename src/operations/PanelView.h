@@ -4,7 +4,8 @@
 // the user's own choice would; the panel as a picture on the clipboard or in a PNG file.
 //
 // The preferences are a small file of ours beside the settings file ("<name>-panel.ini"
-// beside "<name>.in4"), never the settings file itself, whose layout stays as it is.
+// beside "<name>.in4", data/PreferencesFile), never the settings file itself, whose
+// layout stays as it is.
 
 #include "operations/mdlIniIoEx.h"
 
@@ -41,9 +42,10 @@ public:
     static QString preferencesPath(const QString& settingsPath);
 
     // The zoom kept in the preferences, at start-up (1 when none is kept or it is not
-    // one of 1..4).
+    // one of 1..4; the largest that fits the screen when the kept one does not).
     void restore();
-    // The panel at zoom k (1..4), kept for the next start.
+    // The panel at zoom k (1..4), kept for the next start; a zoom that does not fit the
+    // screen's available area is refused.
     void setZoom(int k);
     // Full screen on screen (null: the panel's own) and back.
     void showFullScreen(QScreen* screen);

@@ -14,6 +14,9 @@ namespace zarumina {
 
 void Stepping::Command2_Click(int index) {
     RunState& st = state_;
+    // The current stop stays while the display is cleared, also for a step that the
+    // speech group asks for after its announcement, when the clear came during it.
+    if (console_.displayClearOn()) return;
     if (index == 1) {
         if (st.CurrentStop >= st.FareRecordCount - 1) return;
         ++st.CurrentStop;

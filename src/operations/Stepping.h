@@ -22,7 +22,8 @@ public:
           sound_(sound),
           tape_(tape),
           stopDisplay_(stopDisplay) {}
-    // 1 forward, 0 back; at either end of the data nothing happens (no sound, no redraw).
+    // 1 forward, 0 back; at either end of the data, and while the display is cleared,
+    // nothing happens (no sound, no redraw).
     void Command2_Click(int index);
     // Reads the box's new state: checked darkens the panel and locks the console.
     void Check1_Click();

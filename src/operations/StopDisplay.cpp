@@ -14,7 +14,6 @@
 namespace zarumina {
 
 void StopDisplay::DispData(int16_t row) {
-    const uint64_t mine = ++generation_;
     RunState& st = state_;
     const FareRow rec = st.Table.row(row);
 
@@ -54,9 +53,10 @@ void StopDisplay::DispData(int16_t row) {
         preview.update();
     }
 
-    sleeper_.yieldEvents();
-    if (generation_ != mine) return;  // a newer stop was drawn during the yield
-
+    // The stop is on the panel whole (fares, digits, ticket, name) before pending events
+    // run: a step run there, however long its sounds make it, leaves no older name beside
+    // newer fares meanwhile, and draws its own stop whole in turn. The name's own yields
+    // come with it drawn as well.
     ChimeiCtl_DX& line = panel_.stopNameLine();
     const int16_t mode = options_.tsugiwaMode();
     QString name = st.Table.row(row).StopName;
@@ -69,6 +69,7 @@ void StopDisplay::DispData(int16_t row) {
         line.setTsugiwaMode(mode);
         line.SetChimei(name);
     }
+    sleeper_.yieldEvents();
 }
 
 }  // namespace zarumina

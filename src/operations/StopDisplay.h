@@ -26,13 +26,12 @@ public:
           companion_(companion),
           clock_(clock),
           sleeper_(sleeper) {}
-    // row: a loaded row 1..301 of the fare table. A DispData that runs during this one's
-    // yield (a step clicked meanwhile) has drawn a newer stop: this one then draws nothing
-    // more, so the panel never shows an older name over newer fares.
+    // row: a loaded row 1..301 of the fare table. Pending events run only once the whole
+    // stop is on the panel, so that a step clicked meanwhile never leaves an older name
+    // over newer fares, however long the steps run there take.
     void DispData(int16_t row);
 
 private:
-    uint64_t generation_ = 0;  // counts DispData calls
     RunState& state_;
     Form1& panel_;
     frmCtl& console_;

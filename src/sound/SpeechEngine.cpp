@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "data/PreferencesFile.h"
 #include "sound/SilenceTrim.h"
 #include "sound/SoundModules.h"
 
@@ -14,25 +14,25 @@ namespace zarumina {
 
 SpeechSettings SpeechSettings::load(const QString& file) {
     SpeechSettings s;
-    if (file.isEmpty() || !QFileInfo(file).isFile()) return s;
-    QSettings ini(file, QSettings::IniFormat);
-    s.voice = ini.value(QStringLiteral("voice"), s.voice).toString();
-    s.rate = ini.value(QStringLiteral("rate"), s.rate).toInt();
-    s.pitch = ini.value(QStringLiteral("pitch"), s.pitch).toInt();
-    s.volume = ini.value(QStringLiteral("volume"), s.volume).toInt();
+    const PreferencesFile::Values ini = PreferencesFile::read(file);
+    auto number = [&](const char* key, int& into) {
+        const auto it = ini.find(QLatin1String(key));
+        bool ok = false;
+        const int v = it == ini.end() ? 0 : it->second.toInt(&ok);
+        if (ok) into = v;
+    };
+    if (const auto it = ini.find(QStringLiteral("voice")); it != ini.end()) s.voice = it->second;
+    number("rate", s.rate);
+    number("pitch", s.pitch);
+    number("volume", s.volume);
     return s.clamped();
 }
 
 bool SpeechSettings::save(const QString& file) const {
-    if (file.isEmpty()) return false;
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSettings ini(file, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("voice"), voice);
-    ini.setValue(QStringLiteral("rate"), rate);
-    ini.setValue(QStringLiteral("pitch"), pitch);
-    ini.setValue(QStringLiteral("volume"), volume);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    return PreferencesFile::write(file, {{QStringLiteral("voice"), voice},
+                                         {QStringLiteral("rate"), QString::number(rate)},
+                                         {QStringLiteral("pitch"), QString::number(pitch)},
+                                         {QStringLiteral("volume"), QString::number(volume)}});
 }
 
 SpeechSettings SpeechSettings::clamped() const {
@@ -45,16 +45,25 @@ SpeechSettings SpeechSettings::clamped() const {
     return s;
 }
 
-SpeechEngine::SpeechEngine(AudioMixer& mixer, QString settingsFile)
-    : mixer_(mixer), settingsFile_(std::move(settingsFile)) {
-    settings_ = SpeechSettings::load(settingsFile_);
+SpeechEngine::SpeechEngine(AudioMixer& mixer, QString settingsFile, const QString& formerFile,
+                           bool readOnly)
+    : mixer_(mixer), settingsFile_(std::move(settingsFile)), readOnly_(readOnly) {
+    const bool kept = !settingsFile_.isEmpty() && QFileInfo(settingsFile_).isFile();
+    settings_ = SpeechSettings::load(kept ? settingsFile_ : formerFile);
 }
 
 SpeechEngine::~SpeechEngine() { release(); }
 
-QString SpeechEngine::defaultSettingsFile() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-           QStringLiteral("/speech.ini");
+QString SpeechEngine::settingsFileBeside(const QString& settingsPath) {
+    if (settingsPath.isEmpty()) return {};
+    const QFileInfo settings(settingsPath);
+    return settings.dir().filePath(settings.completeBaseName() + QStringLiteral("-speech.ini"));
+}
+
+QString SpeechEngine::formerSettingsFile() {
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty()) return {};
+    return config + QStringLiteral("/zarumina/zarumina/speech.ini");
 }
 
 QString SpeechEngine::dataFolder() {
@@ -148,7 +157,7 @@ void SpeechEngine::setSettings(const SpeechSettings& s) {
         settings_ = s.clamped();
         applySettings();
     }
-    settings_.save(settingsFile_);
+    if (!readOnly_) settings_.save(settingsFile_);
 }
 
 std::vector<SpeechVoice> SpeechEngine::voices() {

@@ -10,8 +10,8 @@
 //
 // Voice, rate, pitch and volume are the engine's own settings: the dialog "音声の調節"
 // (windows/SpeechSettingsDialog) changes them through setSettings(), and they are kept
-// in a small file of the engine (by default "speech.ini" in the program's configuration
-// folder) from one run to the next.
+// from one run to the next in a small file beside the run's settings file
+// ("<name>-speech.ini" beside "<name>.in4", data/PreferencesFile).
 
 #include <QString>
 #include <QStringList>
@@ -72,7 +72,10 @@ public:
     // Longer texts are cut to this many characters before they are spoken.
     static constexpr int kMaxSpokenChars = 1000;
 
-    explicit SpeechEngine(AudioMixer& mixer, QString settingsFile = defaultSettingsFile());
+    // settingsFile: where the settings are kept (empty: not kept). formerFile: read instead
+    // while settingsFile does not exist yet. readOnly: the settings are read, never written.
+    explicit SpeechEngine(AudioMixer& mixer, QString settingsFile = {},
+                          const QString& formerFile = {}, bool readOnly = false);
     ~SpeechEngine() override;
 
     // Looks for the speech module and the synthesiser's data only, without loading either;
@@ -94,8 +97,11 @@ public:
     // The readings file in use (path empty when none) and its problems.
     const ReadingsFile& readings() const { return readings_; }
 
-    // "<configuration folder>/speech.ini".
-    static QString defaultSettingsFile();
+    // "<dir>/<name>-speech.ini" for the settings file "<dir>/<name>.<ext>"; empty for none.
+    static QString settingsFileBeside(const QString& settingsPath);
+    // Where earlier versions kept them for every run ("zarumina/zarumina/speech.ini" in the
+    // user's configuration folder); empty without one.
+    static QString formerSettingsFile();
 
     // The synthesiser's data folder, looked for where the synthesiser looks: the
     // espeak-ng-data folder in $ESPEAK_DATA_PATH or that folder itself, ~/espeak-ng-data,
@@ -128,6 +134,7 @@ private:
                            bool* produced);
     AudioMixer& mixer_;
     QString settingsFile_;
+    bool readOnly_ = false;
     SpeechSettings settings_;
     KanaReader reader_;
     ReadingsFile readings_;

@@ -252,6 +252,21 @@ int Form1::fittingZoom(QSize area) {
     return std::clamp(k, 1, kMaxZoom);
 }
 
+int Form1::largestZoom() const {
+    QSize area = zoomArea_;
+    if (area.isEmpty()) {
+        const QScreen* s = screen();
+        if (!s) return kMaxUserZoom;
+        area = s->availableGeometry().size();
+    }
+    return std::min(fittingZoom(area), kMaxUserZoom);
+}
+
+void Form1::setZoomArea(QSize area) {
+    zoomArea_ = area;
+    refreshMenu();
+}
+
 QRect Form1::panelRect() const { return {origin_, QSize(kWidth, kHeight) * drawn_}; }
 
 void Form1::showFullScreenOn(QScreen* screen) {
@@ -321,8 +336,9 @@ void Form1::createActions() {
     a.zoomIn = action(QStringLiteral("拡大"), {QKeySequence(Qt::CTRL | Qt::Key_Plus),
                                                QKeySequence(Qt::CTRL | Qt::Key_Equal),
                                                QKeySequence(Qt::CTRL | Qt::Key_Semicolon)});
+    // The screen may have changed since the menu was last made: each key asks again.
     connect(a.zoomIn, &QAction::triggered, this, [this] {
-        if (zoom_ < kMaxUserZoom) emit zoomRequested(zoom_ + 1);
+        if (zoom_ < largestZoom()) emit zoomRequested(zoom_ + 1);
     });
     a.zoomOut = action(QStringLiteral("縮小"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     connect(a.zoomOut, &QAction::triggered, this, [this] {
@@ -333,7 +349,9 @@ void Form1::createActions() {
     for (int k = 1; k <= kMaxUserZoom; ++k) {
         QAction* act = action(QStringLiteral("%1 倍").arg(k));
         act->setCheckable(true);
-        connect(act, &QAction::triggered, this, [this, k] { emit zoomRequested(k); });
+        connect(act, &QAction::triggered, this, [this, k] {
+            if (k <= largestZoom()) emit zoomRequested(k);
+        });
         a.zoomTo[static_cast<size_t>(k - 1)] = act;
     }
     a.fullScreen = action(QStringLiteral("全画面表示"), {QKeySequence(Qt::Key_F11)});
@@ -376,12 +394,14 @@ void Form1::createActions() {
 
 void Form1::refreshMenu() {
     Actions& a = actions_;
+    // A zoom that would not fit the screen is not offered.
+    const int largest = largestZoom();
     for (int k = 1; k <= kMaxUserZoom; ++k) {
         QAction* act = a.zoomTo[static_cast<size_t>(k - 1)];
         act->setChecked(k == zoom_);
-        act->setEnabled(!fullScreen_);
+        act->setEnabled(!fullScreen_ && k <= largest);
     }
-    a.zoomIn->setEnabled(!fullScreen_ && zoom_ < kMaxUserZoom);
+    a.zoomIn->setEnabled(!fullScreen_ && zoom_ < largest);
     a.zoomOut->setEnabled(!fullScreen_ && zoom_ > 1);
     a.zoomReset->setEnabled(!fullScreen_);
     a.leaveFullScreen->setEnabled(fullScreen_);

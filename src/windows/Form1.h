@@ -88,6 +88,11 @@ public:
     static constexpr int kMaxUserZoom = 4;
     // The largest whole zoom at which the panel fits into an area of that size (at least 1).
     static int fittingZoom(QSize area);
+    // The largest zoom of 1..kMaxUserZoom at which the panel fits the available area of its
+    // screen (at least 1): the menu offers and the keys take no larger one.
+    int largestZoom() const;
+    // The area the zoom must fit instead of the screen's (an empty size: the screen's).
+    void setZoomArea(QSize area);
     // Full screen on screen (null: the panel's own): the panel at the largest zoom that
     // fits, centred on black. Leaving restores the zoom, the place and the outline.
     void showFullScreenOn(QScreen* screen);
@@ -161,9 +166,10 @@ private:
 
     IClock& clock_;
     QImage picture_;
-    int zoom_ = 1;   // the user's zoom
-    int drawn_ = 1;  // the zoom the panel is laid out at (larger when full screen)
-    QPoint origin_;  // the panel's top-left corner in the window
+    int zoom_ = 1;    // the user's zoom
+    int drawn_ = 1;   // the zoom the panel is laid out at (larger when full screen)
+    QSize zoomArea_;  // empty: the available area of the panel's screen
+    QPoint origin_;   // the panel's top-left corner in the window
     bool fullScreen_ = false;
     bool shaped_ = false;               // the rounded outline is set
     QPoint normalPlace_;                // where the panel stood before full screen

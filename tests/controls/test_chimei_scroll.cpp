@@ -8,6 +8,7 @@
 
 #include "controls/ChimeiCtl_DX.h"
 #include "support/Fakes.h"
+#include "support/RowNames.h"
 
 namespace zarumina {
 namespace {
@@ -171,12 +172,51 @@ TEST_F(ChimeiScroll, ANameThatArrivesDuringTheYieldAfterDrawingWins) {
     EXPECT_EQ(ctl.stripLeft(), 0.0f);
 }
 
+// A newer name set during either yield of an older SetChimei (another handler run from the
+// pending events) is what the line shows when both have returned: the older call, which
+// finishes last, must not draw or scroll its name over it.
+struct OvertakenCase {
+    const char* name;
+    int yield;  // the older call's yield (1 once drawn, 2 once scrolling) that runs the newer
+    QString older, newer;
+    bool scrolls;  // whether the newer name scrolls
+};
+using test::PrintTo;
+
+class OvertakenName : public ChimeiScroll, public ::testing::WithParamInterface<OvertakenCase> {};
+
+TEST_P(OvertakenName, TheNewerNameStays) {
+    const OvertakenCase& c = GetParam();
+    sleeper.hookAt = c.yield;
+    sleeper.hook = [&] { show(c.newer); };
+    show(c.older);
+    EXPECT_EQ(ctl.text(), c.newer);
+    EXPECT_EQ(ctl.isScrolling(), c.scrolls);
+    // The strip is the newer name's alone: the same as the newer name set by itself.
+    ChimeiCtl_DX alone{sleeper};
+    alone.setManualScroll(true);
+    QString t = c.newer;
+    alone.SetChimei(t);
+    EXPECT_EQ(ctl.stripImage(), alone.stripImage());
+    EXPECT_EQ(ctl.stripLeft(), alone.stripLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Yields, OvertakenName,
+    ::testing::Values(OvertakenCase{"ShortOnceLongDrawn", 1, kLong12, kShort, false},
+                      OvertakenCase{"LongOnceShortDrawn", 1, kShort, kLong10, true},
+                      OvertakenCase{"ShortOnceShortDrawn", 1, u"大町"_qs, kShort, false},
+                      OvertakenCase{"ShortOnceLongScrolls", 2, kLong12, kShort, false},
+                      OvertakenCase{"LongOnceShortStands", 2, kShort, kLong10, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ChimeiScroll, ATickDuringTheYieldDoesNotMoveTheNewNameByTheOldScroll) {
     ctl.setSpeed(200);
     show(kLong12);
     ctl.advanceScroll(100);
     float seen = 0;
-    sleeper.hookAt = sleeper.yields + 2;
+    // The yield after drawing, before the new name's scroll starts.
+    sleeper.hookAt = sleeper.yields + 1;
     sleeper.hook = [&] {
         ctl.advanceScroll(16);  // what the frame timer would do
         seen = ctl.stripLeft();

@@ -527,6 +527,107 @@ xdotool key Left
 wait_for "the panel shows one stop back after a flick and ← (diff in $shots/flick-key-back-diff.png)" \
   10 panel_shows "$work/back1.png" flick-key-back
 
+begin 6d "the panel's zoom stays within the screen: 2x fits 1280x1024, 3x is refused, a kept 4x comes back at 2x"
+prefs_file="$work/config/zarumina/zarumina-panel.ini"
+xdotool windowactivate --sync "$panel" 2>>"$work/xdotool.log" ||
+  fail "the window manager does not activate the panel"
+xdotool key ctrl+equal
+wait_for "Ctrl+= doubles the panel in place" 10 client_is "$panel" 100 100 1164 584
+grep -qx 'zoom=2' "$prefs_file" || fail "the panel's preferences do not keep zoom 2: $(cat "$prefs_file" 2>&1)"
+# 3x (1746 x 876) would not fit: the key is refused, so the next Ctrl+- goes back to 1x.
+xdotool key ctrl+equal ctrl+minus
+wait_for "Ctrl+= at 2x changes nothing, Ctrl+- then gives 1x" 10 client_is "$panel" 100 100 582 292
+grep -qx 'zoom=1' "$prefs_file" || fail "the panel's preferences do not keep zoom 1: $(cat "$prefs_file" 2>&1)"
+wait_for "the panel shows the same stop at 1x (diff in $shots/zoom-back-diff.png)" 10 \
+  panel_shows "$work/back1.png" zoom-back
+# A second program on a settings file of its own, whose preferences keep 4x from a larger
+# screen: it starts beside the first, its panel at the largest size that fits, 2x.
+mkdir -p "$work/other"
+printf '[panel]\nzoom=4\n' >"$work/other/other-panel.ini"
+(cd "$work/demo" && exec env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$work/bin/zarumina" \
+  --settings "$work/other/other.in4") >>"$work/zarumina-other.log" 2>&1 &
+other_pid=$!
+other_panel() {
+  local id
+  for id in $(xdotool search --all --onlyvisible --pid "$other_pid" --name "^${panel_title_prefix}" 2>/dev/null); do
+    echo "$id"
+    return 0
+  done
+  echo "no panel of the second program yet"
+  return 1
+}
+wait_for "the second program's panel appears" 20 other_panel
+other=$(other_panel)
+wait_for "the second program's panel comes back at 2x, not the kept 4x" 10 client_is "$other" 0 0 1164 584
+is_running "$app_pid" || fail "the first program ended when the second started"
+# (Should the block fail before this, the end of Xvfb ends the second program too.)
+stop_process "$other_pid"
+wait_for "the first panel shows its stop again once the second is gone (diff in $shots/zoom-alone-diff.png)" \
+  10 panel_shows "$work/back1.png" zoom-alone
+
+begin 6e "20 x (speech 送り, then 5 x →) on the demo settings: the panel shows one stop, the terminus at last"
+# A program of its own on a copy of the demo settings, whose chime before each
+# announcement plays to its end before the speech: the keys wait in the queue meanwhile
+# and run in the yields of the steps before them, nested ever deeper while the chimes
+# last. Whenever the fare cells show the terminus, the whole panel must be the terminus'.
+mkdir -p "$work/speech"
+# The demo settings with the windows placed clear of the first program's: the panel at
+# 690,420, the console at 0,700 (in twips).
+"$build/in4tool" dump "$work/demo/demo-settings.in4" |
+  sed -e 's/^71,console left,.*/71,console left,0/' -e 's/^72,console top,.*/72,console top,10500/' \
+    -e 's/^73,panel left,.*/73,panel left,10350/' -e 's/^74,panel top,.*/74,panel top,6300/' \
+    >"$work/speech/speech.txt"
+"$build/in4tool" build "$work/speech/speech.txt" "$work/speech/speech.in4" >>"$work/in4tool.log" 2>&1 ||
+  fail "in4tool could not build the speech program's settings"
+# With its sound modules beside it: the audio device (SDL's dummy driver) and the speech.
+cp "$build/zarumina" "$build"/libzarumina-*.so "$work/speech/"
+snapshot speech-start --settings "$work/speech/speech.in4"
+snapshot speech-terminus --settings "$work/speech/speech.in4" --forward 24
+(cd "$work/demo" && exec env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$work/speech/zarumina" \
+  --settings "$work/speech/speech.in4") >>"$work/zarumina-speech.log" 2>&1 &
+speech_pid=$!
+speech_window() { # TITLE: the window of the speech program with that title
+  local id
+  for id in $(xdotool search --all --onlyvisible --pid "$speech_pid" --name "^$1" 2>/dev/null); do
+    echo "$id"
+    return 0
+  done
+  echo "no window '$1' of the speech program yet"
+  return 1
+}
+wait_for "the speech program's console appears" 20 speech_window "$console_title"
+speech_console=$(speech_window "$console_title")
+wait_for "the speech program's panel appears" 20 speech_window "$panel_title_prefix"
+xdotool windowactivate --sync "$speech_console" 2>>"$work/xdotool.log" ||
+  fail "the window manager does not activate the speech program's console"
+read -r sx sy _ _ < <(client_geometry "$speech_console")
+# The demo settings show the list frame: a double-click on it brings the keypad forward.
+move_to $((sx + $(tw $entry_frame_left) + 60)) $((sy + $(tw $entry_frame_top) + 90))
+xdotool click --repeat 2 --delay 80 1
+xdotool key --delay 80 r 1 s 1 Return
+speech_panel_shows() { # EXPECTED NAME: the speech program's panel (at 690,420) equals EXPECTED
+  screenshot "$2" || return 1
+  python3 "$pixels" panel "$shots/$2.png" 690 420 "$1" "$shots/$2-diff.png"
+}
+wait_for "the speech program's panel shows stop 1 (diff in $shots/speech-start-diff.png)" 20 \
+  speech_panel_shows "$work/speech-start.png" speech-start
+for i in $(seq 1 20); do
+  xdotool key --delay 15 period Right Right Right Right Right
+done
+terminus_fares() {
+  screenshot speech-fares || return 1
+  python3 "$pixels" fares "$shots/speech-fares.png" 690 420 "$demo_fares_csv" 25
+}
+wait_for "the speech program's fare cells reach the terminus" 90 terminus_fares
+python3 "$pixels" panel "$shots/speech-fares.png" 690 420 "$work/speech-terminus.png" \
+  "$shots/speech-fares-diff.png" >"$work/poll.out" 2>&1 ||
+  fail "the terminus' fares stand under another stop's name (diff in $shots/speech-fares-diff.png): $(cat "$work/poll.out")"
+echo "  the panel was the terminus' whole when its fares showed"
+# (Should the block fail before this, the end of Xvfb ends the speech program too.)
+stop_process "$speech_pid"
+wait_for "the first panel shows its stop again once the speech program is gone (diff in $shots/speech-alone-diff.png)" \
+  10 panel_shows "$work/back1.png" speech-alone
+
 begin 7 "Alt+F4 on the panel asks as the console's close does; No keeps both windows"
 xdotool windowactivate --sync "$panel" 2>>"$work/xdotool.log" ||
   fail "the window manager does not activate the panel"

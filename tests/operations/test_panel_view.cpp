@@ -2,6 +2,7 @@
 // (never in the settings file), the LED colour presets as the options' own choice, the
 // panel as a picture on the clipboard and in a file, and the frames of a scroll.
 #include "support/FareFixture.h"
+#include "support/RowNames.h"
 #include "support/RunFixture.h"
 
 #include "controls/ChimeiCtl_DX.h"
@@ -19,15 +20,30 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace zarumina;
 using namespace zarumina::test;
 
 namespace {
 
+using zarumina::test::PrintTo;
+
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A screen on which every zoom fits (4 x is 2328 x 1168 pixels).
+const QSize kLargeScreen(2560, 1440);
 
 TEST(PanelPreferences, LieBesideTheSettingsFile) {
     EXPECT_EQ(PanelView::preferencesPath(QStringLiteral("/home/u/.config/zarumina/zarumina.in4")),
@@ -42,6 +58,7 @@ TEST(PanelPreferences, KeepTheZoomForTheNextStartAndLeaveTheSettingsFileAlone) {
     const QString settings = dir.filePath(QStringLiteral("zarumina.in4"));
     {
         RunFixture f(RunFixture::Start::Yes, settings);
+        f.panel().setZoomArea(kLargeScreen);
         f.run().settings().SaveSettings();  // a settings file to compare with
         const QByteArray before = bytesOf(settings);
         ASSERT_FALSE(before.isEmpty());
@@ -52,7 +69,9 @@ TEST(PanelPreferences, KeepTheZoomForTheNextStartAndLeaveTheSettingsFileAlone) {
                               QSettings::IniFormat);
         EXPECT_EQ(prefs.value(QStringLiteral("panel/zoom")).toInt(), 3);
     }
-    RunFixture again(RunFixture::Start::Yes, settings);
+    RunFixture again(RunFixture::Start::No, settings);
+    again.panel().setZoomArea(kLargeScreen);
+    again.run().start();
     EXPECT_EQ(again.panel().zoom(), 3);
     EXPECT_EQ(again.panel().size(), QSize(582 * 3, 292 * 3));
 }
@@ -77,10 +96,123 @@ TEST(PanelPreferences, AReadOnlyRunKeepsNothing) {
     RunFixture f(RunFixture::Start::No, settings);
     PanelView view(f.state(), f.panel(), f.opt(), f.run().applyOptions(), f.messages, nullptr,
                    PanelView::preferencesPath(settings), SettingsAccess::ReadOnly);
+    f.panel().setZoomArea(kLargeScreen);
     view.setZoom(2);
     EXPECT_EQ(f.panel().zoom(), 2);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("zarumina-panel.ini"))));
 }
+
+// ---- Zooms that fit the screen
+
+// The largest zoom that fits each available area: 582 x 292 pixels times k.
+struct FitCase {
+    const char* name;
+    QSize area;
+    int largest;
+};
+const FitCase kFits[] = {
+    {"FullHd", {1920, 1080}, 3}, {"FullHdWithAPanel", {1920, 1040}, 3},  {"Sxga", {1280, 1024}, 2},
+    {"JustTwo", {1164, 584}, 2}, {"OnePixelShortOfTwo", {1163, 584}, 1}, {"Small", {800, 600}, 1},
+    {"Qhd", {2560, 1440}, 4},
+};
+
+TEST(PanelZoomFit, AZoomThatWouldNotFitIsRefusedAndAKeptOneComesBackAsLargeAsFits) {
+    for (const FitCase& c : kFits) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString settings = dir.filePath(QStringLiteral("zarumina.in4"));
+        {
+            QSettings prefs(dir.filePath(QStringLiteral("zarumina-panel.ini")),
+                            QSettings::IniFormat);
+            prefs.setValue(QStringLiteral("panel/zoom"), 4);  // kept on a larger screen
+        }
+        RunFixture f(RunFixture::Start::No, settings);
+        f.panel().setZoomArea(c.area);
+        f.run().start();
+        EXPECT_EQ(f.panel().largestZoom(), c.largest);
+        EXPECT_EQ(f.panel().zoom(), c.largest);
+        for (int k = c.largest + 1; k <= 4; ++k) {
+            f.run().panelView().setZoom(k);
+            EXPECT_EQ(f.panel().zoom(), c.largest) << k;
+        }
+        f.run().panelView().setZoom(1);
+        EXPECT_EQ(f.panel().zoom(), 1);
+        EXPECT_EQ(f.panel().size(), QSize(582, 292));
+    }
+}
+
+TEST(PanelZoomFit, APanelLargerThanAShrunkenScreenCanStillBeMadeSmaller) {
+    RunFixture f;
+    f.panel().setZoomArea(QSize(2560, 1440));
+    f.run().panelView().setZoom(4);
+    f.panel().setZoomArea(QSize(800, 600));  // the screen changed under it
+    f.run().panelView().setZoom(3);
+    EXPECT_EQ(f.panel().zoom(), 3);
+    f.run().panelView().setZoom(4);
+    EXPECT_EQ(f.panel().zoom(), 3);
+}
+
+// What stands as "<name>-panel.ini" and is no preferences file of ours: the run starts
+// at once with the zoom at 1, and a zoom chosen then leaves it as it is. Before, a FIFO
+// held the start in its open for good; a watchdog opens its other end after a while so
+// that a start that waits for it ends, and says so.
+struct NotPrefsCase {
+    const char* name;
+    std::function<bool(const QString& path)> make;
+};
+
+class NotPreferences : public ::testing::TestWithParam<NotPrefsCase> {};
+
+TEST_P(NotPreferences, StartsAtOnceAtOneAndIsLeftAlone) {
+    QTemporaryDir dir;
+    const QString prefs = dir.filePath(QStringLiteral("zarumina-panel.ini"));
+    ASSERT_TRUE(GetParam().make(prefs));
+    const QFileInfo before(prefs);
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false, waited = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(m);
+        auto wait = std::chrono::seconds(10);
+        while (!cv.wait_for(lock, wait, [&] { return done; })) {
+            waited = true;
+            wait = std::chrono::seconds(1);
+            // Lets a blocked open of the FIFO go on (it then reads an empty file).
+            const int fd = ::open(QFile::encodeName(prefs).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+    });
+    {
+        RunFixture f(RunFixture::Start::No, dir.filePath(QStringLiteral("zarumina.in4")));
+        f.panel().setZoomArea(kLargeScreen);
+        f.run().start();
+        EXPECT_EQ(f.panel().zoom(), 1);
+        f.run().panelView().setZoom(2);
+        EXPECT_EQ(f.panel().zoom(), 2);
+    }
+    {
+        std::lock_guard lock(m);
+        done = true;
+    }
+    cv.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(waited) << "the run waited on what stands as its preferences";
+    const QFileInfo after(prefs);
+    EXPECT_EQ(after.isFile(), before.isFile());
+    EXPECT_EQ(after.isSymLink(), before.isSymLink());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotPreferences,
+    ::testing::Values(NotPrefsCase{"Fifo",
+                                   [](const QString& p) {
+                                       return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0;
+                                   }},
+                      NotPrefsCase{"LinkToADevice",
+                                   [](const QString& p) {
+                                       return QFile::link(QStringLiteral("/dev/zero"), p);
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- LED colour presets
 

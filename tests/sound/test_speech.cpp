@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdlib>
@@ -21,6 +22,11 @@ namespace zarumina {
 namespace {
 
 using test::PrintTo;
+
+QByteArray bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 struct ReadingCase {
     const char* name;
@@ -191,6 +197,50 @@ TEST_F(Speech, SettingsAreKeptFromOneRunToTheNext) {
     EXPECT_EQ(next.settings().rate, 220);
     EXPECT_EQ(next.settings().pitch, 70);
     EXPECT_EQ(next.settings().volume, 150);
+}
+
+// The settings lie beside the run's settings file, as the panel's preferences do, not in
+// one file for every run.
+TEST(SpeechSettingsPlace, IsBesideTheSettingsFile) {
+    EXPECT_EQ(SpeechEngine::settingsFileBeside(u"/home/u/.config/zarumina/zarumina.in4"_qs),
+              u"/home/u/.config/zarumina/zarumina-speech.ini"_qs);
+    EXPECT_EQ(SpeechEngine::settingsFileBeside(u"/tmp/bus.x.in4"_qs), u"/tmp/bus.x-speech.ini"_qs);
+    EXPECT_TRUE(SpeechEngine::settingsFileBeside({}).isEmpty());
+}
+
+TEST_F(Speech, TheFormerFileIsReadUntilTheNewOneIsWrittenAndNeverWritten) {
+    const QString former = dir.filePath(u"former.ini"_qs);
+    SpeechSettings{u"ja+f2"_qs, 240, 60, 120}.save(former);
+    const QByteArray formerBytes = bytes(former);
+    SpeechEngine engine(mixer, settingsFile(), former);
+    EXPECT_EQ(engine.settings().rate, 240);
+    engine.setSettings({u"ja+f3"_qs, 200, 50, 100});
+    EXPECT_EQ(bytes(former), formerBytes);
+    SpeechEngine next(mixer, settingsFile(), former);
+    EXPECT_EQ(next.settings().rate, 200);
+}
+
+TEST_F(Speech, AReadOnlyRunReadsTheSettingsAndWritesNothing) {
+    SpeechSettings{u"ja"_qs, 240, 60, 120}.save(settingsFile());
+    const QByteArray before = bytes(settingsFile());
+    SpeechEngine engine(mixer, settingsFile(), {}, true);
+    EXPECT_EQ(engine.settings().rate, 240);
+    engine.setSettings({u"ja+f3"_qs, 200, 50, 100});
+    EXPECT_EQ(engine.settings().rate, 200);  // for this run
+    EXPECT_EQ(bytes(settingsFile()), before);
+}
+
+// A file far larger than settings ever are is not read (the defaults stay), not even the
+// valid line at its start; it costs no memory to find out.
+TEST_F(Speech, AFileFarTooLargeIsNotRead) {
+    {
+        QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+        QFile f(settingsFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nrate=300\n");
+        ASSERT_TRUE(f.resize(qint64{167} << 20));  // sparse: no disk
+    }
+    EXPECT_EQ(SpeechEngine(mixer, settingsFile()).settings().rate, SpeechSettings().rate);
 }
 
 TEST_F(Speech, StoredValuesOutOfRangeAreClamped) {

@@ -29,6 +29,7 @@ void FakeSleeper::sleepMs(int ms) {
 
 void FakeSleeper::yieldEvents() {
     ++yields;
+    if (onYield) onYield();
     if (processEvents) QCoreApplication::processEvents();
 }
 

@@ -42,6 +42,8 @@ public:
     int yields = 0;
     bool processEvents = true;         // whether a yield really runs pending events
     std::function<void(int)> onSleep;  // lets a test look at the screen during a pause
+    // Runs at each yield before the pending events: another handler that runs there.
+    std::function<void()> onYield;
 };
 
 class FakeClock final : public IClock {

@@ -77,7 +77,7 @@ public:
     int readingsSet = 0;
     QStringList* log = nullptr;
     std::function<void()> onRelease;              // lets a test see what else has happened by then
-    std::function<void(const QString&)> onSpeak;  // lets a test note when it speaks
+    std::function<void(const QString&)> onSpeak;  // another handler run while it speaks
 
 private:
     bool created_ = false;

@@ -141,6 +141,7 @@ TEST(PanelMenu, OffersZoomFullScreenColoursAndPictures) {
 TEST(PanelMenu, ItsZoomEntriesAndKeysZoomThePanel) {
     RunFixture f;
     Form1& panel = f.panel();
+    panel.setZoomArea(QSize(2560, 1440));  // every zoom fits
     panel.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
     actionNamed(panel.contextMenu(), QStringLiteral("3 倍"))->trigger();
@@ -160,6 +161,33 @@ TEST(PanelMenu, ItsZoomEntriesAndKeysZoomThePanel) {
         QTest::keySequence(&panel, k.keys);
         EXPECT_EQ(panel.zoom(), k.zoomAfter) << k.keys.toString().toStdString();
     }
+}
+
+// On a screen of 1920 x 1080 the 4 x panel (2328 x 1168) would not fit: its entry is
+// disabled, and neither the entry nor the key takes it.
+TEST(PanelMenu, OffersNoZoomThatWouldNotFitTheScreen) {
+    RunFixture f;
+    Form1& panel = f.panel();
+    panel.setZoomArea(QSize(1920, 1080));
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    QMenu& menu = panel.contextMenu();
+    const bool enabled[] = {true, true, true, false};
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(actionNamed(menu, QStringLiteral("%1 倍").arg(k))->isEnabled(), enabled[k - 1])
+            << k;
+    actionNamed(menu, QStringLiteral("4 倍"))->trigger();
+    EXPECT_EQ(panel.zoom(), 1);
+    actionNamed(menu, QStringLiteral("3 倍"))->trigger();
+    EXPECT_EQ(panel.zoom(), 3);
+    EXPECT_FALSE(actionNamed(panel.contextMenu(), QStringLiteral("拡大"))->isEnabled());
+    QTest::keySequence(&panel, QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    EXPECT_EQ(panel.zoom(), 3);
+    // A smaller screen since the menu was made: the key asks again.
+    panel.setZoom(1);
+    panel.setZoomArea(QSize(800, 600));
+    QTest::keySequence(&panel, QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    EXPECT_EQ(panel.zoom(), 1);
 }
 
 TEST(PanelMenu, ARightClickOpensTheMenuARightDragNothing) {

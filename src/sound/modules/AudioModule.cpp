@@ -203,6 +203,14 @@ constexpr int kBlockFrames = 512;
 // Samples below this magnitude count as silence.
 constexpr int kSilence = 8;
 
+// The synthesiser's gain. General MIDI SoundFonts are made for many voices at once: at
+// FluidSynth's usual 0.2..0.5 a single note of a velocity of 100 peaks some 22 dB below
+// the wave sounds (which peak at about -3 dB), and the MIDI sounds are barely heard beside
+// them. At 4 such a note peaks near -7 dB; a louder file (a bright lead, many notes) is
+// brought down as a whole to kMaxPeak, never clipped.
+constexpr double kGain = 4.0;
+constexpr float kMaxPeak = 0.89f;  // -1 dB
+
 int16_t toSample(float v) {
     return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
 }
@@ -217,7 +225,7 @@ public:
         settings_ = new_fluid_settings();
         if (settings_ == nullptr) return;
         fluid_settings_setnum(settings_, "synth.sample-rate", rate_);
-        fluid_settings_setnum(settings_, "synth.gain", 0.5);
+        fluid_settings_setnum(settings_, "synth.gain", kGain);
         fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
         synth_ = new_fluid_synth(settings_);
         if (synth_ == nullptr) return;
@@ -235,7 +243,7 @@ public:
         fluid_synth_system_reset(synth_);
         fluid_player_t* player = new_fluid_player(synth_);
         if (player == nullptr) return {};
-        std::vector<int16_t> out;
+        std::vector<float> out;
         if (fluid_player_add_mem(player, smf.data(), static_cast<size_t>(smf.size())) == FLUID_OK &&
             fluid_player_play(player) == FLUID_OK) {
             const qint64 maxFrames = qint64(maxSeconds) * rate_;
@@ -259,21 +267,26 @@ public:
                 fluid_synth_write_float(synth_, kBlockFrames, left.data(), 0, 1, right.data(), 0,
                                         1);
                 for (int i = 0; i < kBlockFrames; ++i) {
-                    out.push_back(toSample(left[size_t(i)]));
-                    out.push_back(toSample(right[size_t(i)]));
+                    out.push_back(left[size_t(i)]);
+                    out.push_back(right[size_t(i)]);
                 }
             }
         }
         fluid_player_stop(player);
         delete_fluid_player(player);
         fluid_synth_system_reset(synth_);
+        float peak = 0;
+        for (float v : out) peak = std::max(peak, std::abs(v));
+        const float scale = peak > kMaxPeak ? kMaxPeak / peak : 1.0f;
+        std::vector<int16_t> pcm(out.size());
+        for (size_t i = 0; i < out.size(); ++i) pcm[i] = toSample(out[i] * scale);
         // Trailing silence (the end of the release) is cut; nothing audible at all is no
         // sound.
-        size_t end = out.size();
-        while (end >= 2 && std::abs(out[end - 1]) < kSilence && std::abs(out[end - 2]) < kSilence)
+        size_t end = pcm.size();
+        while (end >= 2 && std::abs(pcm[end - 1]) < kSilence && std::abs(pcm[end - 2]) < kSilence)
             end -= 2;
         if (end == 0) return {};
-        return QByteArray(reinterpret_cast<const char*>(out.data()),
+        return QByteArray(reinterpret_cast<const char*>(pcm.data()),
                           qsizetype(end * sizeof(int16_t)));
     }
 
