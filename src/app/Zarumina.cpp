@@ -155,6 +155,13 @@ void Zarumina::wire() {
         driveWindow->show();
         driveWindow->raise();
     });
+    // A new route setting ends the drive of the old route's timeline.
+    on(console, &frmCtl::resetClicked, [&drive, driveWindow](int) {
+        if (drive.timeline().empty()) return;
+        drive.setTimeline({});
+        driveWindow->setNoTrip(
+            QStringLiteral("系統が設定し直されました。「自動運行...」で開き直してください。"));
+    });
     on(driveWindow, &DriveWindow::startPauseClicked, [&drive] {
         if (drive.running())
             drive.pause();

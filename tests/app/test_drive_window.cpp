@@ -16,6 +16,7 @@
 #include "support/FareFixture.h"
 #include "support/RunFixture.h"
 #include "windows/DriveWindow.h"
+#include "windows/frmCtl.h"
 
 namespace zarumina {
 namespace {
@@ -57,6 +58,14 @@ TEST(DriveWindow, OpensOnTheRouteAsSetAndDrivesOnTheRunsClock) {
     EXPECT_EQ(w.controls().timeText->text(), u"09:01:00"_qs);
     w.controls().startPause->click();
     EXPECT_FALSE(f.run().drive().running());
+
+    // Setting a route again ("リセット" on the console) ends the drive on the old timeline.
+    w.controls().startPause->click();
+    for (int key : {10, 7, 11, 1}) f.entry().CommandButton1_Click(key);
+    ASSERT_TRUE(f.ctl().press(OperatorButton::Reset));
+    EXPECT_FALSE(f.run().drive().running());
+    EXPECT_TRUE(f.run().drive().timeline().empty());
+    EXPECT_FALSE(w.controls().startPause->isEnabled());
 }
 
 TEST(DriveWindow, ATimelineThatDoesNotFitSaysWhyWithTheControlsDisabled) {
