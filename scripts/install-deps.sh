@@ -36,6 +36,9 @@ if [[ "$mode" != "--run" ]]; then
     desktop-file-utils appstream man-db
     # the drive test that replays an NMEA log through a real gpsd (gpsfake)
     gpsd-clients
+    # panel-snapshot's GIF and video, checked against the frames; the measuring scripts'
+    # clicks through X's test extension
+    ffmpeg libxcb-xtest0-dev
   )
 fi
 if [[ "$mode" == "--e2e" ]]; then

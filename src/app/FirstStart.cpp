@@ -1,7 +1,7 @@
 #include "app/FirstStart.h"
 
 #include "data/SettingsFile.h"
-#include "platform/Widgets.h"
+#include "platform/Pictures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,11 @@
 #include "app/Zarumina.h"
 
-#include "controls/ChimeiCtl_DX.h"
 #include "data/PositionTrack.h"
 #include "operations/ApplyOptions.h"
 #include "operations/Backlight.h"
+#include "operations/ConsoleCommands.h"
 #include "operations/KeyboardDriving.h"
+#include "operations/PanelCommands.h"
 #include "operations/PanelView.h"
 #include "operations/PluginSelection.h"
 #include "operations/RouteEntry.h"
@@ -13,7 +14,6 @@
 #include "operations/Stepping.h"
 #include "operations/StopDisplay.h"
 #include "operations/TripDrive.h"
-#include "operations/WindowCommands.h"
 #include "operations/mdlK_Tape.h"
 #include "platform/Positions.h"
 #include "windows/Companion.h"
@@ -97,14 +97,9 @@ void Zarumina::wire() {
     on(console, &frmCtl::stepClicked, [&stepping](int i) { stepping.Command2_Click(i); });
     on(console, &frmCtl::displayClearClicked, [&stepping] { stepping.Check1_Click(); });
 
-    // Backlight, scroll settings, the options' OK.
+    // Backlight, the options' OK.
     Backlight& backlight = *backlight_;
     on(console, &frmCtl::backlightClicked, [&backlight](int i) { backlight.Option4_Click(i); });
-    on(console, &frmCtl::scrollSettingsChanged, [panel](int speed, int startWaitMs) {
-        ChimeiCtl_DX& line = panel->stopNameLine();
-        line.setSpeed(static_cast<int16_t>(speed));
-        line.setScrollStartWait(startWaitMs);
-    });
     ApplyOptions& apply = *applyOptions_;
     on(options, &frmOption::okClicked, [&apply] { apply.SetProp(); });
     // Loaded panel settings: the console's backlight state shows the picture now chosen.
@@ -130,8 +125,11 @@ void Zarumina::wire() {
     on(panel, &Form1::cellDoubleClicked,
        [&panelCommands](int i) { panelCommands.Degit_DblClick(i); });
 
-    // The panel's menu and keys: zoom, full screen, LED colours, pictures.
+    // The panel's menu and keys: zoom, full screen, LED colours, pictures; the console's
+    // scroll settings.
     PanelView& view = *panelView_;
+    on(console, &frmCtl::scrollSettingsChanged,
+       [&view](int speed, int startWaitMs) { view.setStopNameScroll(speed, startWaitMs); });
     on(panel, &Form1::zoomRequested, [&view](int k) { view.setZoom(k); });
     on(panel, &Form1::fullScreenRequested, [&view](QScreen* s) { view.showFullScreen(s); });
     on(panel, &Form1::fullScreenLeaveRequested, [&view] { view.leaveFullScreen(); });
@@ -209,10 +207,8 @@ void Zarumina::wire() {
     on(console, &frmCtl::tapeSetClicked, [tape] { tape->cmdTapeSet_Click(); });
     on(tape, &mdlK_Tape::stepRequested, [&stepping](int i) { stepping.Command2_Click(i); });
     on(tape, &mdlK_Tape::speechAvailable, [console](bool on) { console->setSpeechAvailable(on); });
-    on(tape, &mdlK_Tape::groupUsable, [console](bool usable) {
-        console->setSpeechGroupEnabled(usable);
-        if (usable) console->enableSpeechButtons();
-    });
+    on(tape, &mdlK_Tape::groupUsable,
+       [console](bool usable) { console->setSpeechGroupUsable(usable); });
 
     // The keys on the panel and the console press the console's buttons: the same
     // signals as the clicks above.

@@ -20,10 +20,10 @@
 #include "platform/Fonts.h"
 #include "platform/GpsdPositions.h"
 #include "platform/MessageBox.h"
+#include "platform/Pictures.h"
 #include "platform/SaveFileDialog.h"
 #include "platform/Timing.h"
 #include "platform/Translations.h"
-#include "platform/Widgets.h"
 #include "platform/WindowOps.h"
 #include "sound/AudioMixer.h"
 #include "sound/SpeechEngine.h"
@@ -204,16 +204,13 @@ std::optional<int> answerWithoutDisplay(int& argc, char** argv) {
 }
 
 // What the windows need only once they are shown: the program's icon (made with it, each
-// window converts and sends its pictures to the X server before it can map) and the style's
-// pictures (for the first paint). Given once, while the window manager maps the windows, or
-// before a message of the start (a refused settings file) shows over them.
+// window converts and sends its pictures to the X server before it can map). Given once,
+// while the window manager maps the windows, or before a message of the start (a refused
+// settings file) shows over them.
 class AfterShowing {
 public:
     void operator()() {
-        std::call_once(done_, [] {
-            zarumina::setWindowIcons();
-            zarumina::readStylePictures();
-        });
+        std::call_once(done_, [] { zarumina::setWindowIcons(); });
     }
 
 private:
@@ -316,6 +313,10 @@ int main(int argc, char** argv) {
         mixer.open();
         speech.prepare();
     });
+    // The style's pictures before the start, which paints the console's group boxes while it
+    // waits for the window manager's frame: filed in time, they keep the style from loading
+    // the image plugins and a JPEG library to read its own picture.
+    zarumina::readStylePictures();
     run.start();
     // A later start on the same settings file asks this run to come to the front.
     zarumina::FrontRequests frontRequests;

@@ -1,7 +1,7 @@
 #include "controls/PanelPicture.h"
 
 #include "platform/Fonts.h"
-#include "platform/Widgets.h"
+#include "platform/Pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -5,6 +5,8 @@
 // Fare values are stored as they come; 0 and -1 are no-fare markers that go to the
 // digit cells unchanged (the cell's zero mode decides how they look).
 
+#include "data/Failure.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -50,25 +52,6 @@ struct FareRow {
     bool operator==(const FareRecord& r) const {
         return StopName == r.StopName && TicketNumber == r.TicketNumber && Fares == r.Fares;
     }
-};
-
-// A failure with a number and a readable description, as route setting reports it.
-struct Failure {
-    int number = 0;
-    QString description;
-};
-
-// Failure numbers used by the data layer.
-enum FailureNumber : int {
-    kOverflow = 6,
-    kSubscriptOutOfRange = 9,
-    kTypeMismatch = 13,
-    kFileNotFound = 53,
-    kBadFileNameOrNumber = 52,
-    kDeviceIoError = 57,
-    kInputPastEndOfFile = 62,
-    kPermissionDenied = 70,
-    kPathFileAccessError = 75,
 };
 
 // Converts to a 16-bit integer as stores do: a fraction rounds to the nearest integer,

@@ -19,7 +19,7 @@
 //   01 00 | FF FF FF 00   (field 3 = 1, field 4 = 0x00FFFFFF)
 // right after the two folder texts.
 
-#include "data/FareTable.h"
+#include "data/Failure.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

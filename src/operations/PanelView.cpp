@@ -72,6 +72,12 @@ void PanelView::applyLedPreset(int preset) {
     line.SetChimei(name);
 }
 
+void PanelView::setStopNameScroll(int speed, int startWaitMs) {
+    ChimeiCtl_DX& line = panel_.stopNameLine();
+    line.setSpeed(static_cast<int16_t>(speed));
+    line.setScrollStartWait(startWaitMs);
+}
+
 void PanelView::copyPicture() {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setImage(panel_.snapshot());

@@ -55,6 +55,9 @@ public:
     // that the settings file keeps them; then the current stop's name is drawn again in
     // them, as after "設定..." and "OK".
     void applyLedPreset(int preset);
+    // The console's scroll settings: the stop name's scroll speed and its wait before a
+    // name starts to scroll (milliseconds).
+    void setStopNameScroll(int speed, int startWaitMs);
     // The panel as it is shown, at its zoom, onto the clipboard.
     void copyPicture();
     // Asks for a file and writes the panel there as PNG; a name without a suffix gets

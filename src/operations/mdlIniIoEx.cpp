@@ -6,6 +6,7 @@
 #include "data/RunState.h"
 #include "data/SettingsFile.h"
 #include "operations/ApplyOptions.h"
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/OutputFile.h"
 #include "windows/Form1.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -36,37 +36,28 @@ Failure notRegular(const QString& path) {
             QStringLiteral("%1 は通常のファイルではありません。").arg(shown(path))};
 }
 
-// Opens path for reading only if it is a regular file. The check is made on the opened
-// descriptor, and the open itself never waits (a FIFO put there meanwhile would block an
-// ordinary open until something writes to it). nullopt with found = false: no file.
-std::optional<Failure> openRegular(QFile& file, const QString& path, bool& found) {
+// Opens path for reading through the platform's safe open (only a regular file, and never
+// waiting on a FIFO) and words what it refuses as this file's messages. nullopt with
+// found = false: no file.
+std::optional<Failure> openSettings(QFile& file, const QString& path, bool& found) {
     found = true;
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int e = errno;
-        if (e == ENOENT) {
+    const OpenResult opened = openRegularFile(file, path);
+    switch (opened.failure) {
+        case OpenFailure::None:
+            return std::nullopt;
+        case OpenFailure::Missing:
             found = false;
             return std::nullopt;
-        }
-        return Failure{e == EACCES ? kPermissionDenied : kPathFileAccessError,
-                       QStringLiteral("%1 を開けません（%2）。")
-                           .arg(shown(path), QString::fromLocal8Bit(std::strerror(e)))};
+        case OpenFailure::Folder:
+        case OpenFailure::NotRegular:
+            return notRegular(path);
+        case OpenFailure::Other:
+            break;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return notRegular(path);
-    }
-    // Reads of a regular file do not care for O_NONBLOCK; clear it all the same.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Failure{
-            kPathFileAccessError,
-            QStringLiteral("%1 を開けません（%2）。").arg(shown(path), file.errorString())};
-    }
-    return std::nullopt;
+    const int e = opened.errnum;
+    return Failure{e == EACCES ? kPermissionDenied : kPathFileAccessError,
+                   QStringLiteral("%1 を開けません（%2）。")
+                       .arg(shown(path), QString::fromLocal8Bit(std::strerror(e)))};
 }
 
 Failure writeFailure(const OutputFile& file, const QString& path) {
@@ -129,7 +120,7 @@ void mdlIniIoEx::LoadSettings() {
     if (path_.isEmpty()) return;
     QFile file;
     bool found = false;
-    if (auto failure = openRegular(file, path_, found)) {
+    if (auto failure = openSettings(file, path_, found)) {
         report(*failure);
         return;
     }

@@ -2,7 +2,7 @@
 // Pixels the program carries ready to draw, decoded from its PNG pictures when it was
 // built (scripts/embed-pixels.py, through zarumina_embed_pixels in CMakeLists.txt): 32-bit
 // words, row after row, with no padding. Made into a picture by carriedPicture
-// (platform/Widgets.h).
+// (platform/Pictures.h).
 
 namespace zarumina {
 

@@ -1,6 +1,6 @@
 #include "windows/DateDialog.h"
 
-#include "platform/Widgets.h"
+#include "platform/DialogButtons.h"
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>

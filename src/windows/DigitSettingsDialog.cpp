@@ -1,6 +1,6 @@
 #include "windows/DigitSettingsDialog.h"
 
-#include "platform/Widgets.h"
+#include "platform/DialogButtons.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

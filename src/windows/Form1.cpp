@@ -7,7 +7,7 @@
 #include "data/SettingsFile.h"
 #include "platform/Fonts.h"
 #include "platform/Timing.h"
-#include "platform/Widgets.h"
+#include "platform/Twips.h"
 #include "platform/WindowOps.h"
 #include "windows/ZoomLabel.h"
 

@@ -2,7 +2,9 @@
 
 #include "controls/PreviewPicture.h"
 #include "data/SettingsFile.h"
+#include "platform/CheckBoxValue.h"
 #include "platform/Fonts.h"
+#include "platform/Twips.h"
 #include "platform/WindowOps.h"
 
 #include <QApplication>
@@ -445,6 +447,8 @@ void frmCtl::setOperatingEnabled(bool enabled) {
 
 bool frmCtl::lateNightOn() const { return ui.Check2->isChecked(); }
 
+void frmCtl::setLateNight(bool on) { ui.Check2->setChecked(on); }
+
 void frmCtl::setSpeechAvailable(bool available) {
     ui.grpK_Tape->setTitle(available ? QStringLiteral("音合使用可")
                                      : QStringLiteral("音合使用不可"));
@@ -452,6 +456,11 @@ void frmCtl::setSpeechAvailable(bool available) {
 }
 
 void frmCtl::setSpeechGroupEnabled(bool enabled) { ui.grpK_Tape->setEnabled(enabled); }
+
+void frmCtl::setSpeechGroupUsable(bool usable) {
+    setSpeechGroupEnabled(usable);
+    if (usable) enableSpeechButtons();
+}
 
 void frmCtl::enableSpeechButtons() {
     for (QPushButton* b :

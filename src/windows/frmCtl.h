@@ -8,7 +8,9 @@
 // operation: the console reports the click by a signal, which the run object connects,
 // and the operations read and set the console through the accessors below.
 
-#include "platform/Widgets.h"
+#include "platform/ColorButtons.h"
+#include "platform/EndsScrollBar.h"
+#include "platform/FocusFrameStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,6 +112,8 @@ public:
     // The controls that display clear locks: entry frames, stepping, scroll settings.
     void setOperatingEnabled(bool enabled);
     bool lateNightOn() const;
+    // Ticks "深夜料金" as a click would (its handler runs).
+    void setLateNight(bool on);
 
     // ---- Speech group
     // Caption "音合使用可"/"音合使用不可" and usable while the engine is there.
@@ -117,6 +121,8 @@ public:
     void setSpeechGroupEnabled(bool enabled);
     // "送り", "戻し", "■" and "調整" usable.
     void enableSpeechButtons();
+    // The speech group usable (with its buttons) or not, as the speech module reports.
+    void setSpeechGroupUsable(bool usable);
 
     // ---- Backlight, preview
     // The backlight switch that is on: 0 OFF, 1 ON1, 2 ON2.

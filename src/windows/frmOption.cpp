@@ -14,7 +14,9 @@
 #include "data/SettingsFile.h"
 #include "platform/FolderOpener.h"
 #include "platform/Fonts.h"
+#include "platform/Icons.h"
 #include "platform/Timing.h"
+#include "platform/Twips.h"
 #include "platform/WindowOps.h"
 #include "sound/SoundPlayer.h"
 

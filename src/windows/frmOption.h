@@ -32,7 +32,8 @@
 #include <array>
 
 #include "data/SettingsFile.h"
-#include "platform/Widgets.h"
+#include "platform/CheckBoxValue.h"
+#include "platform/ColorButtons.h"
 #include "windows/Companion.h"
 
 namespace zarumina {

@@ -1,6 +1,6 @@
 // The Fusion style's group-box frame, drawn from the picture read beforehand: Qt loads none
 // of its image plugins for it, and the frame is the one the style draws by itself.
-#include "platform/Widgets.h"
+#include "platform/Pictures.h"
 
 #include <gtest/gtest.h>
 

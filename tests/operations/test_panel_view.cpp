@@ -7,8 +7,8 @@
 
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
-#include "operations/PanelFrames.h"
 #include "operations/PanelView.h"
+#include "panel-snapshot/PanelFrames.h"
 
 #include <gtest/gtest.h>
 

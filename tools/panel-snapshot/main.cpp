@@ -8,10 +8,10 @@
 // --zoom draws the panel at a whole factor 1..4. --frames writes the panel while its stop
 // name scrolls at the set speed, from the instant the name appeared, as
 // DIR/frame-00000.png, ...: S seconds (default 5) at F frames a second (default 30), the
-// time driven by the frames, so every frame is exact and the run is fast. --gif and
-// --video make an animated GIF or a video of those frames with ffmpeg, when it is
-// installed (the Debian package ffmpeg); the frames then go to a temporary folder unless
-// --frames names one.
+// time driven by the frames, so every frame is exact and the run is fast (the PNGs are
+// encoded on every core). --gif and --video make an animated GIF or a video of those
+// frames with ffmpeg, when it is installed (the Debian package ffmpeg), handing it the
+// raw frames through a pipe.
 //
 // --settings applies a settings file as the program's start-up does, before the route;
 // the file is only read. --fare-dir and --late-night, when given, then win over it.
@@ -27,7 +27,6 @@
 #include "controls/K_Degit.h"
 #include "controls/PreviewPicture.h"
 #include "data/RouteRules.h"
-#include "operations/PanelFrames.h"
 #include "operations/PluginSelection.h"
 #include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
@@ -44,72 +43,23 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "ClipOutput.h"
 #include "common/ImageOutput.h"
 #include "common/ToolOutput.h"
+#include "panel-snapshot/PanelFrames.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
 using namespace zarumina;
-
-// Makes out (a GIF or a video, by its name) from the frames in folder with ffmpeg. ffmpeg
-// writes into scratch; the result then replaces out only whole, as every output does.
-int encodeFrames(const QString& ffmpeg, const QString& folder, double fps, const QString& out,
-                 bool gif, const QString& scratch) {
-    QStringList args{
-        QStringLiteral("-y"),         QStringLiteral("-nostdin"),
-        QStringLiteral("-loglevel"),  QStringLiteral("error"),
-        QStringLiteral("-framerate"), QString::number(fps),
-        QStringLiteral("-i"),         QDir(folder).filePath(QStringLiteral("frame-%05d.png"))};
-    if (gif) {
-        // One palette made from the frames themselves: the panel's few colours stay exact.
-        args << QStringLiteral("-vf")
-             << QStringLiteral(
-                    "split[a][b];[a]palettegen=reserve_transparent=0[p];[b][p]paletteuse");
-    } else {
-        args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
-    }
-    // The output's own suffix tells ffmpeg the format; the name is its own, never an
-    // option.
-    const QString made =
-        QDir(scratch).filePath(QStringLiteral("encoded.") + QFileInfo(out).suffix());
-    args << made;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(ffmpeg, args);
-    if (!process.waitForStarted() || !process.waitForFinished(-1) ||
-        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "panel-snapshot: ffmpeg could not write %s\n",
-                     out.toUtf8().constData());
-        return 1;
-    }
-    QFile result(made);
-    if (!result.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "panel-snapshot: ffmpeg wrote no %s\n", out.toUtf8().constData());
-        return 1;
-    }
-    OutputFile file(out);
-    if (!file.open()) {
-        tools::err(file.describe());
-        return 1;
-    }
-    char chunk[65536];
-    for (qint64 n; (n = result.read(chunk, sizeof chunk)) > 0;)
-        if (!file.writeAll(QByteArrayView(chunk, n))) break;
-    if (result.error() != QFileDevice::NoError || !file.commit()) {
-        tools::err(file.failure().isEmpty() ? made + QStringLiteral(": ") + result.errorString()
-                                            : file.describe());
-        return 1;
-    }
-    return 0;
-}
 
 // Qt's own notes ("This plugin does not support raise()" on the offscreen platform, and
 // the like) are not the tool's: standard error carries only what the tool says.
@@ -245,7 +195,7 @@ int main(int argc, char** argv) {
     if (wantFrames) recorder.emplace(run.panel());
     // Typed into the options window and the console as a user would.
     if (cli.isSet(fareDir)) run.options().controls().Text2[0]->setText(cli.value(fareDir));
-    if (cli.isSet(lateNight)) run.console().ui.Check2->setChecked(true);
+    if (cli.isSet(lateNight)) run.console().setLateNight(true);
     if (cli.isSet(plugin)) {
         run.options().controls().chkUseSeiriPrev->setChecked(true);
         if (run.pluginSelection().SetPlgin(cli.value(plugin)) == 0) {
@@ -286,28 +236,39 @@ int main(int argc, char** argv) {
         return 1;
     if (!wantFrames) return 0;
 
-    QTemporaryDir scratch;
-    const QString frameFolder = cli.isSet(frames) ? cli.value(frames) : scratch.path();
-    if (!QDir().mkpath(frameFolder)) {
-        std::fprintf(stderr, "panel-snapshot: cannot make %s\n", frameFolder.toUtf8().constData());
-        return 1;
+    // The frames go to the folder of --frames only; a GIF or video is made from the same
+    // frames handed to ffmpeg directly, each clip by an ffmpeg of its own.
+    std::optional<tools::PngFrameFolder> folderOut;
+    if (cli.isSet(frames)) {
+        if (!QDir().mkpath(cli.value(frames))) {
+            std::fprintf(stderr, "panel-snapshot: cannot make %s\n",
+                         cli.value(frames).toUtf8().constData());
+            return 1;
+        }
+        folderOut.emplace(cli.value(frames));
+    }
+    QTemporaryDir encoded;
+    std::vector<std::unique_ptr<tools::FfmpegClip>> clips;
+    if (!ffmpeg.isEmpty()) {
+        if (cli.isSet(gif))
+            clips.push_back(std::make_unique<tools::FfmpegClip>(
+                ffmpeg, cli.value(gif), tools::FfmpegClip::Kind::Gif, frameRate, encoded.path()));
+        if (cli.isSet(video))
+            clips.push_back(std::make_unique<tools::FfmpegClip>(ffmpeg, cli.value(video),
+                                                                tools::FfmpegClip::Kind::Video,
+                                                                frameRate, encoded.path()));
     }
     const int count = PanelFrames::frameCount(frameSeconds, frameRate);
-    bool written = true;
-    recorder->record(count, frameRate, [&](int n, const QImage& picture) {
-        const QString file =
-            QDir(frameFolder).filePath(QStringLiteral("frame-%1.png").arg(n, 5, 10, QChar(u'0')));
-        written = tools::writePng(file, picture);
-        return written;
+    const bool drawn = recorder->record(count, frameRate, [&](int n, const QImage& picture) {
+        if (folderOut && !folderOut->add(n, picture)) return false;
+        for (auto& clip : clips)
+            if (!clip->add(picture)) return false;
+        return true;
     });
-    if (!written) return 1;
+    if (folderOut && !folderOut->finish()) return 1;
+    if (!drawn) return 1;
     if (wantEncoding && ffmpeg.isEmpty()) return noFfmpeg();
-    QTemporaryDir encoded;
-    if (cli.isSet(gif) &&
-        encodeFrames(ffmpeg, frameFolder, frameRate, cli.value(gif), true, encoded.path()) != 0)
-        return 1;
-    if (cli.isSet(video) &&
-        encodeFrames(ffmpeg, frameFolder, frameRate, cli.value(video), false, encoded.path()) != 0)
-        return 1;
+    for (auto& clip : clips)
+        if (!clip->finish()) return 1;
     return 0;
 }

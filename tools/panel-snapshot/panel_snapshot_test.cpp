@@ -12,7 +12,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -196,6 +199,70 @@ TEST_F(PanelSnapshotPictures, WritesTheFramesEvenWithoutTheToolForClips) {
     EXPECT_EQ(QDir(frames).entryList(QDir::Files, QDir::Name),
               (QStringList{"frame-00000.png", "frame-00001.png"}));
     EXPECT_FALSE(QFile::exists(dir.filePath("a.gif")));
+}
+
+// The frames are encoded at a fast level on many threads: their pixels are still those of
+// the panel as --png writes it (frame 0 is the instant the name appeared, where --png
+// takes its picture), and every one of them arrives.
+TEST_F(PanelSnapshotPictures, FramesHoldThePixelsOfThePanelPicture) {
+    writeLongRoute();
+    const QString frames = dir.filePath(QStringLiteral("frames"));
+    const QString png = dir.filePath(QStringLiteral("panel.png"));
+    const ToolRun r =
+        run({"--png", png, "--frames", frames, "--seconds", "2", "--fps", "10", "--zoom", "2"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(frames).entryList(QDir::Files).size(), 20);
+    const QImage panel = QImage(png).convertToFormat(QImage::Format_ARGB32);
+    const QImage first =
+        QImage(QDir(frames).filePath("frame-00000.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(panel.size(), QSize(2 * 582, 2 * 292));
+    EXPECT_TRUE(first == panel);
+}
+
+// A frame that cannot be written stops the run with the writer's message and exit 1,
+// whichever thread wrote it.
+TEST_F(PanelSnapshotPictures, SaysWhichFrameCouldNotBeWritten) {
+    writeLongRoute();
+    const QString frames = dir.filePath(QStringLiteral("frames"));
+    ASSERT_TRUE(QDir().mkpath(QDir(frames).filePath("frame-00003.png")));
+    const ToolRun r = run({"--frames", frames, "--seconds", "1", "--fps", "10"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("frame-00003.png"))) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(QDir(frames).filePath("frame-00003.png")).isDir());
+}
+
+// The GIF and the video are handed raw frames through a pipe: they are byte for byte the
+// ones ffmpeg makes of the PNG frames themselves, with the arguments written here.
+TEST_F(PanelSnapshotPictures, ClipsAreThoseFfmpegMakesOfTheFrames) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) GTEST_SKIP() << "ffmpeg is not installed";
+    writeLongRoute();
+    const QString frames = dir.filePath(QStringLiteral("frames"));
+    const ToolRun r = run({"--frames", frames, "--seconds", "1", "--fps", "24", "--gif",
+                           dir.filePath("a.gif"), "--video", dir.filePath("a.mp4")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList input{
+        "-y",         "-nostdin", "-loglevel", "error",
+        "-framerate", "24",       "-i",        QDir(frames).filePath("frame-%05d.png")};
+    const struct {
+        const char* made;
+        QStringList args;
+    } clips[] = {
+        {"a.gif", {"-vf", "split[a][b];[a]palettegen=reserve_transparent=0[p];[b][p]paletteuse"}},
+        {"a.mp4", {"-pix_fmt", "yuv420p"}},
+    };
+    for (const auto& clip : clips) {
+        SCOPED_TRACE(clip.made);
+        const QString reference = dir.filePath(QStringLiteral("reference-") + clip.made);
+        QProcess make;
+        make.start(ffmpeg, input + clip.args + QStringList{reference});
+        ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0);
+        QFile made(dir.filePath(clip.made)), expected(reference);
+        ASSERT_TRUE(made.open(QIODevice::ReadOnly) && expected.open(QIODevice::ReadOnly));
+        const QByteArray bytes = made.readAll();
+        EXPECT_FALSE(bytes.isEmpty());
+        EXPECT_TRUE(bytes == expected.readAll());
+    }
 }
 
 // Standard error is the tool's own: Qt's notes of the platform (no runtime folder, a

@@ -1,6 +1,5 @@
 #pragma once
-// What the console's "設定..." and "ﾊﾞｰｼﾞｮﾝ", its close and a double-click on a fare
-// cell do across the windows.
+// What the console's "設定..." and "ﾊﾞｰｼﾞｮﾝ" and its close do across the windows.
 
 #include <QString>
 
@@ -60,18 +59,6 @@ private:
     ICompanion& companion_;
     IClock& clock_;
     QString modelName_;
-};
-
-class PanelCommands {
-public:
-    PanelCommands(Form1& panel, frmCtl& console) : panel_(panel), console_(console) {}
-    // Settings dialog of one cell (the console disabled meanwhile); on acceptance its
-    // zero mode, shift and fill zero go to all 18 cells.
-    void Degit_DblClick(int index);
-
-private:
-    Form1& panel_;
-    frmCtl& console_;
 };
 
 }  // namespace zarumina

@@ -1,4 +1,4 @@
-#include "operations/PanelFrames.h"
+#include "panel-snapshot/PanelFrames.h"
 
 #include "controls/ChimeiCtl_DX.h"
 #include "windows/Form1.h"

@@ -1,7 +1,6 @@
-#include "operations/WindowCommands.h"
+#include "operations/ConsoleCommands.h"
 
 #include "controls/ChimeiCtl_DX.h"
-#include "controls/K_Degit.h"
 #include "data/AppInfo.h"
 #include "data/RunState.h"
 #include "operations/mdlIniIoEx.h"
@@ -61,24 +60,6 @@ bool ConsoleCommands::Form_QueryUnload(QCloseEvent* event) {
     settings_.SaveSettings();
     event->accept();
     return true;
-}
-
-void PanelCommands::Degit_DblClick(int index) {
-    K_Degit& cell = panel_.fareCell(index);
-    if (!cell.UserSet()) return;
-    console_.setEnabled(false);
-    if (cell.ShowSetDlg() == 1) {
-        const int16_t zeroMode = cell.ZeroMode(), shift = cell.Shift(), fillZero = cell.FillZero();
-        for (int k = 1; k <= 18; ++k) {
-            K_Degit& c = panel_.fareCell(k);
-            const QVariant value = c.Value();
-            c.setShift(shift);
-            c.setFillZero(fillZero);
-            c.setZeroMode(zeroMode);
-            c.setValue(value);
-        }
-    }
-    console_.setEnabled(true);
 }
 
 }  // namespace zarumina
