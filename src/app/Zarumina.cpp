@@ -1,9 +1,9 @@
 #include "app/Zarumina.h"
 
-#include "data/PositionTrack.h"
 #include "operations/ApplyOptions.h"
 #include "operations/Backlight.h"
 #include "operations/ConsoleCommands.h"
+#include "operations/DriveCommands.h"
 #include "operations/KeyboardDriving.h"
 #include "operations/PanelCommands.h"
 #include "operations/PanelView.h"
@@ -15,7 +15,6 @@
 #include "operations/StopDisplay.h"
 #include "operations/TripDrive.h"
 #include "operations/mdlK_Tape.h"
-#include "platform/Positions.h"
 #include "windows/Companion.h"
 #include "windows/DriveWindow.h"
 #include "windows/Form1.h"
@@ -69,6 +68,8 @@ Zarumina::Zarumina(const Services& s, const QString& programPath, const QString&
     drive_ = std::make_unique<TripDrive>(state_, console, *tape_, *s.clock);
     driveWindow_ = std::make_unique<DriveWindow>(
         &panel, std::vector<int>(std::begin(TripDrive::kSpeeds), std::end(TripDrive::kSpeeds)));
+    driveCommands_ =
+        std::make_unique<DriveCommands>(state_, options, *drive_, *driveWindow_, positions_);
     wire();
 }
 
@@ -141,56 +142,14 @@ void Zarumina::wire() {
     // console's buttons, so its steps run the handlers above.
     TripDrive& drive = *drive_;
     DriveWindow* driveWindow = driveWindow_.get();
-    on(panel, &Form1::driveRequested, [&drive, driveWindow, options, this] {
-        const QString why = drive.loadForRoute(options->fareFolder());
-        if (why.isEmpty())
-            driveWindow->setTrip(QStringLiteral("系統 %1: %2 → %3")
-                                     .arg(state_.RouteNumber, drive.timeline().front().name,
-                                          drive.timeline().back().name),
-                                 drive.startMs(), drive.endMs());
-        else
-            driveWindow->setNoTrip(why);
-        driveWindow->show();
-        driveWindow->raise();
-    });
-    // A new route setting ends the drive of the old route's timeline.
-    on(console, &frmCtl::resetClicked, [&drive, driveWindow](int) {
-        if (drive.timeline().empty()) return;
-        drive.setTimeline({});
-        driveWindow->setNoTrip(
-            QStringLiteral("系統が設定し直されました。「自動運行...」で開き直してください。"));
-    });
-    on(driveWindow, &DriveWindow::startPauseClicked, [&drive] {
-        if (drive.running())
-            drive.pause();
-        else
-            drive.start();
-    });
-    IPositionSource* positions = positions_;
+    DriveCommands& driveCommands = *driveCommands_;
+    on(panel, &Form1::driveRequested, [&driveCommands] { driveCommands.open(); });
+    on(console, &frmCtl::resetClicked, [&driveCommands](int) { driveCommands.routeReset(); });
+    on(driveWindow, &DriveWindow::startPauseClicked,
+       [&driveCommands] { driveCommands.startPause(); });
     on(driveWindow, &DriveWindow::sourceChosen,
-       [&drive, driveWindow, positions](int source, const QString& path, double approach,
-                                        double radius) {
-           drive.setApproachMetres(approach);
-           drive.setRadiusMetres(radius);
-           drive.setLiveSource(nullptr);
-           if (positions) positions->close();
-           QString why;
-           if (source == 1) {
-               const TrackParse t = readPositionTrack(path);
-               if (t.ok())
-                   drive.setTrack(t.fixes);
-               else
-                   why = QStringLiteral("%1: %2").arg(path, t.error);
-           } else if (source == 2) {
-               if (!positions)
-                   why = QStringLiteral("no GPS receiver");
-               else if (positions->open(&why))
-                   drive.setLiveSource(positions);
-           }
-           driveWindow->setRange(drive.startMs(), drive.byPosition() && source == 2
-                                                      ? drive.startMs()
-                                                      : drive.endMs());
-           driveWindow->setStatus(why);
+       [&driveCommands](int source, const QString& path, double approach, double radius) {
+           driveCommands.chooseSource(source, path, approach, radius);
        });
     on(driveWindow, &DriveWindow::speedChosen, [&drive](int k) { drive.setSpeed(k); });
     on(driveWindow, &DriveWindow::seekRequested, [&drive](qint64 ms) { drive.seek(ms); });

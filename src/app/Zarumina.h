@@ -45,6 +45,7 @@ class StartUp;
 class Stepping;
 class StopDisplay;
 class TripDrive;
+class DriveCommands;
 class DriveWindow;
 class frmCtl;
 class frmOption;
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<TripDrive> drive_;
     std::unique_ptr<DriveWindow> driveWindow_;
     IPositionSource* positions_ = nullptr;
+    std::unique_ptr<DriveCommands> driveCommands_;
 };
 
 }  // namespace zarumina
