@@ -1,5 +1,6 @@
 #include "app/Zarumina.h"
 
+#include "controls/K_Degit.h"
 #include "operations/ApplyOptions.h"
 #include "operations/Backlight.h"
 #include "operations/ConsoleCommands.h"
@@ -132,6 +133,24 @@ void Zarumina::wire() {
     on(console, &frmCtl::scrollSettingsChanged,
        [&view](int speed, int startWaitMs) { view.setStopNameScroll(speed, startWaitMs); });
     on(panel, &Form1::zoomRequested, [&view](int k) { view.setZoom(k); });
+    // A new size or page time shows the current stop again, from page 1.
+    on(panel, &Form1::pageIntervalRequested, [this, console, &view](int ms) {
+        view.setPageInterval(ms);
+        if (!console->displayClearOn() && state_.FareRecordCount > 0)
+            stopDisplay_->DispData(static_cast<int16_t>(state_.CurrentStop + 1));
+    });
+    on(panel, &Form1::cellCountRequested, [this, panel, console, &view](int n) {
+        const int before = panel->cellCount();
+        view.setCellCount(n);
+        // The cells it adds show what the others show: dark while the display is cleared,
+        // the current stop's fares once a route is set.
+        if (console->displayClearOn()) {
+            for (int k = before + 1; k <= panel->cellCount(); ++k)
+                panel->fareCell(k).ResetDegit(false);
+        } else if (state_.FareRecordCount > 0) {
+            stopDisplay_->DispData(static_cast<int16_t>(state_.CurrentStop + 1));
+        }
+    });
     on(panel, &Form1::fullScreenRequested, [&view](QScreen* s) { view.showFullScreen(s); });
     on(panel, &Form1::fullScreenLeaveRequested, [&view] { view.leaveFullScreen(); });
     on(panel, &Form1::ledPresetChosen, [&view](int i) { view.applyLedPreset(i); });

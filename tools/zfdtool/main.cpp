@@ -58,7 +58,9 @@ QString description() {
                "dump writes a fare file's records as CSV (UTF-8), one line each; build writes\n"
                "the fare file of such a CSV (OUT only once it is complete, never over IN);\n"
                "check tells what route setting would make of a fare file, and warns of\n"
-               "ticket numbers above %6, whose fares the panel's %6 cells never show, and of\n"
+               "ticket numbers above %6, whose fares the panel's %6 cells show only in\n"
+               "pages (saying which panel size, 24 to 48 cells, shows the route whole and\n"
+               "how many pages it takes at %6), and of\n"
                "every character of a stop name that the stop-name line cannot draw (it\n"
                "draws full-width characters, two bytes a cell: a half-width one takes half\n"
                "a cell and shifts the rest, a user-defined one is in no font).\n"
@@ -203,6 +205,7 @@ int check(const QString& path) {
             }
         for (const QString& w : ticketsBeyondPanel(recs) + namesBeyondLine(recs))
             out(QStringLiteral("warning: ") + w);
+        if (const QString fit = panelFitLine(recs); !fit.isEmpty()) out(fit);
     }
     if (c.problemCount == 0) out(QStringLiteral("ok"));
     if (!flushed()) return 1;
