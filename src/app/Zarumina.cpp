@@ -4,6 +4,7 @@
 #include "operations/ApplyOptions.h"
 #include "operations/Backlight.h"
 #include "operations/ConsoleCommands.h"
+#include "operations/DriveCommands.h"
 #include "operations/KeyboardDriving.h"
 #include "operations/PanelCommands.h"
 #include "operations/PanelView.h"
@@ -13,8 +14,10 @@
 #include "operations/StartUp.h"
 #include "operations/Stepping.h"
 #include "operations/StopDisplay.h"
+#include "operations/TripDrive.h"
 #include "operations/mdlK_Tape.h"
 #include "windows/Companion.h"
+#include "windows/DriveWindow.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
@@ -62,6 +65,12 @@ Zarumina::Zarumina(const Services& s, const QString& programPath, const QString&
     startUp_ = std::make_unique<StartUp>(panel, console, options, *applyOptions_, *tape_,
                                          *settings_, modelName());
     keyboard_ = std::make_unique<KeyboardDriving>(panel, console);
+    positions_ = s.positions;
+    drive_ = std::make_unique<TripDrive>(state_, console, *tape_, *s.clock);
+    driveWindow_ = std::make_unique<DriveWindow>(
+        &panel, std::vector<int>(std::begin(TripDrive::kSpeeds), std::end(TripDrive::kSpeeds)));
+    driveCommands_ =
+        std::make_unique<DriveCommands>(state_, options, *drive_, *driveWindow_, positions_);
     wire();
 }
 
@@ -147,6 +156,27 @@ void Zarumina::wire() {
     on(panel, &Form1::ledPresetChosen, [&view](int i) { view.applyLedPreset(i); });
     on(panel, &Form1::copyPictureRequested, [&view] { view.copyPicture(); });
     on(panel, &Form1::savePictureRequested, [&view] { view.savePicture(); });
+
+    // The drive "自動運行...": its window opens on the route as set and presses the
+    // console's buttons, so its steps run the handlers above.
+    TripDrive& drive = *drive_;
+    DriveWindow* driveWindow = driveWindow_.get();
+    DriveCommands& driveCommands = *driveCommands_;
+    on(panel, &Form1::driveRequested, [&driveCommands] { driveCommands.open(); });
+    on(console, &frmCtl::resetClicked, [&driveCommands](int) { driveCommands.routeReset(); });
+    on(driveWindow, &DriveWindow::startPauseClicked,
+       [&driveCommands] { driveCommands.startPause(); });
+    on(driveWindow, &DriveWindow::sourceChosen,
+       [&driveCommands](int source, const QString& path, double approach, double radius) {
+           driveCommands.chooseSource(source, path, approach, radius);
+       });
+    on(driveWindow, &DriveWindow::speedChosen, [&drive](int k) { drive.setSpeed(k); });
+    on(driveWindow, &DriveWindow::seekRequested, [&drive](qint64 ms) { drive.seek(ms); });
+    on(driveWindow, &DriveWindow::lateNightChosen, [&drive](bool on, int from) {
+        drive.setLateNightFrom(on ? std::optional<int>(from) : std::nullopt);
+    });
+    on(&drive, &TripDrive::timeChanged, [driveWindow](qint64 ms) { driveWindow->setTime(ms); });
+    on(&drive, &TripDrive::runningChanged, [driveWindow](bool r) { driveWindow->setRunning(r); });
 
     // The speech group: its buttons, its step requests and what the console shows of it.
     on(console, &frmCtl::tapeNextClicked, [tape] { tape->cmdTapeNext_Click(); });

@@ -471,6 +471,9 @@ void Form1::createActions() {
     menu_.addSeparator();
     menu_.addAction(a.copyPicture);
     menu_.addAction(a.savePicture);
+    menu_.addSeparator();
+    QAction* drive = menu_.addAction(QStringLiteral("自動運行..."));
+    connect(drive, &QAction::triggered, this, [this] { emit driveRequested(); });
     refreshMenu();
 }
 

@@ -173,6 +173,8 @@ signals:
     void ledPresetChosen(int preset);
     void copyPictureRequested();
     void savePictureRequested();
+    // "自動運行...": the drive's window for the route as set.
+    void driveRequested();
     // The window manager asks to close the panel. The panel never closes on its own: the
     // request is the console's (a slot that ignores the event keeps both open).
     void closeRequested(QCloseEvent* event);
