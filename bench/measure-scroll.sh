@@ -2,7 +2,7 @@
 # CPU cost of the stop-name scroll on a real X server, of the program and of the X
 # server, against the scroll loop design as a program of its own (bench/anchor_scroll_loop).
 #
-#   bench/measure-scroll.sh BUILD_DIR [--rounds N] [--seconds S] [--wait MS] [--wm]
+#   bench/measure-scroll.sh BUILD_DIR [--rounds N] [--seconds S] [--wait MS] [--wm] [--cells N]
 #
 # A 12-character name (中央公園前駅北口行先案内, no "次は") scrolls at Speed 200 with a
 # re-entry pause of MS milliseconds (default 1500, the line's own default) on a private
@@ -12,23 +12,24 @@
 # "リセット", and after the lamp test the CPU time of the program and of Xvfb is read from
 # /proc over S seconds (default 10) while the first stop's name scrolls. Prints every
 # round, the medians (percent of one core) and the program's medians as a multiple of
-# the anchor's.
+# the anchor's. --cells gives the program's panel N cells.
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 BUILD_DIR [--rounds N] [--seconds S] [--wait MS] [--wm]" >&2
+  echo "usage: $0 BUILD_DIR [--rounds N] [--seconds S] [--wait MS] [--wm] [--cells N]" >&2
   exit 2
 }
 [[ $# -ge 1 ]] || usage
 build=$(cd "$1" && pwd) || usage
 shift
-rounds=5 seconds=10 wait_ms=1500 wm=""
+rounds=5 seconds=10 wait_ms=1500 wm="" cells=""
 while [[ $# -gt 0 ]]; do
   case $1 in
     --rounds) rounds=${2:?}; shift 2 ;;
     --seconds) seconds=${2:?}; shift 2 ;;
     --wait) wait_ms=${2:?}; shift 2 ;;
     --wm) wm=--wm; shift ;;
+    --cells) cells=${2:?}; shift 2 ;;
     *) usage ;;
   esac
 done
@@ -61,6 +62,7 @@ sed -E -e 's/^((4[1-9]|5[0-9]),[^,]*sound[^,]*),"[^"]*"$/\1,""/' \
   -e "s/^68,stop-name scroll start wait,.*/68,stop-name scroll start wait,$wait_ms/" \
   "$root/demo/settings/zarumina.txt" >"$data/settings.txt"
 "$in4tool" build "$data/settings.txt" "$data/settings.in4" >/dev/null || die "in4tool build failed"
+[[ -z $cells ]] || printf '[panel]\ncells=%s\n' "$cells" >"$data/settings-panel.ini"
 
 start_x $wm
 xvfb=$xvfb_pid

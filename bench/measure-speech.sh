@@ -3,6 +3,10 @@
 # against a click that plays a ready wave through the same mixer (bench/anchor_click_sound).
 #
 #   bench/measure-speech.sh BUILD_DIR [--rounds N] [--clicks C] [--compare OTHER_BUILD_DIR]
+#                           [--recorded]
+#
+# --recorded: every announcement is a recording (tptool speak into 1tp/ beside the file),
+# so that a click plays a file instead of speaking.
 #
 # On a private Xvfb with openbox, the programs play through SDL's disk audio driver into
 # a file of their own (SDL_DISKAUDIOFILE), which bench/click_sound reads while it clicks
@@ -18,18 +22,19 @@
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 BUILD_DIR [--rounds N] [--clicks C] [--compare OTHER_BUILD_DIR]" >&2
+  echo "usage: $0 BUILD_DIR [--rounds N] [--clicks C] [--compare OTHER_BUILD_DIR] [--recorded]" >&2
   exit 2
 }
 [[ $# -ge 1 ]] || usage
 build=$(cd "$1" && pwd) || usage
 shift
-rounds=3 clicks=12 other=""
+rounds=3 clicks=12 other="" recorded=""
 while [[ $# -gt 0 ]]; do
   case $1 in
     --rounds) rounds=${2:?}; shift 2 ;;
     --clicks) clicks=${2:?}; shift 2 ;;
     --compare) other=$(cd "${2:?}" && pwd) || usage; shift 2 ;;
+    --recorded) recorded=1; shift ;;
     *) usage ;;
   esac
 done
@@ -71,6 +76,9 @@ for ((i = 0; i < clicks; i++)); do
   echo "\"$text\",0,0"
 done >"$data/1tp.txt"
 "$tptool" build "$data/1tp.txt" "$data/1tp.csv" >/dev/null || die "tptool build failed"
+if [[ -n $recorded ]]; then
+  "$tptool" speak "$data/1tp.csv" "$data/1tp" || die "tptool speak failed"
+fi
 # The demo settings without sounds, the keypad in front.
 sed -E -e 's/^((4[1-9]|5[0-9]),[^,]*sound[^,]*),"[^"]*"$/\1,""/' \
   -e "s/^66,entry mode,.*/66,entry mode,0/" \

@@ -5,7 +5,7 @@
 # IPA faces (bench/anchor_text_windows), which loads fontconfig, FreeType and the fonts as
 # the program does.
 #
-#   bench/measure-startup.sh BUILD_DIR [--rounds N] [--no-wm] [--settings FILE]
+#   bench/measure-startup.sh BUILD_DIR [--rounds N] [--no-wm] [--settings FILE] [--cells N]
 #
 # On a private Xvfb with openbox (the program waits for the window manager's frame to
 # place its console; --no-wm leaves openbox out), bench/map_watch starts each program and
@@ -13,22 +13,23 @@
 # resident set (VmRSS) 3 s after the start. One warm-up start of each, then N rounds
 # (default 5) of anchor, fair anchor and program in turn; prints every round, the medians
 # and the program's medians as a multiple of each anchor's. The program starts with no settings
-# file, or with a copy of FILE.
+# file, or with a copy of FILE; --cells gives its panel N cells (kept beside the settings).
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 BUILD_DIR [--rounds N] [--no-wm] [--settings FILE]" >&2
+  echo "usage: $0 BUILD_DIR [--rounds N] [--no-wm] [--settings FILE] [--cells N]" >&2
   exit 2
 }
 [[ $# -ge 1 ]] || usage
 build=$(cd "$1" && pwd) || usage
 shift
-rounds=5 wm=--wm settings=""
+rounds=5 wm=--wm settings="" cells=""
 while [[ $# -gt 0 ]]; do
   case $1 in
     --rounds) rounds=${2:?}; shift 2 ;;
     --no-wm) wm=""; shift ;;
     --settings) settings=${2:?}; shift 2 ;;
+    --cells) cells=${2:?}; shift 2 ;;
     *) usage ;;
   esac
 done
@@ -43,6 +44,7 @@ for tool in Xvfb xprop; do command -v "$tool" >/dev/null || die "$tool is missin
 start_x $wm
 settings_file=$work/zarumina.in4
 [[ -z $settings ]] || cp "$settings" "$settings_file"
+[[ -z $cells ]] || printf '[panel]\ncells=%s\n' "$cells" >"$work/zarumina-panel.ini"
 mkdir -p "$work/demo"
 
 # start_once PROGRAM ARGS...: prints "startup_ms hwm_kb rss_kb" of one start.

@@ -15,6 +15,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab mecab-ipadic-utf8
   libtomlplusplus-dev libzip-dev libzint-dev
+  # the drive mode's positions from the GPS daemon
+  gpsd libgps-dev
   # X's own library: window moves by the window manager (also the measuring scripts'
   # window watcher in bench/)
   libxcb1-dev
@@ -32,6 +34,8 @@ if [[ "$mode" != "--run" ]]; then
     libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev zbar-tools
     # the install check: menu entry, AppStream description, manual pages
     desktop-file-utils appstream man-db
+    # the drive test that replays an NMEA log through a real gpsd (gpsfake)
+    gpsd-clients
     # panel-snapshot's GIF and video, checked against the frames; the measuring scripts'
     # clicks through X's test extension
     ffmpeg libxcb-xtest0-dev

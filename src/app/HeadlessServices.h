@@ -42,7 +42,7 @@ public:
 
 class NoSpeechSettings final : public ISpeechSettingsUi {
 public:
-    void showSpeechSettings(QWidget*, const QString&) override {}
+    void showSpeechSettings(QWidget*, const QString&, const RecordingsStatus&) override {}
 };
 
 // Dialogs are cancelled at once; tickets are drawn by the real library.

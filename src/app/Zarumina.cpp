@@ -1,8 +1,10 @@
 #include "app/Zarumina.h"
 
+#include "controls/K_Degit.h"
 #include "operations/ApplyOptions.h"
 #include "operations/Backlight.h"
 #include "operations/ConsoleCommands.h"
+#include "operations/DriveCommands.h"
 #include "operations/KeyboardDriving.h"
 #include "operations/PanelCommands.h"
 #include "operations/PanelView.h"
@@ -12,8 +14,10 @@
 #include "operations/StartUp.h"
 #include "operations/Stepping.h"
 #include "operations/StopDisplay.h"
+#include "operations/TripDrive.h"
 #include "operations/mdlK_Tape.h"
 #include "windows/Companion.h"
+#include "windows/DriveWindow.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
@@ -62,6 +66,12 @@ Zarumina::Zarumina(const Services& s, const QString& programPath, const QString&
     startUp_ = std::make_unique<StartUp>(panel, console, options, *s.clock, *applyOptions_, *tape_,
                                          *settings_, modelName());
     keyboard_ = std::make_unique<KeyboardDriving>(panel, console);
+    positions_ = s.positions;
+    drive_ = std::make_unique<TripDrive>(state_, console, *tape_, *s.clock);
+    driveWindow_ = std::make_unique<DriveWindow>(
+        &panel, std::vector<int>(std::begin(TripDrive::kSpeeds), std::end(TripDrive::kSpeeds)));
+    driveCommands_ =
+        std::make_unique<DriveCommands>(state_, options, *drive_, *driveWindow_, positions_);
     wire();
 }
 
@@ -125,11 +135,50 @@ void Zarumina::wire() {
     on(console, &frmCtl::scrollSettingsChanged,
        [&view](int speed, int startWaitMs) { view.setStopNameScroll(speed, startWaitMs); });
     on(panel, &Form1::zoomRequested, [&view](int k) { view.setZoom(k); });
+    // A new size or page time shows the current stop again, from page 1.
+    on(panel, &Form1::pageIntervalRequested, [this, console, &view](int ms) {
+        view.setPageInterval(ms);
+        if (!console->displayClearOn() && state_.FareRecordCount > 0)
+            stopDisplay_->DispData(static_cast<int16_t>(state_.CurrentStop + 1));
+    });
+    on(panel, &Form1::cellCountRequested, [this, panel, console, &view](int n) {
+        const int before = panel->cellCount();
+        view.setCellCount(n);
+        // The cells it adds show what the others show: dark while the display is cleared,
+        // the current stop's fares once a route is set.
+        if (console->displayClearOn()) {
+            for (int k = before + 1; k <= panel->cellCount(); ++k)
+                panel->fareCell(k).ResetDegit(false);
+        } else if (state_.FareRecordCount > 0) {
+            stopDisplay_->DispData(static_cast<int16_t>(state_.CurrentStop + 1));
+        }
+    });
     on(panel, &Form1::fullScreenRequested, [&view](QScreen* s) { view.showFullScreen(s); });
     on(panel, &Form1::fullScreenLeaveRequested, [&view] { view.leaveFullScreen(); });
     on(panel, &Form1::ledPresetChosen, [&view](int i) { view.applyLedPreset(i); });
     on(panel, &Form1::copyPictureRequested, [&view] { view.copyPicture(); });
     on(panel, &Form1::savePictureRequested, [&view] { view.savePicture(); });
+
+    // The drive "自動運行...": its window opens on the route as set and presses the
+    // console's buttons, so its steps run the handlers above.
+    TripDrive& drive = *drive_;
+    DriveWindow* driveWindow = driveWindow_.get();
+    DriveCommands& driveCommands = *driveCommands_;
+    on(panel, &Form1::driveRequested, [&driveCommands] { driveCommands.open(); });
+    on(console, &frmCtl::resetClicked, [&driveCommands](int) { driveCommands.routeReset(); });
+    on(driveWindow, &DriveWindow::startPauseClicked,
+       [&driveCommands] { driveCommands.startPause(); });
+    on(driveWindow, &DriveWindow::sourceChosen,
+       [&driveCommands](int source, const QString& path, double approach, double radius) {
+           driveCommands.chooseSource(source, path, approach, radius);
+       });
+    on(driveWindow, &DriveWindow::speedChosen, [&drive](int k) { drive.setSpeed(k); });
+    on(driveWindow, &DriveWindow::seekRequested, [&drive](qint64 ms) { drive.seek(ms); });
+    on(driveWindow, &DriveWindow::lateNightChosen, [&drive](bool on, int from) {
+        drive.setLateNightFrom(on ? std::optional<int>(from) : std::nullopt);
+    });
+    on(&drive, &TripDrive::timeChanged, [driveWindow](qint64 ms) { driveWindow->setTime(ms); });
+    on(&drive, &TripDrive::runningChanged, [driveWindow](bool r) { driveWindow->setRunning(r); });
 
     // The speech group: its buttons, its step requests and what the console shows of it.
     on(console, &frmCtl::tapeNextClicked, [tape] { tape->cmdTapeNext_Click(); });

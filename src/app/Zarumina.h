@@ -30,6 +30,7 @@ class IClock;
 class ICompanion;
 class IFolderOpener;
 class IMessageBox;
+class IPositionSource;
 class ISaveFileDialog;
 class ISleeper;
 class ISoundPlayer;
@@ -44,6 +45,9 @@ class RouteSetting;
 class StartUp;
 class Stepping;
 class StopDisplay;
+class TripDrive;
+class DriveCommands;
+class DriveWindow;
 class frmCtl;
 class frmOption;
 class mdlK_Tape;
@@ -58,6 +62,7 @@ struct Services {
     ICompanion* companion = nullptr;
     IFolderOpener* folders = nullptr;      // the file manager that shows a folder
     ISaveFileDialog* saveFiles = nullptr;  // where to save a picture (null: never asked)
+    IPositionSource* positions = nullptr;  // the GPS receiver (null: none offered)
 };
 
 class Zarumina {
@@ -97,6 +102,8 @@ public:
     PanelView& panelView() { return *panelView_; }
     PluginSelection& pluginSelection() { return *pluginSelection_; }
     KeyboardDriving& keyboard() { return *keyboard_; }
+    TripDrive& drive() { return *drive_; }
+    DriveWindow& driveWindow() { return *driveWindow_; }
 
     // The program file's base name: the model name of the title and the version box.
     QString modelName() const;
@@ -132,6 +139,10 @@ private:
     std::unique_ptr<PluginSelection> pluginSelection_;
     std::unique_ptr<StartUp> startUp_;
     std::unique_ptr<KeyboardDriving> keyboard_;
+    std::unique_ptr<TripDrive> drive_;
+    std::unique_ptr<DriveWindow> driveWindow_;
+    IPositionSource* positions_ = nullptr;
+    std::unique_ptr<DriveCommands> driveCommands_;
 };
 
 }  // namespace zarumina

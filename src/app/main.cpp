@@ -18,6 +18,7 @@
 #include "platform/CommandLine.h"
 #include "platform/FolderOpener.h"
 #include "platform/Fonts.h"
+#include "platform/GpsdPositions.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
 #include "platform/SaveFileDialog.h"
@@ -297,8 +298,10 @@ int main(int argc, char** argv) {
     zarumina::Companion companion;
     zarumina::DesktopFolderOpener folders;
     zarumina::QtSaveFileDialog saveFiles;
-    const zarumina::Services services{&messages,       &sleeper,   &clock,   &sound,    &speech,
-                                      &speechSettings, &companion, &folders, &saveFiles};
+    zarumina::GpsdPositions positions;
+    const zarumina::Services services{&messages,  &sleeper,        &clock,     &sound,
+                                      &speech,    &speechSettings, &companion, &folders,
+                                      &saveFiles, &positions};
 
     background.fontsRead();
     zarumina::Zarumina run(

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zarumina {
@@ -17,13 +18,16 @@ extern const Pixels builtInPanel;
 
 namespace {
 
-constexpr int kW = 582, kH = 291;
+constexpr int kW = 582, kPictureHeight = 291;
 // Grid of the fare cells: column edges and row edges, centred on the cells and labels of
 // the panel layout (cells 76 x 29 at lefts 59, 143, ...; labels 16 px above the cells).
 constexpr int kColumnEdges[] = {55, 139, 224, 308, 392, 476, 560};
 constexpr int kRowEdges[] = {104, 158, 212, 267};
 constexpr int kCellLefts[] = {59, 143, 228, 312, 396, 479};
 constexpr int kCellTops[] = {128, 182, 235};
+constexpr int kRowPitch = 54;  // the rows past the third
+
+int extraRows(int cells) { return std::max(0, (std::clamp(cells, 18, 48) + 5) / 6 - 3); }
 
 void drawArrow(QPainter& p) {
     // White-outlined arrow pointing at the stop-name window, with 次は inside.
@@ -46,16 +50,18 @@ void drawArrow(QPainter& p) {
 
 }  // namespace
 
-QImage builtInPanelPicture(int zoom, qreal devicePixelRatio) {
-    if (zoom == 1 && devicePixelRatio == 1 && pixels::builtInPanel.width == kW &&
-        pixels::builtInPanel.height == kH)
+QImage builtInPanelPicture(int zoom, qreal devicePixelRatio, int cells) {
+    if (zoom == 1 && devicePixelRatio == 1 && extraRows(cells) == 0 &&
+        pixels::builtInPanel.width == kW && pixels::builtInPanel.height == kPictureHeight)
         return carriedPicture(pixels::builtInPanel, QImage::Format_RGB32);
-    return drawnPanelPicture(zoom, devicePixelRatio);
+    return drawnPanelPicture(zoom, devicePixelRatio, cells);
 }
 
-QImage drawnPanelPicture(int zoom, qreal devicePixelRatio) {
+QImage drawnPanelPicture(int zoom, qreal devicePixelRatio, int cells) {
+    const int extra = extraRows(cells);
+    const int h = kPictureHeight + extra * kRowPitch;
     const qreal scale = zoom * devicePixelRatio;
-    QImage img(static_cast<int>(std::ceil(kW * scale)), static_cast<int>(std::ceil(kH * scale)),
+    QImage img(static_cast<int>(std::ceil(kW * scale)), static_cast<int>(std::ceil(h * scale)),
                QImage::Format_RGB32);
     img.setDevicePixelRatio(devicePixelRatio);
     QPainter p(&img);
@@ -64,10 +70,10 @@ QImage drawnPanelPicture(int zoom, qreal devicePixelRatio) {
     p.setRenderHint(QPainter::TextAntialiasing, true);
 
     // Light-grey rim around a black face.
-    p.fillRect(QRect(0, 0, kW, kH), QColor(0xC8, 0xC8, 0xC8));
+    p.fillRect(QRect(0, 0, kW, h), QColor(0xC8, 0xC8, 0xC8));
     p.setPen(QColor(0x9A, 0x9A, 0x9A));
-    p.drawRect(0, 0, kW - 1, kH - 1);
-    p.fillRect(QRect(4, 4, kW - 8, kH - 8), Qt::black);
+    p.drawRect(0, 0, kW - 1, h - 1);
+    p.fillRect(QRect(4, 4, kW - 8, h - 8), Qt::black);
 
     drawArrow(p);
 
@@ -89,11 +95,15 @@ QImage drawnPanelPicture(int zoom, qreal devicePixelRatio) {
     // their 1x pixels.
     p.setRenderHint(QPainter::Antialiasing, false);
     const QColor grid(0xE0, 0xE0, 0xE0);
-    const int gridTop = kRowEdges[0], gridBottom = kRowEdges[3];
+    const int gridTop = kRowEdges[0], gridBottom = kRowEdges[3] + extra * kRowPitch;
     const int gridLeft = kColumnEdges[0], gridRight = kColumnEdges[6];
     for (int x : kColumnEdges) p.fillRect(QRect(x, gridTop, 1, gridBottom - gridTop + 1), grid);
     for (int y : kRowEdges) p.fillRect(QRect(gridLeft, y, gridRight - gridLeft + 1, 1), grid);
-    for (int top : kCellTops) {
+    for (int r = 1; r <= extra; ++r)
+        p.fillRect(QRect(gridLeft, kRowEdges[3] + r * kRowPitch, gridRight - gridLeft + 1, 1),
+                   grid);
+    for (int row = 0; row < 3 + extra; ++row) {
+        const int top = row < 3 ? kCellTops[row] : kCellTops[2] + (row - 2) * kRowPitch;
         for (int left : kCellLefts) {
             // A 1-pixel dark outline around a dimmer inset, 80 x 33 pixels in all.
             const QRect outline(left - 2, top - 2, 76 + 4, 29 + 4);

@@ -12,9 +12,13 @@ namespace zarumina {
 // fields, drawn at that size. The defaults give the 582 x 291 picture, which the program
 // carries as its pixels (resources/built-in.png, this drawing at 1x): the start then draws
 // no text with the panel's face and decodes nothing for it.
-QImage builtInPanelPicture(int zoom = 1, qreal devicePixelRatio = 1);
+//
+// cells (18, 24, ... 48) extends the face below its third row of cells by a row of the
+// grid for every six more cells, 54 pixels each: the rim, the face and the grid reach
+// the new height, nothing is stretched.
+QImage builtInPanelPicture(int zoom = 1, qreal devicePixelRatio = 1, int cells = 18);
 
 // The drawing itself, at any zoom and ratio (what the carried picture was made from).
-QImage drawnPanelPicture(int zoom = 1, qreal devicePixelRatio = 1);
+QImage drawnPanelPicture(int zoom = 1, qreal devicePixelRatio = 1, int cells = 18);
 
 }  // namespace zarumina

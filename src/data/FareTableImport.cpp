@@ -236,6 +236,63 @@ std::optional<FareImport> importFareTable(QStringView text, FareImportError* err
     return result;
 }
 
+namespace {
+
+constexpr int kLargestPanel = 48;
+
+// Which 18-cell pages hold an issued ticket (index: page - 1).
+std::vector<bool> pagesWithTickets(const std::vector<RawFareRecord>& records) {
+    std::vector<bool> pages;
+    for (const RawFareRecord& r : records) {
+        if (r.ticketNumber < 1) continue;
+        const auto p = static_cast<size_t>((r.ticketNumber - 1) / kPanelCells);
+        if (pages.size() <= p) pages.resize(p + 1);
+        pages[p] = true;
+    }
+    return pages;
+}
+
+}  // namespace
+
+int pageAt18(const std::vector<RawFareRecord>& records, int ticket) {
+    const std::vector<bool> pages = pagesWithTickets(records);
+    int shown = 1;  // page 1 is always shown
+    for (size_t p = 1; p < pages.size() && static_cast<int>(p) * kPanelCells < ticket; ++p)
+        if (pages[p]) ++shown;
+    return ticket <= kPanelCells ? 1 : shown;
+}
+
+PanelFit panelFit(const std::vector<RawFareRecord>& records) {
+    int highest = 0;
+    for (const RawFareRecord& r : records) highest = std::max<int>(highest, r.ticketNumber);
+    PanelFit fit;
+    fit.wholeAt = 0;
+    for (int n = kPanelCells; n <= kLargestPanel; n += 6)
+        if (highest <= n) {
+            fit.wholeAt = n;
+            break;
+        }
+    const std::vector<bool> pages = pagesWithTickets(records);
+    fit.pagesAt18 = 1;
+    for (size_t p = 1; p < pages.size(); ++p)
+        if (pages[p]) ++fit.pagesAt18;
+    return fit;
+}
+
+QString panelFitLine(const std::vector<RawFareRecord>& records) {
+    const PanelFit fit = panelFit(records);
+    if (fit.wholeAt == kPanelCells) return {};
+    const QString whole =
+        fit.wholeAt > 0
+            ? QStringLiteral("a panel of %1 cells or more shows this route whole").arg(fit.wholeAt)
+            : QStringLiteral("no panel size (up to %1 cells) shows this route whole")
+                  .arg(kLargestPanel);
+    return QStringLiteral("panel: %1; the %2-cell panel shows it in %3 pages")
+        .arg(whole)
+        .arg(kPanelCells)
+        .arg(fit.pagesAt18);
+}
+
 QStringList ticketsBeyondPanel(const std::vector<RawFareRecord>& records) {
     std::map<int, QStringList> stopsByTicket;
     for (const RawFareRecord& r : records)
@@ -243,11 +300,12 @@ QStringList ticketsBeyondPanel(const std::vector<RawFareRecord>& records) {
             stopsByTicket[r.ticketNumber].append(cp932::decode(r.name));
     QStringList lines;
     for (const auto& [ticket, names] : stopsByTicket)
-        lines.append(QStringLiteral("ticket %1 (%2): the panel shows cells 1..%3 only, so the "
-                                    "fares of this ticket are not shown")
+        lines.append(QStringLiteral("ticket %1 (%2): beyond cells 1..%3, so the %3-cell panel "
+                                    "shows its fares on page %4 (with paging off, not at all)")
                          .arg(ticket)
                          .arg(names.join(QStringLiteral(", ")))
-                         .arg(kPanelCells));
+                         .arg(kPanelCells)
+                         .arg(pageAt18(records, ticket)));
     return lines;
 }
 

@@ -70,8 +70,24 @@ std::optional<FareImport> recordsFromFares(
 std::optional<FareImport> importFareTable(QStringView text, FareImportError* error,
                                           NameWidth width = NameWidth::Keep);
 
-// What zfdtool says of tickets the panel cannot show: one line per ticket number above
-// 18 with the stops that issue it; empty when every number fits.
+// What zfdtool says of tickets the 18-cell panel shows only in pages: one line per ticket
+// number above 18 with the stops that issue it and the page that shows it; empty when
+// every number fits.
 QStringList ticketsBeyondPanel(const std::vector<RawFareRecord>& records);
+
+// How the panel sizes (18, 24, ... 48 cells) show a route whose stops issue these
+// tickets: the smallest size that shows every ticket on one page (0: none does, the
+// route is shown in pages at every size), and the pages of the 18-cell panel (page p
+// showing tickets 18 (p - 1) + 1 .. 18 p, a page without an issued ticket skipped).
+struct PanelFit {
+    int wholeAt = 18;
+    int pagesAt18 = 1;
+};
+PanelFit panelFit(const std::vector<RawFareRecord>& records);
+// The 1-based page of the 18-cell panel that shows ticket t (pages without a ticket
+// skipped, as the panel skips them).
+int pageAt18(const std::vector<RawFareRecord>& records, int ticket);
+// zfdtool check's line of it: "panel: ..."; empty when 18 cells show the route whole.
+QString panelFitLine(const std::vector<RawFareRecord>& records);
 
 }  // namespace zarumina

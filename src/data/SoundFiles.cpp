@@ -55,6 +55,41 @@ QByteArray encodeWave(const std::vector<int16_t>& samples, int rate, int channel
     return b;
 }
 
+WavePcm pcmOfWave(QByteArrayView file) {
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) return {};
+    if (file.size() < 12 || file.first(4) != "RIFF" || file.sliced(8, 4) != "WAVE") return {};
+    auto le16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(file.data() + at); };
+    auto le32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(file.data() + at); };
+    WavePcm w;
+    bool haveFormat = false;
+    qsizetype at = 12;
+    while (at + 8 <= file.size()) {
+        const QByteArrayView id = file.sliced(at, 4);
+        const qint64 size = le32(at + 4);
+        const qsizetype body = at + 8;
+        if (id == "fmt ") {
+            if (size < 16 || body + 16 > file.size()) return {};
+            const int format = le16(body), channels = le16(body + 2), bits = le16(body + 14);
+            const quint32 rate = le32(body + 4);
+            if (format != 1 || bits != 16 || (channels != 1 && channels != 2) || rate < 1000 ||
+                rate > 384000)
+                return {};
+            w.rate = static_cast<int>(rate);
+            w.channels = channels;
+            haveFormat = true;
+        } else if (id == "data") {
+            if (!haveFormat) return {};
+            const qsizetype frame = 2 * w.channels;
+            const qsizetype length = std::min<qint64>(size, file.size() - body) / frame * frame;
+            if (length <= 0) return {};
+            w.samples = file.sliced(body, length);
+            return w;
+        }
+        at = body + size + (size & 1);  // chunks are padded to an even size
+    }
+    return {};
+}
+
 std::vector<int16_t> sineTone(double frequencyHz, int ms, int rate, int amplitude) {
     const int n = ms * rate / 1000;
     const int fade = std::max(1, 5 * rate / 1000);

@@ -4,6 +4,7 @@
 // files with them.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,19 @@ namespace zarumina {
 
 // A RIFF/WAVE file of 16-bit signed PCM; samples are interleaved when channels is 2.
 QByteArray encodeWave(const std::vector<int16_t>& samples, int rate, int channels = 1);
+
+// The samples of a RIFF/WAVE file of 16-bit PCM, one or two channels, as they lie in the
+// file (little-endian): what a recording holds most often, played as a stream from its
+// first samples on. Chunks before and between "fmt " and "data" are skipped; a data chunk
+// longer than the file ends with the file. Empty for any other file, for another encoding
+// and on a big-endian host (the device's loader takes those).
+struct WavePcm {
+    int rate = 0;
+    int channels = 0;
+    QByteArrayView samples;  // within the bytes given, whole frames only
+    bool ok() const { return rate > 0; }
+};
+WavePcm pcmOfWave(QByteArrayView file);
 
 // A sine tone with 5 ms fade-in and fade-out, amplitude 0..32767.
 std::vector<int16_t> sineTone(double frequencyHz, int ms, int rate, int amplitude = 12000);

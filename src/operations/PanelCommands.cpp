@@ -12,7 +12,7 @@ void PanelCommands::Degit_DblClick(int index) {
     console_.setEnabled(false);
     if (cell.ShowSetDlg() == 1) {
         const int16_t zeroMode = cell.ZeroMode(), shift = cell.Shift(), fillZero = cell.FillZero();
-        for (int k = 1; k <= 18; ++k) {
+        for (int k = 1; k <= Form1::kMaxCells; ++k) {
             K_Degit& c = panel_.fareCell(k);
             const QVariant value = c.Value();
             c.setShift(shift);

@@ -10,7 +10,7 @@ class PanelCommands {
 public:
     PanelCommands(Form1& panel, frmCtl& console) : panel_(panel), console_(console) {}
     // Settings dialog of one cell (the console disabled meanwhile); on acceptance its
-    // zero mode, shift and fill zero go to all 18 cells.
+    // zero mode, shift and fill zero go to every cell, those a larger panel adds too.
     void Degit_DblClick(int index);
 
 private:

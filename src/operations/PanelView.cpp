@@ -22,6 +22,8 @@ namespace zarumina {
 namespace {
 
 const QString kZoomKey = QStringLiteral("panel/zoom");
+const QString kCellsKey = QStringLiteral("panel/cells");
+const QString kPageKey = QStringLiteral("panel/pageMilliseconds");
 
 }  // namespace
 
@@ -33,12 +35,25 @@ QString PanelView::preferencesPath(const QString& settingsPath) {
 
 void PanelView::restore() {
     const PreferencesFile::Values prefs = PreferencesFile::read(preferencesPath_);
-    const auto kept = prefs.find(kZoomKey);
-    if (kept == prefs.end()) return;
+    auto number = [&](const QString& key, bool* ok) {
+        const auto kept = prefs.find(key);
+        *ok = false;
+        return kept == prefs.end() ? 0 : kept->second.toInt(ok);
+    };
     bool ok = false;
-    const int k = kept->second.toInt(&ok);
+    // The size first: the zoom must fit the panel at its size.
+    const int n = number(kCellsKey, &ok);
+    if (ok && Form1::isPanelSize(n)) panel_.setCellCount(n);
+    const int ms = number(kPageKey, &ok);
+    if (ok && isPageInterval(ms)) panel_.setPageInterval(ms);
+    const int k = number(kZoomKey, &ok);
     // A zoom kept on a larger screen comes back as large as this one takes.
     if (ok && k >= 1 && k <= Form1::kMaxUserZoom) panel_.setZoom(std::min(k, panel_.largestZoom()));
+}
+
+void PanelView::keep(const QString& key, int value) {
+    if (preferencesPath_.isEmpty() || access_ == SettingsAccess::ReadOnly) return;
+    PreferencesFile::write(preferencesPath_, {{key, QString::number(value)}});
 }
 
 void PanelView::setZoom(int k) {
@@ -47,8 +62,28 @@ void PanelView::setZoom(int k) {
     if (panel_.isPanelFullScreen() || k < 1 || (k > panel_.largestZoom() && k >= panel_.zoom()))
         return;
     panel_.setZoom(k);
-    if (preferencesPath_.isEmpty() || access_ == SettingsAccess::ReadOnly) return;
-    PreferencesFile::write(preferencesPath_, {{kZoomKey, QString::number(k)}});
+    keep(kZoomKey, k);
+}
+
+void PanelView::setCellCount(int n) {
+    if (!Form1::isPanelSize(n)) return;
+    panel_.setCellCount(n);
+    // A larger panel that no longer fits the screen at its zoom comes down to the largest
+    // zoom that fits (kept as the zoom the user has now).
+    if (!panel_.isPanelFullScreen() && panel_.zoom() > panel_.largestZoom())
+        setZoom(panel_.largestZoom());
+    keep(kCellsKey, n);
+}
+
+bool PanelView::isPageInterval(int ms) {
+    const auto& choices = Form1::pageIntervals();
+    return ms == 0 || std::find(choices.begin(), choices.end(), ms) != choices.end();
+}
+
+void PanelView::setPageInterval(int ms) {
+    if (!isPageInterval(ms)) return;
+    panel_.setPageInterval(ms);
+    keep(kPageKey, ms);
 }
 
 void PanelView::showFullScreen(QScreen* screen) { panel_.showFullScreenOn(screen); }

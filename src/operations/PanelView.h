@@ -41,12 +41,21 @@ public:
     // "<dir>/<name>-panel.ini" for the settings file "<dir>/<name>.<ext>"; empty for none.
     static QString preferencesPath(const QString& settingsPath);
 
-    // The zoom kept in the preferences, at start-up (1 when none is kept or it is not
-    // one of 1..4; the largest that fits the screen when the kept one does not).
+    // The zoom, the panel's size and its page time kept in the preferences, at start-up
+    // (1 when no zoom is kept or it is not one of 1..4, the largest that fits the screen
+    // when the kept one does not; 18 cells when no size is kept or it is not one of 18,
+    // 24, ... 48; 3 seconds when no page time is kept or it is not one of the menu's).
     void restore();
     // The panel at zoom k (1..4), kept for the next start; a zoom that does not fit the
     // screen's available area is refused.
     void setZoom(int k);
+    // The panel with n cells (18, 24, 30, 36, 42 or 48), kept for the next start; other
+    // sizes are ignored.
+    void setCellCount(int n);
+    // Pages of fares shown ms each (one of Form1::pageIntervals()), or 0: no paging; kept
+    // for the next start. Other times are ignored.
+    void setPageInterval(int ms);
+    static bool isPageInterval(int ms);
     // Full screen on screen (null: the panel's own) and back.
     void showFullScreen(QScreen* screen);
     void leaveFullScreen();
@@ -68,6 +77,8 @@ public:
     bool savePictureTo(const QString& path);
 
 private:
+    void keep(const QString& key, int value);
+
     const RunState& state_;
     Form1& panel_;
     Options& options_;

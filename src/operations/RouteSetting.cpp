@@ -133,10 +133,10 @@ void RouteSetting::load(const QString& path, const QString& route, int16_t start
     line.SetChimei(selecting);
     line.setTsugiwaMode(console_.SavedTsugiwaMode);
 
-    for (int k = 1; k <= 18; ++k) panel_.fareCell(k).ResetDegit(true);
+    for (int k = 1; k <= panel_.cellCount(); ++k) panel_.fareCell(k).ResetDegit(true);
     sleeper_.yieldEvents();
     sleeper_.sleepMs(3000);
-    for (int k = 1; k <= 18; ++k) panel_.fareCell(k).setValue(0);
+    for (int k = 1; k <= panel_.cellCount(); ++k) panel_.fareCell(k).setValue(0);
 
     console_.setSteppingEnabled(true);
     console_.RouteSetDate = options_.printDateMode() != 2 ? dateMmDdYyyy(clock_.now().date())

@@ -46,7 +46,7 @@ void Stepping::Check1_Click() {
     if (console_.displayClearOn()) {
         QString empty;
         panel_.stopNameLine().SetChimei(empty);
-        for (int k = 1; k <= 18; ++k) panel_.fareCell(k).ResetDegit(false);
+        for (int k = 1; k <= panel_.cellCount(); ++k) panel_.fareCell(k).ResetDegit(false);
         panel_.stopClock();
         console_.setOperatingEnabled(false);
         console_.setSpeechGroupEnabled(false);

@@ -157,8 +157,9 @@ void mdlIniIoEx::apply(const SettingsFile& s) {
     state_.CustomColors = s.CustomColors;
 
     // The fare cells: their digit settings, and only unlit segments until a route is set.
-    for (int k = 1; k <= 18; ++k) {
-        const CellSettings& c = s.Cells[static_cast<size_t>(k - 1)];
+    // The file keeps 18 cells; a larger panel's cells past 18 take cell 18's.
+    for (int k = 1; k <= Form1::kMaxCells; ++k) {
+        const CellSettings& c = s.Cells[static_cast<size_t>(std::min(k, kSettingsCellCount) - 1)];
         K_Degit& cell = panel_.fareCell(k);
         cell.setZeroMode(c.ZeroMode);
         cell.setShift(c.Shift);
@@ -167,7 +168,7 @@ void mdlIniIoEx::apply(const SettingsFile& s) {
     const auto& colors = s.Digits.Colors;
     panel_.setDigitColours(static_cast<Bgr>(colors[0]), static_cast<Bgr>(colors[1]),
                            static_cast<Bgr>(colors[2]));
-    for (int k = 1; k <= 18; ++k) panel_.fareCell(k).setValue(QStringLiteral(" "));
+    for (int k = 1; k <= Form1::kMaxCells; ++k) panel_.fareCell(k).setValue(QStringLiteral(" "));
 
     ChimeiCtl_DX& line = panel_.stopNameLine();
     line.setBackColor(static_cast<Bgr>(s.StopName.BackColor));
@@ -185,7 +186,7 @@ void mdlIniIoEx::apply(const SettingsFile& s) {
 
 SettingsFile mdlIniIoEx::collect() const {
     SettingsFile s;
-    for (int k = 1; k <= 18; ++k) {
+    for (int k = 1; k <= kSettingsCellCount; ++k) {
         const K_Degit& cell = panel_.fareCell(k);
         s.Cells[static_cast<size_t>(k - 1)] = {cell.Shift(), cell.ZeroMode(), cell.FillZero()};
     }

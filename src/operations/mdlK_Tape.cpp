@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include "data/Options.h"
 #include "platform/Files.h"
 #include "sound/SoundPlayer.h"
@@ -21,6 +23,7 @@ mdlK_Tape::mdlK_Tape(ISpeech& speech, ISoundPlayer& sound, const Options& option
 void mdlK_Tape::StartSpeechEngine() {
     speechAvailable_ = speech_.create();
     emit speechAvailable(speechAvailable_);
+    if (!speechAvailable_ && recordedThrough()) emit groupUsable(true);
 }
 
 void mdlK_Tape::noticeLostEngine() {
@@ -29,6 +32,7 @@ void mdlK_Tape::noticeLostEngine() {
     if (!speechAvailable_ || speech_.created()) return;
     speechAvailable_ = false;
     emit speechAvailable(false);
+    if (recordedThrough()) emit groupUsable(true);
 }
 
 void mdlK_Tape::ReleaseSpeechEngine() {
@@ -43,7 +47,8 @@ void mdlK_Tape::LoadBroadcastData(const QString& folder, const QString& baseName
     // Only a regular file is read; a missing one or anything else is silence.
     QFile file;
     BroadcastParse parse;
-    if (openRegularFile(file, broadcastFilePath(folder, baseName)).ok()) {
+    const QString path = broadcastFilePath(folder, baseName);
+    if (openRegularFile(file, path).ok()) {
         parse = readBroadcastData(file);
     } else {
         parse.error = QStringLiteral("missing");
@@ -54,7 +59,9 @@ void mdlK_Tape::LoadBroadcastData(const QString& folder, const QString& baseName
     }
     table_ = std::move(parse.records);
     position_ = 0;
-    if (speechAvailable_) emit groupUsable(true);
+    recordings_ = findRecordings(path, BroadcastCount());
+    unplayable_.clear();
+    if (speechAvailable_ || recordedThrough()) emit groupUsable(true);
 }
 
 const BroadcastRecord* mdlK_Tape::entry(int32_t position) const {
@@ -104,7 +111,15 @@ void mdlK_Tape::BroadcastBack() {
 
 void mdlK_Tape::SpeakBroadcast(int32_t position) {
     const BroadcastRecord* e = entry(position);
-    if (e == nullptr || !speechAvailable_) return;
+    if (e == nullptr) return;
+    const bool failedBefore = std::binary_search(unplayable_.begin(), unplayable_.end(), position);
+    const QString recording = failedBefore ? QString() : recordings_.file(position);
+    if (!recording.isEmpty()) {
+        if (speech_.playRecording(recording)) return;
+        unplayable_.insert(std::upper_bound(unplayable_.begin(), unplayable_.end(), position),
+                           position);
+    }
+    if (!speechAvailable_) return;
     speech_.stop();
     speech_.speak(e->Text);
     if (speech_.state() == -1) speech_.stop();
@@ -112,12 +127,23 @@ void mdlK_Tape::SpeakBroadcast(int32_t position) {
 }
 
 void mdlK_Tape::StopSpeech() {
-    if (speechAvailable_) speech_.stop();
+    if (speechAvailable_ || recordings_.recorded() > 0) speech_.stop();
+}
+
+RecordingsStatus mdlK_Tape::recordingsStatus() const {
+    RecordingsStatus s;
+    if (table_.empty()) return s;
+    s.folder = recordings_.folder;
+    s.lines = BroadcastCount();
+    s.recorded = recordings_.recorded();
+    s.missing = recordings_.missing();
+    s.unplayable = unplayable_;
+    return s;
 }
 
 void mdlK_Tape::ShowSpeechSettings() {
     if (!speechAvailable_) return;
-    settingsUi_.showSpeechSettings(&dialogOwner_, QStringLiteral("音声の調節"));
+    settingsUi_.showSpeechSettings(&dialogOwner_, QStringLiteral("音声の調節"), recordingsStatus());
     noticeLostEngine();
 }
 

@@ -12,8 +12,12 @@
 // of the entry there still steps the stop data. The route setting loads the table on
 // every "リセット"; the console's load starts the engine and its close releases it.
 //
-// The group reports by signal and knows no console: stepRequested asks for the stop
-// data's step, speechAvailable and groupUsable say what the console's group shows.
+// A line may have a recording in "<route>tp/" beside the file (data/BroadcastRecordings):
+// it is played on the speech's place instead of the text, after the same pre-broadcast
+// sound and before the same step; "■" stops it. A recording that cannot be played is
+// spoken instead, from then on until the next load, and the settings dialog names it
+// (no message at each press). With every line recorded the group is usable without a
+// speech engine.
 //
 // The group reports by signal and knows no console: stepRequested asks for the stop
 // data's step, speechAvailable and groupUsable say what the console's group shows.
@@ -28,6 +32,7 @@
 #include <vector>
 
 #include "data/BroadcastData.h"
+#include "data/BroadcastRecordings.h"
 
 class QWidget;
 
@@ -72,6 +77,8 @@ public:
     // Entries 1..BroadcastCount() are BroadcastTable()[0..count-1].
     const std::vector<BroadcastRecord>& BroadcastTable() const { return table_; }
     int32_t BroadcastCount() const { return static_cast<int32_t>(table_.size()); }
+    const BroadcastRecordings& Recordings() const { return recordings_; }
+    RecordingsStatus recordingsStatus() const;
 
 signals:
     // The step flag of the entry asks for "データ送り" (1) or "データ戻し" (0).
@@ -91,7 +98,11 @@ private:
     const Options& options_;
     ISpeechSettingsUi& settingsUi_;
     QWidget& dialogOwner_;
+    // Usable without an engine: every line has a recording.
+    bool recordedThrough() const { return recordings_.all(); }
     std::vector<BroadcastRecord> table_;
+    BroadcastRecordings recordings_;
+    std::vector<int> unplayable_;  // lines whose recording failed, ascending
     int32_t position_ = 0;
     bool speechAvailable_ = false;
 };

@@ -9,7 +9,7 @@
 namespace zarumina::mdlModel_000 {
 
 void ClearFareCells(Form1& panel) {
-    for (int k = 1; k <= 18; ++k) panel.fareCell(k).setValue(0);
+    for (int k = 1; k <= Form1::kMaxCells; ++k) panel.fareCell(k).setValue(0);
 }
 
 void SetDefaultOptions(Form1& panel, Options& options, ApplyOptions& apply) {
@@ -59,7 +59,7 @@ void SeirikenNumSet(Form1& panel, int16_t NumberingMode, int16_t ZeroPad) {
     f.setFamilies(fontFamilies(kPGothic));
     if (mode >= 2) first->setText(firstText);
 
-    // Which ticket number label 1 and labels 2..18 show; label 1 of modes 2..11 is a word.
+    // Which ticket number label 1 and labels 2..48 show; label 1 of modes 2..11 is a word.
     int firstNumber = -1, secondNumber = 0;
     if (mode == 0) {
         firstNumber = 1;
@@ -72,11 +72,27 @@ void SeirikenNumSet(Form1& panel, int16_t NumberingMode, int16_t ZeroPad) {
     const bool pad = ZeroPad != 0;
     if (firstNumber >= 0) first->setText(seirikenNumber(firstNumber, pad));
     if (secondNumber > 0)
-        for (int k = 2; k <= 18; ++k)
+        for (int k = 2; k <= Form1::kMaxCells; ++k)
             panel.ticketLabel(k).setText(seirikenNumber(secondNumber + k - 2, pad));
 
     f.setPixelSize(pointsToPixels(mode >= 2 && mode <= 9 ? 12 : 14));
     first->setFont(f);
+}
+
+void SeirikenNumSetFrom(Form1& panel, int16_t NumberingMode, int16_t ZeroPad, int first) {
+    if (first <= 1) {
+        SeirikenNumSet(panel, NumberingMode, ZeroPad);
+        return;
+    }
+    const int mode = NumberingMode;
+    if (mode < 0 || mode > 11) return;  // such modes write no labels
+    // The number at position pos of the mode's sequence (pos >= 2): mode 0 and the odd
+    // modes from 3 count from 2 at position 2, mode 1 and the even ones from 1.
+    const int lag = (mode == 0 || (mode >= 3 && mode % 2 == 1)) ? 0 : 1;
+    const bool pad = ZeroPad != 0;
+    for (int k = 1; k <= panel.cellCount(); ++k)
+        panel.ticketLabel(k).setText(seirikenNumber(first + k - 1 - lag, pad));
+    panel.ticketLabel(1).setFont(panel.ticketLabel(2).font());
 }
 
 }  // namespace zarumina::mdlModel_000

@@ -6,7 +6,11 @@
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "data/BroadcastRecordings.h"
+#include "data/CsvTable.h"
 #include "data/PreferencesFile.h"
+#include "data/SoundFiles.h"
+#include "platform/Files.h"
 #include "sound/SilenceTrim.h"
 #include "sound/SoundModules.h"
 
@@ -232,6 +236,33 @@ void SpeechEngine::speak(const QString& text) {
         return;
     }
     if (streaming) mixer_.endStream();
+}
+
+bool SpeechEngine::playRecording(const QString& file) {
+    lastFailed_ = false;
+    mixer_.stop(AudioMixer::kSpeechChannel);
+    if (!mixer_.open()) return true;
+    // A recording is a file the user put there: only a regular file of bounded size.
+    QFile f;
+    if (!openRegularFile(f, file).ok()) return false;
+    QString why;
+    const auto bytes = readAtMost(f, kMaxRecordingBytes, &why);
+    if (!bytes) return false;
+    // A wave of 16-bit PCM streams: the device plays its first piece while the rest is
+    // converted, so it starts as soon as speech does. Other files are decoded whole.
+    const WavePcm wave = pcmOfWave(*bytes);
+    if (wave.ok() && mixer_.beginStream(wave.rate, wave.channels)) {
+        const qsizetype piece = qsizetype(kRecordingPieceFrames) * 2 * wave.channels;
+        for (qsizetype at = 0; at < wave.samples.size(); at += piece)
+            mixer_.putStream(wave.samples.sliced(at, std::min(piece, wave.samples.size() - at)));
+        mixer_.endStream();
+        return true;
+    }
+    std::unique_ptr<MixerSound> sound = mixer_.loadWave(*bytes);
+    if (sound == nullptr) return false;
+    mixer_.setSound(AudioMixer::kSpeechChannel, std::move(sound));
+    mixer_.play(AudioMixer::kSpeechChannel);
+    return true;
 }
 
 void SpeechEngine::stop() { mixer_.stop(AudioMixer::kSpeechChannel); }

@@ -49,6 +49,15 @@ public:
     // The user's readings of the route's broadcast folder (an empty file for none); an
     // engine that reads no kana ignores them.
     virtual void setReadings(const ReadingsFile& readings) { (void)readings; }
+    // Plays a recorded announcement (a sound file the device decodes) on the speech's
+    // channel in place of speaking, cutting off what was being spoken; stop() and state()
+    // apply to it as to speech. Works without a created engine. False when the file cannot
+    // be read or decoded (the caller then speaks the text); without an audio device the
+    // recording is silence, as every sound, and counts as played.
+    virtual bool playRecording(const QString& file) {
+        (void)file;
+        return false;
+    }
 };
 
 struct SpeechSettings {
@@ -71,6 +80,9 @@ class SpeechEngine final : public ISpeech {
 public:
     // Longer texts are cut to this many characters before they are spoken.
     static constexpr int kMaxSpokenChars = 1000;
+    // A recording's wave goes to the device in pieces of this many frames (about 23 ms at
+    // 44.1 kHz): the first is heard while the others are converted.
+    static constexpr int kRecordingPieceFrames = 1024;
 
     // settingsFile: where the settings are kept (empty: not kept). formerFile: read instead
     // while settingsFile does not exist yet. readOnly: the settings are read, never written.
@@ -94,6 +106,7 @@ public:
     void stop() override;
     int32_t state() const override;
     void setReadings(const ReadingsFile& readings) override;
+    bool playRecording(const QString& file) override;
     // The readings file in use (path empty when none) and its problems.
     const ReadingsFile& readings() const { return readings_; }
 

@@ -35,8 +35,12 @@ constexpr QSize kLabelSize(52, 16);
 constexpr QPoint kHiddenCell(140, 2), kHiddenLabel(79, 3);
 constexpr QPoint kClockFields[] = {{363, 2}, {390, 2}};
 
-QPoint cellPlace(size_t k) { return {kCellLefts[(k - 1) % 6], kCellTops[(k - 1) / 6]}; }
-QPoint labelPlace(size_t k) { return {kLabelLefts[(k - 1) % 6], kLabelTops[(k - 1) / 6]}; }
+// Rows past the third follow the third at the panel's row pitch.
+int rowTop(const int (&tops)[3], size_t row) {
+    return row < 3 ? tops[row] : tops[2] + static_cast<int>(row - 2) * Form1::kRowPitch;
+}
+QPoint cellPlace(size_t k) { return {kCellLefts[(k - 1) % 6], rowTop(kCellTops, (k - 1) / 6)}; }
+QPoint labelPlace(size_t k) { return {kLabelLefts[(k - 1) % 6], rowTop(kLabelTops, (k - 1) / 6)}; }
 
 }  // namespace
 
@@ -53,7 +57,7 @@ Form1::Form1(ISleeper& sleeper, IClock& clock, IDigitSettingsDialog& dialog)
     ui.ChimeiCtl->setForeColor(0x80C0FF);
 
     const QFont labelFont = systemFont(kPGothic, 14.25, true);
-    for (size_t k = 0; k <= 18; ++k) {
+    for (size_t k = 0; k <= kMaxCells; ++k) {
         auto* cell = new K_Degit(&dialog, this);
         auto* label = new ZoomLabel(this);
         label->setAlignment(Qt::AlignCenter);
@@ -61,10 +65,11 @@ Form1::Form1(ISleeper& sleeper, IClock& clock, IDigitSettingsDialog& dialog)
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, Qt::white);
         label->setPalette(p);
-        if (k == 0) {
+        if (k == 0 || k > kBaseCells) {
             cell->hide();
             label->hide();
-        } else {
+        }
+        if (k != 0) {
             cell->setDegitSize(2);
             cell->setDegitStyle(1);
             const int index = static_cast<int>(k);
@@ -91,11 +96,13 @@ Form1::Form1(ISleeper& sleeper, IClock& clock, IDigitSettingsDialog& dialog)
 Form1::~Form1() = default;
 
 void Form1::setTicketLabelsVisible(bool visible) {
-    for (size_t i = 1; i <= 18; ++i) ui.lblSeiriNum[i]->setVisible(visible);
+    labelsShown_ = visible;
+    for (size_t i = 1; i <= static_cast<size_t>(cells_); ++i)
+        ui.lblSeiriNum[i]->setVisible(visible);
 }
 
 void Form1::setTicketLabelColour(Bgr colour) {
-    for (size_t i = 1; i <= 18; ++i) {
+    for (size_t i = 1; i <= kMaxCells; ++i) {
         QLabel* l = ui.lblSeiriNum[i];
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, toQColor(colour));
@@ -104,8 +111,52 @@ void Form1::setTicketLabelColour(Bgr colour) {
 }
 
 void Form1::setDigitColours(Bgr back, Bgr unlit, Bgr lit) {
-    for (size_t i = 1; i <= 18; ++i) ui.Degit[i]->setColors(back, unlit, lit);
+    for (size_t i = 1; i <= kMaxCells; ++i) ui.Degit[i]->setColors(back, unlit, lit);
     for (K_Degit* d : ui.TimeDegit) d->setColors(back, unlit, lit);
+}
+
+void Form1::setCellCount(int n) {
+    if (!isPanelSize(n) || n == cells_) return;
+    const K_Degit& last = *ui.Degit[kBaseCells];
+    for (size_t k = kBaseCells + 1; k <= kMaxCells; ++k) {
+        K_Degit& cell = *ui.Degit[k];
+        const bool used = k <= static_cast<size_t>(n);
+        if (used && k > static_cast<size_t>(cells_)) {
+            cell.setZeroMode(last.ZeroMode());
+            cell.setShift(last.Shift());
+            cell.setFillZero(last.FillZero());
+            cell.setValue(QStringLiteral(" "));  // unlit until the display writes it
+        }
+        cell.setVisible(used);
+        ui.lblSeiriNum[k]->setVisible(used && labelsShown_);
+    }
+    cells_ = n;
+    if (fullScreen_) {
+        showFullScreenOn(screen());
+    } else {
+        const QPoint place = pos();
+        setFixedSize(panelSize(cells_) * zoom_);
+        layOut(zoom_, {});
+        if (shaped_) shapeOutline();
+        move(place);
+    }
+    refreshMenu();
+}
+
+const std::array<int, 4>& Form1::pageIntervals() {
+    static const std::array<int, 4> intervals{2000, 3000, 5000, 10000};
+    return intervals;
+}
+
+void Form1::setPageInterval(int ms) {
+    pageIntervalMs_ = std::max(0, ms);
+    refreshMenu();
+}
+
+void Form1::setPageMark(const QString& mark) {
+    if (mark == pageMark_) return;
+    pageMark_ = mark;
+    update();
 }
 
 void Form1::stopClock() {
@@ -157,23 +208,38 @@ void Form1::paintEvent(QPaintEvent*) {
     p.fillRect(panelRect(), QColor(0xC0, 0xC0, 0xC0));
     p.setClipRect(panelRect());
     p.drawImage(origin_, pictureAtScale());
+    if (!pageMark_.isEmpty()) {
+        // Small white text in the rim's corner, below the last row of cells.
+        const QRect panel = panelRect();
+        QFont f = systemFont(kGothic, 7, true);
+        f.setPixelSize(10 * drawn_);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        const QRect corner(panel.right() - 60 * drawn_, panel.bottom() - 17 * drawn_, 54 * drawn_,
+                           12 * drawn_);
+        p.fillRect(corner, Qt::black);
+        p.drawText(corner, Qt::AlignRight | Qt::AlignVCenter, pageMark_);
+    }
 }
 
 const QImage& Form1::pictureAtScale() {
-    if (drawn_ == 1 && devicePixelRatioF() == 1) return picture_;
     // The built-in picture (in whichever backlight state it was chosen) is drawn anew at
-    // this size; a picture from a file has only its pixels, which grow by whole factors.
+    // this size and height; a picture from a file has only its pixels, which grow by
+    // whole factors.
     const bool builtIn =
         std::any_of(ui.imgRes.begin(), ui.imgRes.end(),
                     [&](const QImage& i) {
                         return !picture_.isNull() && i.cacheKey() == picture_.cacheKey();
                     }) &&
         picture_.size() == QSize(kWidth, kHeight - 1);
+    if (drawn_ == 1 && devicePixelRatioF() == 1 && (!builtIn || cells_ == kBaseCells))
+        return picture_;
+    const QSize drawnSize = builtIn ? panelSize(cells_) - QSize(0, 1) : picture_.size();
     if (scaled_.isNull() || scaledFrom_ != picture_.cacheKey() ||
         scaled_.devicePixelRatio() != devicePixelRatioF() ||
-        scaled_.deviceIndependentSize() != QSizeF(picture_.size() * drawn_)) {
+        scaled_.deviceIndependentSize() != QSizeF(drawnSize * drawn_)) {
         if (builtIn) {
-            scaled_ = builtInPanelPicture(drawn_, devicePixelRatioF());
+            scaled_ = builtInPanelPicture(drawn_, devicePixelRatioF(), cells_);
         } else if (!picture_.isNull()) {
             const qreal scale = drawn_ * devicePixelRatioF();
             scaled_ = picture_.scaled(picture_.size() * scale, Qt::IgnoreAspectRatio,
@@ -221,7 +287,7 @@ void Form1::layOut(int k, QPoint origin) {
     auto at = [&](QPoint p) { return origin + p * k; };
     ui.ChimeiCtl->setZoom(k);
     ui.ChimeiCtl->move(at(kStopNameLine.topLeft()));
-    for (size_t i = 0; i <= 18; ++i) {
+    for (size_t i = 0; i <= kMaxCells; ++i) {
         ui.Degit[i]->setZoom(k);
         ui.Degit[i]->move(at(i == 0 ? kHiddenCell : cellPlace(i)));
         auto* label = static_cast<ZoomLabel*>(ui.lblSeiriNum[i]);
@@ -240,15 +306,16 @@ void Form1::setZoom(int k) {
     if (fullScreen_) return;
     zoom_ = k;
     const QPoint place = pos();
-    setFixedSize(kWidth * k, kHeight * k);
+    setFixedSize(panelSize(cells_) * k);
     layOut(k, {});
     if (shaped_) shapeOutline();
     move(place);  // the top-left corner stays where it is
     refreshMenu();
 }
 
-int Form1::fittingZoom(QSize area) {
-    const int k = std::min(area.width() / kWidth, area.height() / kHeight);
+int Form1::fittingZoom(QSize area, int cells) {
+    const QSize size = panelSize(cells);
+    const int k = std::min(area.width() / size.width(), area.height() / size.height());
     return std::clamp(k, 1, kMaxZoom);
 }
 
@@ -259,7 +326,7 @@ int Form1::largestZoom() const {
         if (!s) return kMaxUserZoom;
         area = s->availableGeometry().size();
     }
-    return std::min(fittingZoom(area), kMaxUserZoom);
+    return std::min(fittingZoom(area, cells_), kMaxUserZoom);
 }
 
 void Form1::setZoomArea(QSize area) {
@@ -267,7 +334,7 @@ void Form1::setZoomArea(QSize area) {
     refreshMenu();
 }
 
-QRect Form1::panelRect() const { return {origin_, QSize(kWidth, kHeight) * drawn_}; }
+QRect Form1::panelRect() const { return {origin_, panelSize(cells_) * drawn_}; }
 
 void Form1::showFullScreenOn(QScreen* screen) {
     if (!screen) screen = this->screen();
@@ -275,10 +342,11 @@ void Form1::showFullScreenOn(QScreen* screen) {
     if (!fullScreen_) normalPlace_ = pos();
     fullScreen_ = true;
     const QRect area = screen->geometry();
-    const int k = fittingZoom(area.size());
+    const int k = fittingZoom(area.size(), cells_);
+    const QSize size = panelSize(cells_) * k;
     clearMask();
     setFixedSize(area.size());
-    layOut(k, {(area.width() - kWidth * k) / 2, (area.height() - kHeight * k) / 2});
+    layOut(k, {(area.width() - size.width()) / 2, (area.height() - size.height()) / 2});
     if (QWindow* w = windowHandle()) w->setScreen(screen);
     move(area.topLeft());
     if (isVisible()) showFullScreen();
@@ -289,7 +357,7 @@ void Form1::leaveFullScreen() {
     if (!fullScreen_) return;
     fullScreen_ = false;
     if (isVisible()) showNormal();
-    setFixedSize(kWidth * zoom_, kHeight * zoom_);
+    setFixedSize(panelSize(cells_) * zoom_);
     layOut(zoom_, {});
     if (shaped_) shapeOutline();
     move(normalPlace_);
@@ -376,6 +444,23 @@ void Form1::createActions() {
     menu_.addAction(a.fullScreen);
     a.screens = menu_.addMenu(QStringLiteral("全画面表示する画面"));
     menu_.addAction(a.leaveFullScreen);
+    a.sizes = menu_.addMenu(QStringLiteral("運賃表のサイズ"));
+    for (size_t i = 0; i < a.sizeTo.size(); ++i) {
+        const int n = kBaseCells + 6 * static_cast<int>(i);
+        QAction* act = a.sizes->addAction(QStringLiteral("%1 コマ").arg(n));
+        act->setCheckable(true);
+        connect(act, &QAction::triggered, this, [this, n] { emit cellCountRequested(n); });
+        a.sizeTo[i] = act;
+    }
+    a.pages = menu_.addMenu(QStringLiteral("ページ切替"));
+    for (size_t i = 0; i < a.pageTo.size(); ++i) {
+        const int ms = i < pageIntervals().size() ? pageIntervals()[i] : 0;
+        QAction* act = a.pages->addAction(ms > 0 ? QStringLiteral("%1 秒ごと").arg(ms / 1000)
+                                                 : QStringLiteral("ページ切替しない"));
+        act->setCheckable(true);
+        connect(act, &QAction::triggered, this, [this, ms] { emit pageIntervalRequested(ms); });
+        a.pageTo[i] = act;
+    }
     menu_.addSeparator();
     a.leds = menu_.addMenu(QStringLiteral("LEDの色"));
     for (size_t i = 0; i < ledPresets().size(); ++i) {
@@ -386,6 +471,9 @@ void Form1::createActions() {
     menu_.addSeparator();
     menu_.addAction(a.copyPicture);
     menu_.addAction(a.savePicture);
+    menu_.addSeparator();
+    QAction* drive = menu_.addAction(QStringLiteral("自動運行..."));
+    connect(drive, &QAction::triggered, this, [this] { emit driveRequested(); });
     refreshMenu();
 }
 
@@ -397,6 +485,12 @@ void Form1::refreshMenu() {
         QAction* act = a.zoomTo[static_cast<size_t>(k - 1)];
         act->setChecked(k == zoom_);
         act->setEnabled(!fullScreen_ && k <= largest);
+    }
+    for (size_t i = 0; i < a.sizeTo.size(); ++i)
+        a.sizeTo[i]->setChecked(kBaseCells + 6 * static_cast<int>(i) == cells_);
+    for (size_t i = 0; i < a.pageTo.size(); ++i) {
+        const int ms = i < pageIntervals().size() ? pageIntervals()[i] : 0;
+        a.pageTo[i]->setChecked(ms == pageIntervalMs_);
     }
     a.zoomIn->setEnabled(!fullScreen_ && zoom_ < largest);
     a.zoomOut->setEnabled(!fullScreen_ && zoom_ > 1);

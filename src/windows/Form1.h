@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -41,14 +42,38 @@ public:
     Form1(ISleeper& sleeper, IClock& clock, IDigitSettingsDialog& dialog);
     ~Form1() override;
 
-    // Cell k: 1..18 the fare cells, 0 the hidden cell that takes what names no cell.
+    // Cell k: 1..cellCount() the fare cells, 0 the hidden cell that takes what names no
+    // cell (and cells past cellCount(), which are hidden).
     K_Degit& fareCell(int k) const { return *ui.Degit[static_cast<size_t>(k)]; }
-    // Label k above cell k (1..18).
+    // Label k above cell k (1..cellCount()).
     QLabel& ticketLabel(int k) const { return *ui.lblSeiriNum[static_cast<size_t>(k)]; }
     void setTicketLabelsVisible(bool visible);
     void setTicketLabelColour(Bgr colour);
     ChimeiCtl_DX& stopNameLine() const { return *ui.ChimeiCtl; }
-    // Colours of the 18 fare cells and the clock fields.
+    // The panel's size: 18 cells (the specified panel) or 24, 30, 36, 42 or 48, six a row,
+    // the rows past the third added below with the same cell and label geometry. A cell
+    // that comes into use takes the digit settings and colours of cell 18; the panel's
+    // height grows by a row pitch for each added row (the zoom and the place kept).
+    int cellCount() const { return cells_; }
+    void setCellCount(int n);
+    static bool isPanelSize(int n) { return n >= 18 && n <= kMaxCells && n % 6 == 0; }
+    static constexpr int kBaseCells = 18;
+    static constexpr int kMaxCells = 48;
+    static constexpr int kRowPitch = 54;
+    // The panel's size in pixels at 1x with n cells.
+    static QSize panelSize(int n) {
+        return {kWidth, kHeight + kRowPitch * ((std::clamp(n, kBaseCells, kMaxCells) + 5) / 6 - 3)};
+    }
+    // Fares in pages: how long each page is shown (0: no paging, the panel shows its cells'
+    // worth of fares only), and the page mark drawn in the panel's bottom-right corner
+    // ("1/2"; empty: none).
+    int pageIntervalMs() const { return pageIntervalMs_; }
+    void setPageInterval(int ms);
+    static constexpr int kDefaultPageIntervalMs = 3000;
+    static const std::array<int, 4>& pageIntervals();  // the menu's choices besides "off"
+    const QString& pageMark() const { return pageMark_; }
+    void setPageMark(const QString& mark);
+    // Colours of the fare cells and the clock fields.
     void setDigitColours(Bgr back, Bgr unlit, Bgr lit);
     // The clock stops and its fields go blank; resumeClock starts it again when shown.
     void stopClock();
@@ -86,10 +111,12 @@ public:
     int zoom() const { return zoom_; }
     void setZoom(int k);
     static constexpr int kMaxUserZoom = 4;
-    // The largest whole zoom at which the panel fits into an area of that size (at least 1).
-    static int fittingZoom(QSize area);
-    // The largest zoom of 1..kMaxUserZoom at which the panel fits the available area of its
-    // screen (at least 1): the menu offers and the keys take no larger one.
+    // The largest whole zoom at which the panel of n cells fits into an area of that size
+    // (at least 1).
+    static int fittingZoom(QSize area, int cells = kBaseCells);
+    // The largest zoom of 1..kMaxUserZoom at which the panel, at its size, fits the
+    // available area of its screen (at least 1): the menu offers and the keys take no
+    // larger one.
     int largestZoom() const;
     // The area the zoom must fit instead of the screen's (an empty size: the screen's).
     void setZoomArea(QSize area);
@@ -122,8 +149,8 @@ public:
     // The panel's controls, for its own code and for tests that look at them as a user
     // does. Other layers use the accessors above.
     struct Ui {
-        std::array<K_Degit*, 19> Degit{};       // 1..18 the fare cells; 0 hidden
-        std::array<QLabel*, 19> lblSeiriNum{};  // 1..18 above the cells; 0 hidden
+        std::array<K_Degit*, kMaxCells + 1> Degit{};       // 1..48 the fare cells; 0 hidden
+        std::array<QLabel*, kMaxCells + 1> lblSeiriNum{};  // 1..48 above the cells; 0 hidden
         ChimeiCtl_DX* ChimeiCtl = nullptr;
         std::array<K_Degit*, 2> TimeDegit{};
         QTimer Timer1;
@@ -131,8 +158,12 @@ public:
     } ui;
 
 signals:
-    // A double-click on fare cell index (1..18).
+    // A double-click on fare cell index (1..cellCount()).
     void cellDoubleClicked(int index);
+    // From the menu's "運賃表のサイズ": a panel of n cells.
+    void cellCountRequested(int n);
+    // From the menu's page times: pages of ms each (0: "ページ切替しない").
+    void pageIntervalRequested(int ms);
     // From the right-click menu and its keys: a zoom of 1..kMaxUserZoom; full screen on
     // screen (null: the panel's own) and leaving it; LED colour preset i of ledPresets();
     // the panel's picture to the clipboard or to a file.
@@ -142,6 +173,8 @@ signals:
     void ledPresetChosen(int preset);
     void copyPictureRequested();
     void savePictureRequested();
+    // "自動運行...": the drive's window for the route as set.
+    void driveRequested();
     // The window manager asks to close the panel. The panel never closes on its own: the
     // request is the console's (a slot that ignores the event keeps both open).
     void closeRequested(QCloseEvent* event);
@@ -164,6 +197,10 @@ private:
 
     IClock& clock_;
     QImage picture_;
+    int cells_ = kBaseCells;
+    int pageIntervalMs_ = kDefaultPageIntervalMs;
+    QString pageMark_;
+    bool labelsShown_ = true;
     int zoom_ = 1;    // the user's zoom
     int drawn_ = 1;   // the zoom the panel is laid out at (larger when full screen)
     QSize zoomArea_;  // empty: the available area of the panel's screen
@@ -189,6 +226,10 @@ private:
         QMenu* leds = nullptr;
         QAction* copyPicture = nullptr;
         QAction* savePicture = nullptr;
+        QMenu* sizes = nullptr;
+        std::array<QAction*, 6> sizeTo{};
+        QMenu* pages = nullptr;
+        std::array<QAction*, 5> pageTo{};  // pageIntervals(), then "ページ切替しない"
     } actions_;
 };
 

@@ -16,12 +16,23 @@ QSlider* makeSlider(int min, int max, int value, QWidget* parent) {
     return s;
 }
 
+// "1, 4, 7"; a long list ends in how many more lines there are.
+QString lineList(const std::vector<int>& lines) {
+    constexpr size_t kShown = 60;
+    QStringList shown;
+    for (size_t k = 0; k < lines.size() && k < kShown; ++k) shown << QString::number(lines[k]);
+    QString text = shown.join(QStringLiteral(", "));
+    if (lines.size() > kShown) text += QStringLiteral(" ほか%1行").arg(lines.size() - kShown);
+    return text;
+}
+
 }  // namespace
 
 SpeechSettingsDialog::SpeechSettingsDialog(QWidget* owner, const QString& title,
                                            const std::vector<SpeechVoice>& voices,
                                            const SpeechSettings& current,
-                                           const ReadingsFile& readings)
+                                           const ReadingsFile& readings,
+                                           const RecordingsStatus& recordings)
     : QDialog(owner) {
     setWindowTitle(title);
     setModal(true);
@@ -60,6 +71,31 @@ SpeechSettingsDialog::SpeechSettingsDialog(QWidget* owner, const QString& title,
     if (!readings.problems.isEmpty())
         form->addRow(QStringLiteral("使えない行："), readingsProblems);
 
+    recordingsLabel = new QLabel(this);
+    recordingsLabel->setWordWrap(true);
+    recordingsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (recordings.folder.isEmpty())
+        recordingsLabel->setText(QStringLiteral("放送用データが読み込まれていません"));
+    else
+        recordingsLabel->setText(QStringLiteral("%1行中%2行（%3）")
+                                     .arg(recordings.lines)
+                                     .arg(recordings.recorded)
+                                     .arg(recordings.folder));
+    form->addRow(QStringLiteral("録音："), recordingsLabel);
+    recordingsMissing = new QLabel(lineList(recordings.missing), this);
+    recordingsMissing->setWordWrap(true);
+    recordingsMissing->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    recordingsMissing->setVisible(!recordings.missing.empty());
+    if (!recordings.missing.empty())
+        form->addRow(QStringLiteral("録音のない行："), recordingsMissing);
+    recordingsUnplayable =
+        new QLabel(lineList(recordings.unplayable) + QStringLiteral("（文を読み上げます）"), this);
+    recordingsUnplayable->setWordWrap(true);
+    recordingsUnplayable->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    recordingsUnplayable->setVisible(!recordings.unplayable.empty());
+    if (!recordings.unplayable.empty())
+        form->addRow(QStringLiteral("再生できない録音："), recordingsUnplayable);
+
     previewButton = new QPushButton(QStringLiteral("試聴"), this);
     okButton = new QPushButton(QStringLiteral("OK"), this);
     cancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
@@ -90,9 +126,10 @@ SpeechSettings SpeechSettingsDialog::values() const {
     return s;
 }
 
-void SpeechSettingsUi::showSpeechSettings(QWidget* owner, const QString& title) {
+void SpeechSettingsUi::showSpeechSettings(QWidget* owner, const QString& title,
+                                          const RecordingsStatus& recordings) {
     SpeechSettingsDialog dialog(owner, title, engine_.voices(), engine_.settings(),
-                                engine_.readings());
+                                engine_.readings(), recordings);
     QObject::connect(&dialog, &SpeechSettingsDialog::previewRequested, &dialog,
                      [this](const SpeechSettings& s) { engine_.speakSample(s); });
     if (dialog.exec() == QDialog::Accepted) engine_.setSettings(dialog.values());

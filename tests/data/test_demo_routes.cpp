@@ -1,6 +1,7 @@
 // The demo routes agree with themselves: each route's announcements name its stops in
 // the order of its fare file, and a fare they state is the one its fare table charges.
 #include "data/BroadcastData.h"
+#include "data/BroadcastRecordings.h"
 #include "data/FareCsv.h"
 #include "platform/Cp932.h"
 
@@ -73,6 +74,25 @@ TEST_P(DemoRoute, StatesTheFaresOfItsTable) {
         ++stated;
     }
     if (QString::fromUtf8(GetParam()) == u"12") EXPECT_EQ(stated, 1);  // the ferry terminal
+}
+
+// Route 12 is heard recorded on first start: the built demo holds a wave file for each of
+// its lines, beside its broadcast file; route 1 is spoken.
+TEST_P(DemoRoute, Route12HasARecordingForEveryLine) {
+    const QString csv = QStringLiteral(ZARUMINA_DEMO_BUILD_DIR "/%1tp.csv").arg(GetParam());
+    const BroadcastRecordings r = findRecordings(csv, static_cast<int>(announcements.size()));
+    if (QString::fromUtf8(GetParam()) != u"12") {
+        EXPECT_EQ(r.recorded(), 0);
+        return;
+    }
+    ASSERT_TRUE(r.all()) << r.recorded() << " of " << announcements.size();
+    for (const QString& file : r.files) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QByteArray head = f.read(12);
+        EXPECT_TRUE(head.startsWith("RIFF") && head.endsWith("WAVE")) << file.toStdString();
+        EXPECT_GT(f.size(), 44 + 22050) << "half a second at least";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, DemoRoute, ::testing::Values("1", "12"));

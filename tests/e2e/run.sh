@@ -565,6 +565,39 @@ stop_process "$other_pid"
 wait_for "the first panel shows its stop again once the second is gone (diff in $shots/zoom-alone-diff.png)" \
   10 panel_shows "$work/back1.png" zoom-alone
 
+begin 6d2 "a 36-cell panel kept at 2x starts inside the screen, drags, and draws its rows below"
+# A program of its own whose preferences keep 36 cells and 2x: 1164 x 908 fits 1280 x 1024.
+mkdir -p "$work/cells"
+printf '[panel]\ncells=36\nzoom=2\n' >"$work/cells/cells-panel.ini"
+(cd "$work/demo" && exec env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$work/bin/zarumina" \
+  --settings "$work/cells/cells.in4") >>"$work/zarumina-cells.log" 2>&1 &
+cells_pid=$!
+cells_panel() {
+  local id
+  for id in $(xdotool search --all --onlyvisible --pid "$cells_pid" --name "^${panel_title_prefix}" 2>/dev/null); do
+    echo "$id"
+    return 0
+  done
+  echo "no panel of the 36-cell program yet"
+  return 1
+}
+wait_for "the 36-cell program's panel appears" 20 cells_panel
+big=$(cells_panel)
+wait_for "the 36-cell panel comes at 2x, 1164 x 908, inside the screen" 10 client_is "$big" 0 0 1164 908
+xdotool windowactivate --sync "$big" 2>>"$work/xdotool.log" || true
+move_to 60 180
+xdotool mousedown 1
+for i in $(seq 10 10 50); do move_to $((60 + i)) $((180 + i)); done
+xdotool mouseup 1
+wait_for "the 36-cell panel moves by 50,50 with a left-button drag" 10 client_is "$big" 50 50 1164 908
+# The built-in picture reaches the panel's new height: the black face left of the added
+# rows (1x: x 10..50, y 275..435; at 2x from 50,50), not the window's grey.
+import -silent -window root "$shots/cells36.png" 2>>"$work/import.log"
+face_dark=$(python3 "$pixels" dark "$shots/cells36.png" 70 600 80 320)
+[[ $face_dark -eq 25600 ]] ||
+  fail "the 36-cell panel's face stops above its added rows ($face_dark dark pixels of 25600)"
+stop_process "$cells_pid"
+
 begin 6e "20 x (speech 送り, then 5 x →) on the demo settings: the panel shows one stop, the terminus at last"
 # A program of its own on a copy of the demo settings, whose chime before each
 # announcement plays to its end before the speech: the keys wait in the queue meanwhile

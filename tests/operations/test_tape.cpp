@@ -497,3 +497,139 @@ TEST_F(TapeReadings, GoToTheEngineWithEachRouteSetting) {
 
 }  // namespace
 }  // namespace zarumina
+
+namespace zarumina {
+namespace {
+
+// Recordings in "1tp/" beside the broadcast file: what each press plays, in which order,
+// with and without a recording and with each flag; a group without a speech engine; and a
+// recording that cannot be played.
+class TapeRecordings : public Tape {
+protected:
+    void record(const QString& name) {
+        test::writeFile(casts.filePath(u"1tp"_qs), name, QByteArray("RIFF"));
+    }
+};
+
+struct RecordingCase {
+    const char* name;
+    int16_t step;
+    int16_t soundFlag;
+    bool recorded;
+    QStringList expected;  // the log of one "送り"
+};
+
+class TapeRecordingSequence : public TapeRecordings,
+                              public ::testing::WithParamInterface<RecordingCase> {};
+
+TEST_P(TapeRecordingSequence, ChimeThenRecordingThenStep) {
+    const RecordingCase& c = GetParam();
+    start();
+    opt().controls().Option7[0]->setChecked(true);  // the chime synchronous
+    opt().controls().Option2[3]->setChecked(true);  // the chime by the line's flag
+    opt().controls().Option2[0]->setChecked(true);  // the step sound is box 7
+    writeBroadcast({{c.step, c.soundFlag}});
+    if (c.recorded) record(u"001.wav"_qs);
+    setRoute();
+    tape().cmdTapeNext_Click();
+    EXPECT_EQ(log, c.expected);
+    EXPECT_EQ(currentStop(), c.step == 1 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TapeRecordingSequence,
+    ::testing::Values(
+        RecordingCase{"Recorded", 0, 0, true, {u"record 001.wav"_qs}},
+        RecordingCase{
+            "RecordedChime1", 0, 1, true, {u"play S3 box4.wav sync"_qs, u"record 001.wav"_qs}},
+        RecordingCase{
+            "RecordedChime3", 0, 3, true, {u"play S3 box6.wav sync"_qs, u"record 001.wav"_qs}},
+        RecordingCase{"RecordedStep", 1, 0, true, {u"record 001.wav"_qs, u"play S2 box7.wav"_qs}},
+        RecordingCase{"RecordedChime2Step",
+                      1,
+                      2,
+                      true,
+                      {u"play S3 box5.wav sync"_qs, u"record 001.wav"_qs, u"play S2 box7.wav"_qs}},
+        RecordingCase{"RecordedFlag4NoChime", 0, 4, true, {u"record 001.wav"_qs}},
+        RecordingCase{
+            "SpokenChime2Step",
+            1,
+            2,
+            false,
+            {u"play S3 box5.wav sync"_qs, u"stop"_qs, u"speak 放送1"_qs, u"play S2 box7.wav"_qs}},
+        RecordingCase{"Spoken", 0, 0, false, {u"stop"_qs, u"speak 放送1"_qs}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "戻し" plays the recording after the flag's sound on "S2", as it speaks a text.
+TEST_F(TapeRecordings, BackPlaysTheRecordingAfterTheFlagSound) {
+    start();
+    opt().controls().Option2[3]->setChecked(true);
+    writeBroadcast({{0, 2}, {0, 0}});
+    record(u"1.ogg"_qs);
+    record(u"002.mp3"_qs);
+    setRoute();
+    tape().cmdTapeNext_Click();
+    tape().cmdTapeNext_Click();
+    log.clear();
+    tape().cmdTapeBack_Click();
+    EXPECT_EQ(log, (QStringList{u"play S2 box5.wav sync"_qs, u"record 1.ogg"_qs}));
+    EXPECT_EQ(speech.recordings, (QStringList{u"1.ogg"_qs, u"002.mp3"_qs, u"1.ogg"_qs}));
+    EXPECT_TRUE(speech.spoken.isEmpty());
+    ctl().ui.cmdTapeStop->click();
+    EXPECT_EQ(log.last(), u"stop"_qs);
+}
+
+// Without a speech engine the group is usable only when every line has a recording; its
+// caption still says that there is no speech.
+TEST_F(TapeRecordings, WithoutAnEngineEveryLineRecordedAnnounces) {
+    start(false);
+    writeBroadcast({{0, 0}, {1, 0}});
+    record(u"001.wav"_qs);
+    setRoute();
+    EXPECT_FALSE(ctl().ui.grpK_Tape->isEnabled()) << "line 2 has no recording";
+    record(u"002.flac"_qs);
+    setRoute();
+    EXPECT_TRUE(groupUsable());
+    EXPECT_EQ(ctl().ui.grpK_Tape->title(), u"音合使用不可"_qs);
+    tape().cmdTapeNext_Click();
+    tape().cmdTapeNext_Click();
+    EXPECT_EQ(speech.recordings, (QStringList{u"001.wav"_qs, u"002.flac"_qs}));
+    EXPECT_EQ(currentStop(), 1);
+    ctl().ui.cmdTapeStop->click();
+    EXPECT_EQ(speech.stops, 1);
+    EXPECT_TRUE(speech.spoken.isEmpty());
+}
+
+// A recording that cannot be played: the line is spoken, that press and the next ones,
+// without a message; the dialog names the line, with the count and the lines without.
+TEST_F(TapeRecordings, AnUnplayableRecordingIsSpokenAndNamedInTheDialog) {
+    start();
+    writeBroadcast({{0, 0}, {0, 0}, {0, 0}});
+    record(u"001.wav"_qs);
+    record(u"002.wav"_qs);
+    speech.unplayable = QStringList{u"001.wav"_qs};
+    setRoute();
+    tape().cmdTapeNext_Click();
+    tape().cmdTapeNext_Click();
+    tape().cmdTapeBack_Click();
+    EXPECT_EQ(speech.spoken, (QStringList{u"放送1"_qs, u"放送1"_qs}));
+    EXPECT_EQ(speech.recordings, QStringList{u"002.wav"_qs});
+    EXPECT_TRUE(messages.shown.empty());
+    ctl().ui.cmdTapeSet->click();
+    const RecordingsStatus& r = speechSettings.lastRecordings;
+    EXPECT_EQ(r.lines, 3);
+    EXPECT_EQ(r.recorded, 2);
+    EXPECT_EQ(r.missing, std::vector<int>{3});
+    EXPECT_EQ(r.unplayable, std::vector<int>{1});
+    EXPECT_EQ(r.folder, casts.filePath(u"1tp/"_qs));
+    // A new load tries the recording again.
+    speech.unplayable.clear();
+    setRoute();
+    tape().cmdTapeNext_Click();
+    EXPECT_EQ(speech.recordings.last(), u"001.wav"_qs);
+    ctl().ui.cmdTapeSet->click();
+    EXPECT_TRUE(speechSettings.lastRecordings.unplayable.empty());
+}
+
+}  // namespace
+}  // namespace zarumina

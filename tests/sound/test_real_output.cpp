@@ -2,8 +2,10 @@
 // driver, which writes what the device would have played to a file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -98,6 +100,56 @@ TEST_F(RealOutput, Speech) {
         EXPECT_EQ(engine.state(), 0);
     });
     EXPECT_GT(loud, 20000);
+}
+
+// A recording plays on the speech channel without a created engine; "■" is stop(). A
+// damaged file or a FIFO is refused (the line is then spoken) and plays nothing.
+TEST_F(RealOutput, Recording) {
+    const QString tone = writeFile(u"001.wav"_qs, encodeWave(sineTone(523, 400, 22050), 22050));
+    const qint64 loud = loudSamples([&](AudioMixer& mixer) {
+        SpeechEngine engine(mixer, dir.filePath(u"speech.ini"_qs));
+        ASSERT_TRUE(engine.playRecording(tone));
+        EXPECT_EQ(engine.state(), 1);
+        mixer.waitForEnd(AudioMixer::kSpeechChannel, 5000);
+        EXPECT_EQ(engine.state(), 0);
+    });
+    EXPECT_GT(loud, 25000);  // 400 ms of stereo at 44.1 kHz
+
+    // A wave of 8-bit samples is decoded by the device's loader, not streamed.
+    QByteArray eightBit = encodeWave(sineTone(523, 400, 22050), 22050);
+    eightBit[32] = 1;  // block align
+    eightBit[34] = 8;  // bits per sample
+    eightBit[28] = 0x22, eightBit[29] = 0x56, eightBit[30] = 0, eightBit[31] = 0;  // byte rate
+    const qsizetype frames = (eightBit.size() - 44) / 2;
+    QByteArray samples(frames, '\0');
+    for (qsizetype i = 0; i < frames; ++i)
+        samples[i] = char(
+            128 +
+            (int16_t(quint8(eightBit[44 + 2 * i]) | (quint8(eightBit[45 + 2 * i]) << 8)) >> 8));
+    eightBit = eightBit.left(44) + samples;
+    qToLittleEndian<quint32>(quint32(frames), eightBit.data() + 40);
+    qToLittleEndian<quint32>(quint32(36 + frames), eightBit.data() + 4);
+    const QString loaded = writeFile(u"006.wav"_qs, eightBit);
+    EXPECT_GT(loudSamples([&](AudioMixer& mixer) {
+                  SpeechEngine engine(mixer, dir.filePath(u"speech.ini"_qs));
+                  ASSERT_TRUE(engine.playRecording(loaded));
+                  mixer.waitForEnd(AudioMixer::kSpeechChannel, 5000);
+              }),
+              25000);
+
+    const QString damaged =
+        writeFile(u"002.wav"_qs, encodeWave(sineTone(523, 400, 22050), 22050).left(30));
+    const QString notSound = writeFile(u"003.ogg"_qs, QByteArray("OggS but nothing more"));
+    const QString fifo = dir.filePath(u"004.wav"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const qint64 none = loudSamples([&](AudioMixer& mixer) {
+        SpeechEngine engine(mixer, dir.filePath(u"speech.ini"_qs));
+        for (const QString& file : {damaged, notSound, fifo, dir.filePath(u"005.wav"_qs)}) {
+            EXPECT_FALSE(engine.playRecording(file)) << file.toStdString();
+            EXPECT_EQ(engine.state(), 0);
+        }
+    });
+    EXPECT_EQ(none, 0);
 }
 
 }  // namespace

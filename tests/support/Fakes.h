@@ -21,13 +21,16 @@ namespace zarumina::test {
 
 class FakeSpeechSettings final : public ISpeechSettingsUi {
 public:
-    void showSpeechSettings(QWidget* owner, const QString& title) override {
+    void showSpeechSettings(QWidget* owner, const QString& title,
+                            const RecordingsStatus& recordings) override {
         dialogOwner = owner;
         dialogTitle = title;
+        lastRecordings = recordings;
         ++shows;
     }
     QWidget* dialogOwner = nullptr;
     QString dialogTitle;
+    RecordingsStatus lastRecordings;
     int shows = 0;
 };
 

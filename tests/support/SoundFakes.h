@@ -60,6 +60,14 @@ public:
         if (log) *log << QStringLiteral("stop");
     }
     int32_t state() const override { return stateValue; }
+    // "record <file name>" goes to the log; a file named in unplayable fails.
+    bool playRecording(const QString& file) override {
+        const QString name = file.section(u'/', -1);
+        if (unplayable.contains(name)) return false;
+        recordings << name;
+        if (log) *log << QStringLiteral("record ") + name;
+        return true;
+    }
     void setReadings(const ReadingsFile& r) override {
         readings = r;
         ++readingsSet;
@@ -70,6 +78,8 @@ public:
     bool failsAtFirstUse = false;
     int32_t stateValue = 1;
     QStringList spoken;
+    QStringList recordings;  // file names of the recordings played
+    QStringList unplayable;  // file names whose play fails
     int creates = 0;
     int releases = 0;
     int stops = 0;

@@ -2,11 +2,16 @@
 // the lamp test's pause, steps, and prints what the panel shows.
 //
 //   panel-snapshot [--settings FILE] [--fare-dir DIR] --route R [--section S]
-//                  [--forward N] [--back N] [--late-night] [--zoom K] [--png FILE]
+//                  [--forward N] [--back N] [--late-night] [--zoom K] [--cells N]
+//                  [--page K] [--png FILE]
 //                  [--frames DIR] [--seconds S] [--fps F] [--gif FILE] [--video FILE]
 //
-// --zoom draws the panel at a whole factor 1..4. --frames writes the panel while its stop
-// name scrolls at the set speed, from the instant the name appeared, as
+// --zoom draws the panel at a whole factor 1..4. --cells gives the panel 18, 24, 30, 36,
+// 42 or 48 cells (default: the size kept beside the settings file, else 18). --page draws
+// page K (1-based) of a route whose fares come in pages (see the fare data notes); the
+// frames of --frames turn the pages at the page time kept beside the settings file (3 s
+// unless that says otherwise), from page 1 or K. --frames writes the
+// panel while its stop name scrolls at the set speed, from the instant the name appeared, as
 // DIR/frame-00000.png, ...: S seconds (default 5) at F frames a second (default 30), the
 // time driven by the frames, so every frame is exact and the run is fast (the PNGs are
 // encoded on every core). --gif and --video make an animated GIF or a video of those
@@ -16,21 +21,23 @@
 // --settings applies a settings file as the program's start-up does, before the route;
 // the file is only read. --fare-dir and --late-night, when given, then win over it.
 //
-// Output: 18 lines "k<TAB>label<TAB>shown" (shown: exactly the characters cell k lights,
-// an unlit cell as a space), then "stop<TAB>" and the current stop's name. A settings file
-// that is missing or refused, or a refused or failed route setting, prints its message to
-// standard error and exits 1. A fare file that is not a regular file (a FIFO, socket or
-// device, also through a link) is refused before the run opens it.
+// Output: a line per cell (18 unless --cells) "k<TAB>label<TAB>shown" (shown: exactly the
+// characters cell k lights, an unlit cell as a space), then "stop<TAB>" and the current stop's
+// name. A settings file that is missing or refused, or a refused or failed route setting, prints
+// its message to standard error and exits 1. A fare file that is not a regular file (a FIFO, socket
+// or device, also through a link) is refused before the run opens it.
 #include "app/HeadlessServices.h"
 #include "app/Zarumina.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "controls/PreviewPicture.h"
 #include "data/RouteRules.h"
+#include "operations/PanelView.h"
 #include "operations/PluginSelection.h"
 #include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/Stepping.h"
+#include "operations/StopDisplay.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
@@ -106,6 +113,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption zoom(QStringLiteral("zoom"),
                                   QStringLiteral("Draw the panel at a whole zoom, 1 to 4."),
                                   QStringLiteral("K"), QStringLiteral("1"));
+    const QCommandLineOption cells(
+        QStringLiteral("cells"),
+        QStringLiteral("Give the panel N cells: 18, 24, 30, 36, 42 or 48."), QStringLiteral("N"));
+    const QCommandLineOption page(QStringLiteral("page"),
+                                  QStringLiteral("Draw page K of a route shown in pages."),
+                                  QStringLiteral("K"), QStringLiteral("1"));
     const QCommandLineOption frames(
         QStringLiteral("frames"),
         QStringLiteral("Write the panel while the stop name scrolls, as PNG frames in DIR."),
@@ -122,7 +135,7 @@ int main(int argc, char** argv) {
                                    QStringLiteral("Make a video of the frames (ffmpeg)."),
                                    QStringLiteral("FILE"));
     cli.addOptions({settings, fareDir, route, section, forward, back, lateNight, png, plugin,
-                    ticketPng, zoom, frames, seconds, fps, gif, video});
+                    ticketPng, zoom, cells, page, frames, seconds, fps, gif, video});
     if (const auto status = processCommandLine(cli, QCoreApplication::arguments())) return *status;
     if (!cli.positionalArguments().isEmpty())
         return commandLineError(
@@ -143,6 +156,17 @@ int main(int argc, char** argv) {
     const int zoomFactor = cli.value(zoom).toInt(&zoomOk);
     if (!zoomOk || zoomFactor < 1 || zoomFactor > Form1::kMaxUserZoom)
         return commandLineError(QStringLiteral("--zoom takes a whole number from 1 to 4"));
+    int cellCount = 0;
+    if (cli.isSet(cells)) {
+        bool cellsOk = false;
+        cellCount = cli.value(cells).toInt(&cellsOk);
+        if (!cellsOk || !Form1::isPanelSize(cellCount))
+            return commandLineError(QStringLiteral("--cells takes 18, 24, 30, 36, 42 or 48"));
+    }
+    bool pageOk = false;
+    const int pageNumber = cli.value(page).toInt(&pageOk);
+    if (!pageOk || pageNumber < 1)
+        return commandLineError(QStringLiteral("--page takes a whole number from 1"));
     bool secondsOk = false, fpsOk = false;
     const double frameSeconds = cli.value(seconds).toDouble(&secondsOk);
     const double frameRate = cli.value(fps).toDouble(&fpsOk);
@@ -189,6 +213,10 @@ int main(int argc, char** argv) {
     run.start();
     if (headless.messages.count > 0) return 1;
     run.panel().setZoom(zoomFactor);
+    if (cellCount > 0) run.panelView().setCellCount(cellCount);
+    // Pages turn with the frames' time, never the clock's.
+    StopDisplay& stops = run.stopDisplay();
+    stops.setManualPaging(true);
     // Frames are timed from the instant the stop name appears: the scroll follows them,
     // not the clock.
     std::optional<PanelFrames> recorder;
@@ -218,10 +246,17 @@ int main(int argc, char** argv) {
     for (int i = cli.value(forward).toInt(); i > 0; --i) run.stepping().Command2_Click(1);
     for (int i = cli.value(back).toInt(); i > 0; --i) run.stepping().Command2_Click(0);
     QCoreApplication::processEvents();
+    const auto pageCount = static_cast<int>(stops.shownPages().size());
+    if (pageNumber > pageCount) {
+        std::fprintf(stderr, "panel-snapshot: the route shows %d page%s at %d cells\n", pageCount,
+                     pageCount == 1 ? "" : "s", run.panel().cellCount());
+        return 1;
+    }
+    stops.showPage(pageNumber - 1);
 
     Form1& panel = run.panel();
     auto print = [](const QString& line) { tools::out(line); };
-    for (int k = 1; k <= 18; ++k)
+    for (int k = 1; k <= panel.cellCount(); ++k)
         print(QStringLiteral("%1\t%2\t%3")
                   .arg(k)
                   .arg(panel.ticketLabel(k).text(), panel.fareCell(k).shownCells()));
@@ -263,6 +298,11 @@ int main(int argc, char** argv) {
         if (folderOut && !folderOut->add(n, picture)) return false;
         for (auto& clip : clips)
             if (!clip->add(picture)) return false;
+        // The page of the next frame: pages turn every page time from the first frame.
+        const int every = run.panel().pageIntervalMs();
+        if (pageCount > 1 && every > 0)
+            stops.showPage((pageNumber - 1 + PanelFrames::instantMs(n + 1, frameRate) / every) %
+                           pageCount);
         return true;
     });
     if (folderOut && !folderOut->finish()) return 1;

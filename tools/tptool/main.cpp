@@ -4,18 +4,25 @@
 //   tptool build IN.txt OUT.csv   UTF-8 lines to the broadcast file (Shift-JIS, CR LF)
 //   tptool dump FILE.csv          the broadcast file as UTF-8 lines on stdout
 //   tptool readings FILE.csv      what the speech makes of a readings file
+//   tptool speak FILE.csv DIR     the synthesised voice of every line as DIR/NNN.wav
 //
 // Exit status: 0 done, 1 refused input, 2 wrong command line.
 #include "data/BroadcastData.h"
 #include "data/BroadcastText.h"
 #include "data/CsvTable.h"
 #include "data/Readings.h"
+#include "data/SoundFiles.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
+#include "platform/OutputFile.h"
+#include "sound/AudioMixer.h"
+#include "sound/SpeechEngine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include "common/Subcommands.h"
@@ -23,6 +30,7 @@
 #include "common/ToolOutput.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -38,6 +46,7 @@ const char kUsage[] =
     "usage: tptool build IN.txt OUT.csv\n"
     "       tptool dump FILE.csv\n"
     "       tptool readings FILE.csv\n"
+    "       tptool speak FILE.csv DIR\n"
     "       tptool --help";
 
 QString description() {
@@ -62,6 +71,12 @@ QString description() {
                "readings reads a readings file (readings.csv of the broadcast folder: lines\n"
                "\"表記,読み\", the reading in katakana or hiragana, UTF-8 or Shift-JIS) and\n"
                "tells how many readings the speech uses and which lines it cannot use.\n"
+               "speak writes the synthesised voice of every line of a broadcast file into DIR\n"
+               "as NNN.wav (001.wav for line 1; DIR is made when missing), read with the\n"
+               "readings file beside FILE, in the speech's default voice. Put into the folder\n"
+               "beside the broadcast file (12tp/ for 12tp.csv), the files are played in place\n"
+               "of the speech; each can be edited or recorded anew. A line with nothing to\n"
+               "say gets no file.\n"
                "\n"
                "What is read, and where reading stops:\n"
                "  Every input is a regular file (also through a symbolic link).\n"
@@ -162,11 +177,56 @@ int readings(const QString& path) {
     return r.problems.isEmpty() ? 0 : 1;
 }
 
+int speak(const QString& path, const QString& dirPath) {
+    QFile file;
+    if (!openForReading(file, path)) return 1;
+    const BroadcastParse parse = readBroadcastData(file);
+    if (!parse.ok()) {
+        err(QStringLiteral("%1: %2").arg(path, parse.error));
+        return 1;
+    }
+    AudioMixer mixer;  // never opened: the voice goes to the files only
+    // The speech's default voice, rate, pitch and volume: the same files on every machine.
+    SpeechEngine engine(mixer);
+    if (!engine.create() || !engine.start()) {
+        err(QStringLiteral("no speech synthesiser with its Japanese voice is installed"));
+        return 1;
+    }
+    engine.setReadings(loadReadings(QFileInfo(path).absolutePath() + u'/'));
+    for (const QString& p : engine.readings().problems)
+        err(QStringLiteral("%1: %2").arg(engine.readings().path, p));
+    if (!QDir().mkpath(dirPath) || !QFileInfo(dirPath).isDir()) {
+        err(QStringLiteral("%1: cannot make the folder").arg(dirPath));
+        return 1;
+    }
+    const QDir dir(dirPath);
+    int status = 0;
+    for (size_t k = 0; k < parse.records.size(); ++k) {
+        const int line = static_cast<int>(k + 1);
+        const QByteArray pcm = engine.synthesise(parse.records[k].Text);
+        if (pcm.isEmpty()) {
+            err(QStringLiteral("%1:%2: nothing to say, no file written").arg(path).arg(line));
+            continue;
+        }
+        std::vector<int16_t> samples(static_cast<size_t>(pcm.size() / 2));
+        std::memcpy(samples.data(), pcm.constData(), samples.size() * 2);
+        OutputFile out(dir.filePath(QStringLiteral("%1.wav").arg(line, 3, 10, QChar(u'0'))));
+        out.refuseInput(file, path);
+        if (!out.open() || !out.writeAll(encodeWave(samples, engine.sampleRate())) ||
+            !out.commit()) {
+            err(out.describe());
+            status = 1;
+        }
+    }
+    return status;
+}
+
 int run(const QStringList& arguments) {
     const std::vector<Subcommand> commands = {
         {QStringLiteral("build"), {QStringLiteral("IN.txt"), QStringLiteral("OUT.csv")}},
         {QStringLiteral("dump"), {QStringLiteral("FILE.csv")}},
         {QStringLiteral("readings"), {QStringLiteral("FILE.csv")}},
+        {QStringLiteral("speak"), {QStringLiteral("FILE.csv"), QStringLiteral("DIR")}},
     };
     QCommandLineParser cli;
     cli.setApplicationDescription(description());
@@ -177,6 +237,7 @@ int run(const QStringList& arguments) {
     const auto& [command, args] = std::get<ChosenCommand>(chosen);
     if (command == u"build") return build(args[0], args[1]);
     if (command == u"dump") return dump(args[0]);
+    if (command == u"speak") return speak(args[0], args[1]);
     return readings(args[0]);
 }
 

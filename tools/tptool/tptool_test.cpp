@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QtEndian>
 
 namespace {
 
@@ -116,6 +117,47 @@ TEST_F(Tptool, ReadingsNamesTheLinesItCannotUse) {
     EXPECT_EQ(run({"readings", QStringLiteral(ZARUMINA_SOURCE_DIR "/demo/broadcast/readings.csv")})
                   .exitCode,
               0);
+}
+
+// The samples of a wave file as the program's recordings need it: RIFF/WAVE, PCM, mono,
+// 16 bits; -1 for anything else.
+qint64 waveSamples(const QByteArray& w) {
+    auto u16 = [&](int at) { return qFromLittleEndian<quint16>(w.constData() + at); };
+    auto u32 = [&](int at) { return qFromLittleEndian<quint32>(w.constData() + at); };
+    if (w.size() < 44 || !w.startsWith("RIFF") || w.mid(8, 8) != "WAVEfmt ") return -1;
+    if (u16(20) != 1 || u16(22) != 1 || u32(24) < 8000 || u16(34) != 16) return -1;
+    if (w.mid(36, 4) != "data" || u32(40) != quint32(w.size() - 44)) return -1;
+    if (u32(4) != quint32(w.size() - 8)) return -1;
+    return u32(40) / 2;
+}
+
+// One wave a line, named after the line, longer for a longer text; a text with nothing to
+// say gets none; the readings beside the file are applied.
+TEST_F(Tptool, SpeakWritesTheVoiceOfEachLine) {
+    const QString csv = write(
+        "12tp.csv",
+        *cp932::encode(QStringLiteral("次です,0,0\r\n"
+                                      "次は、市役所前です。,1,2\r\n"
+                                      "次は、市役所前です。お降りの方はお知らせください。,0,0\r\n"
+                                      "「」,0,0\r\n"
+                                      "甲,0,0\r\n")));
+    const ToolRun r = run({"speak", csv, path("12tp")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, csv + QStringLiteral(":4: nothing to say, no file written\n"));
+    qint64 lengths[4] = {};
+    for (int line = 1; line <= 3; ++line) {
+        lengths[line] =
+            waveSamples(read(QStringLiteral("12tp/%1.wav").arg(line, 3, 10, QChar(u'0'))));
+        EXPECT_GT(lengths[line], lengths[line - 1]) << "line " << line;
+    }
+    EXPECT_FALSE(QFile::exists(path("12tp/004.wav")));
+    const qint64 plain = waveSamples(read("12tp/005.wav"));
+    EXPECT_GT(plain, 0);
+
+    write("readings.csv", QByteArray("甲,ながいながいながいながいよみかたです\n"));
+    ASSERT_EQ(run({"speak", csv, path("again")}).exitCode, 0);
+    EXPECT_GT(waveSamples(read("again/005.wav")), 2 * plain) << "the reading is spoken";
+    EXPECT_EQ(run({"speak", path("none.csv"), path("x")}).exitCode, 1);
 }
 
 TEST_F(Tptool, CommandLine) {

@@ -8,6 +8,7 @@
 //   zfdtool from-table IN.csv OUT.zfd [--keep-width]   from a triangular fare table
 //   zfdtool from-gtfs FEED OUT.zfd --route ROUTE_ID [--trip TRIP_ID] [--broadcast OUT.csv]
 //                     [--keep-width] [--max-file-size MIB] [--max-seconds S]
+//   zfdtool check-timeline TIMELINE.csv FARES.zfd   a trip timeline's problems, by line
 //   zfdtool --help                 this, with the limits of what is read
 //
 // Exit status: 0 done, 1 refused or unusable input, 2 wrong command line.
@@ -17,6 +18,7 @@
 #include "data/FareCsvNames.h"
 #include "data/FareTableImport.h"
 #include "data/GtfsFeed.h"
+#include "data/TripTimeline.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 
@@ -56,7 +58,9 @@ QString description() {
                "dump writes a fare file's records as CSV (UTF-8), one line each; build writes\n"
                "the fare file of such a CSV (OUT only once it is complete, never over IN);\n"
                "check tells what route setting would make of a fare file, and warns of\n"
-               "ticket numbers above %6, whose fares the panel's %6 cells never show, and of\n"
+               "ticket numbers above %6, whose fares the panel's %6 cells show only in\n"
+               "pages (saying which panel size, 24 to 48 cells, shows the route whole and\n"
+               "how many pages it takes at %6), and of\n"
                "every character of a stop name that the stop-name line cannot draw (it\n"
                "draws full-width characters, two bytes a cell: a half-width one takes half\n"
                "a cell and shifts the rest, a user-defined one is in no font).\n"
@@ -85,6 +89,11 @@ QString description() {
                "names (ASCII: the space, digits, letters, signs; half-width katakana) in their\n"
                "full-width forms, which the stop-name line draws: \"テスト300\" as\n"
                "\"テスト３００\", \"中町,三丁目\" as \"中町，三丁目\". --keep-width keeps them.\n"
+               "\n"
+               "check-timeline reads a trip timeline (<route>tl.csv: stop name, arrival,\n"
+               "departure HH:MM:SS, optionally latitude and longitude, one line per stop)\n"
+               "and lists every problem with its line: times out of order, coordinates out\n"
+               "of range, a number of stops other than the records of the fare file.\n"
                "\n"
                "What is read, and where reading stops:\n"
                "  Every input is a regular file (also through a symbolic link). A FIFO, socket\n"
@@ -196,10 +205,46 @@ int check(const QString& path) {
             }
         for (const QString& w : ticketsBeyondPanel(recs) + namesBeyondLine(recs))
             out(QStringLiteral("warning: ") + w);
+        if (const QString fit = panelFitLine(recs); !fit.isEmpty()) out(fit);
     }
     if (c.problemCount == 0) out(QStringLiteral("ok"));
     if (!flushed()) return 1;
     return c.usable ? 0 : 1;
+}
+
+int checkTimeline(const QString& path, const QString& faresPath) {
+    QFile fares;
+    if (!openForReading(fares, faresPath)) return 1;
+    FareFileReader reader(fares);
+    Failure failure;
+    const auto count = reader.readCount(&failure);
+    if (!count) {
+        err(QStringLiteral("%1: not a readable fare file").arg(faresPath));
+        return 1;
+    }
+    QFile file;
+    if (!openForReading(file, path)) return 1;
+    QString why;
+    const auto bytes = readAtMost(file, kMaxTimelineFileBytes, &why);
+    if (!bytes) {
+        err(QStringLiteral("%1: %2").arg(path, why));
+        return 1;
+    }
+    const TimelineParse p = parseTripTimeline(*bytes, int{*count});
+    for (const TimelineError& e : p.errors)
+        out(e.line > 0 ? QStringLiteral("%1:%2: %3").arg(path).arg(e.line).arg(e.message)
+                       : QStringLiteral("%1: %2").arg(path, e.message));
+    if (p.ok()) {
+        int positions = 0;
+        for (const TimelineStop& s : p.stops) positions += s.hasPosition() ? 1 : 0;
+        out(QStringLiteral("stops: %1, %2 to %3, %4 with a position")
+                .arg(p.stops.size())
+                .arg(timelineTime(p.stops.front().arrival), timelineTime(p.stops.back().arrival))
+                .arg(positions));
+        out(QStringLiteral("ok"));
+    }
+    if (!flushed()) return 1;
+    return p.ok() ? 0 : 1;
 }
 
 // Writes records as OUT (only when complete) and warns of what the panel cannot show.
@@ -330,6 +375,8 @@ int run(const QStringList& arguments) {
         {QStringLiteral("check"), {QStringLiteral("FILE.zfd")}},
         {QStringLiteral("from-table"), {QStringLiteral("IN.csv"), QStringLiteral("OUT.zfd")}},
         {QStringLiteral("from-gtfs"), {QStringLiteral("FEED"), QStringLiteral("OUT.zfd")}},
+        {QStringLiteral("check-timeline"),
+         {QStringLiteral("TIMELINE.csv"), QStringLiteral("FARES.zfd")}},
     };
     QCommandLineParser cli;
     cli.setApplicationDescription(description());
@@ -371,7 +418,8 @@ int run(const QStringList& arguments) {
             if (cli.isSet(*o))
                 return commandLineError(
                     QStringLiteral("--%1 belongs to from-gtfs").arg(o->names().first()));
-    if (cli.isSet(keepWidth) && (command == u"dump" || command == u"check"))
+    if (cli.isSet(keepWidth) &&
+        (command == u"dump" || command == u"check" || command == u"check-timeline"))
         return commandLineError(
             QStringLiteral("--keep-width belongs to build, from-table and from-gtfs"));
     const NameWidth width = cli.isSet(keepWidth) ? NameWidth::Keep : NameWidth::FullWidth;
@@ -379,6 +427,7 @@ int run(const QStringList& arguments) {
     if (command == u"build") return build(args[0], args[1], width);
     if (command == u"check") return check(args[0]);
     if (command == u"from-table") return fromTable(args[0], args[1], width);
+    if (command == u"check-timeline") return checkTimeline(args[0], args[1]);
     if (!cli.isSet(route))
         return commandLineError(QStringLiteral("from-gtfs needs --route ROUTE_ID"));
     FeedLimits limits;

@@ -128,8 +128,10 @@ TEST_F(ZfdtoolImport, CheckWarnsOfTicketsAboveTheCells) {
     const ToolRun r = zfdtool({"check", path("7.zfd")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out,
-              QStringLiteral("records: 3\nwarning: ticket 19 (Ｂ, Ｃ): the panel shows cells "
-                             "1..18 only, so the fares of this ticket are not shown\nok\n"));
+              QStringLiteral("records: 3\nwarning: ticket 19 (Ｂ, Ｃ): beyond cells 1..18, so "
+                             "the 18-cell panel shows its fares on page 2 (with paging off, "
+                             "not at all)\npanel: a panel of 24 cells or more shows this route "
+                             "whole; the 18-cell panel shows it in 2 pages\nok\n"));
 }
 
 QString writeFeed(test::ToolFolder& t, bool withRules) {

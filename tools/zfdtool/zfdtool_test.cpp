@@ -177,6 +177,47 @@ INSTANTIATE_TEST_SUITE_P(
                   "fit the fare table (not read)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct TimelineCheckCase {
+    const char* name;
+    QByteArray timeline;
+    int exitCode;
+    const char* output;  // a part of stdout
+};
+
+class ZfdtoolCheckTimeline : public Zfdtool,
+                             public ::testing::WithParamInterface<TimelineCheckCase> {};
+
+TEST_P(ZfdtoolCheckTimeline, ListsTheProblemsByLine) {
+    const QString fares = write("2.zfd", sample());
+    const QString timeline = write("2tl.csv", GetParam().timeline);
+    const ToolRun r = run({"check-timeline", timeline, fares});
+    EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8(GetParam().output))) << r.out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, ZfdtoolCheckTimeline,
+    ::testing::Values(
+        TimelineCheckCase{"Good", "A,23:59:00,23:59:30,35,139\nB,24:05:00,24:05:00\n", 0,
+                          "stops: 2, 23:59:00 to 24:05:00, 1 with a position\nok\n"},
+        TimelineCheckCase{"TimesOutOfOrder", "A,08:10:00,08:11:00\nB,08:05:00,08:05:00\n", 1,
+                          "2tl.csv:2: arrival 08:05:00 is before the departure 08:11:00 of line 1"},
+        TimelineCheckCase{"CoordinatesOutOfRange",
+                          "A,08:00:00,08:00:00,95,139\nB,08:05:00,08:05:00\n", 1,
+                          "2tl.csv:1: latitude \"95\""},
+        TimelineCheckCase{"StopCount", "A,08:00:00,08:00:00\n", 1,
+                          "2tl.csv: 1 stops, but the route's fare file has 2"}),
+    rowName);
+
+TEST_F(Zfdtool, CheckTimelineOfTheDemoRoutes) {
+    for (const char* route : {"1", "12"}) {
+        const ToolRun r =
+            run({"check-timeline", QStringLiteral(ZARUMINA_DEMO_BUILD_DIR "/%1tl.csv").arg(route),
+                 QStringLiteral(ZARUMINA_DEMO_BUILD_DIR "/%1.zfd").arg(route)});
+        EXPECT_EQ(r.exitCode, 0) << route << r.out.toStdString() << r.err.toStdString();
+    }
+}
+
 TEST_F(Zfdtool, DumpStopsAfterThe301stRecord) {
     const ToolRun r = run({"dump", write("f.zfd", encodeFareFile(32767, route(302)))});
     EXPECT_EQ(r.exitCode, 1);

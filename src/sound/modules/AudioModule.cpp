@@ -24,6 +24,7 @@ public:
             Mix_CloseAudio();
         }
         if (converter_ != nullptr) SDL_FreeAudioStream(converter_);
+        if (mixInitialised_) Mix_Quit();
         if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -33,6 +34,9 @@ public:
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (!initialised_) return false;
+        // The decoders of compressed sound files (recorded announcements), as far as they
+        // are installed: SDL_mixer opens those loaded before the device opens.
+        mixInitialised_ = Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_MP3) != 0;
         // allowed_changes 0: SDL converts to the device, so our PCM format is fixed.
         if (Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, outputChannels, bufferFrames, nullptr,
                                 0) != 0)
@@ -184,6 +188,7 @@ private:
     }
 
     bool initialised_ = false;
+    bool mixInitialised_ = false;
     bool open_ = false;
     int frequency_ = 0;
     int outputChannels_ = 0;
