@@ -339,5 +339,42 @@ TEST(KeptOptions, ARunThatNeverOpensThemSavesWhatItLoaded) {
     EXPECT_EQ(savedBytes(lazy), saved);
 }
 
+// ---- The built window and the options stay one
+
+TEST(BuiltWindow, ShowsEveryChangeOfTheOptionsAndWritesEveryChangeOfItsControls) {
+    TwoWindows w;
+    frmOption& o = w.built;
+    Options& store = w.builtOptions;
+    o.Form_Load();
+    // Changes made elsewhere (the file, a preset, the plugin) show at once.
+    store.SetOptionInfo(aUsersOptions());
+    EXPECT_EQ(o.controls().Text2[1]->text(), QStringLiteral("/bus/放送"));
+    EXPECT_EQ(o.controls().Combo4[4]->currentIndex(), 149);
+    EXPECT_TRUE(o.controls().Option2[3]->isChecked());
+    store.setStopNameColour(2, 0x0080FF);
+    EXPECT_EQ(o.controls().Command9[2]->BackColor(), 0x0080FFu);
+    store.setPluginAbilities({QStringLiteral("a"), QStringLiteral("b")});
+    ASSERT_EQ(o.controls().List1->count(), 2);
+    EXPECT_EQ(o.controls().List1->item(1)->text(), QStringLiteral("b"));
+
+    // A control's change is in the options the moment it is made.
+    o.controls().Option2[0]->setChecked(true);
+    EXPECT_TRUE(store.stepSoundAlways());
+    o.controls().Combo3->setCurrentIndex(2);
+    EXPECT_EQ(store.stopNameFontMode(), 2);
+    o.controls().Command8[1]->setBackColor(0x010101);
+    EXPECT_EQ(store.digitColour(1), 0x010101u);
+    frmOption::setValue(o.controls().Check3[2], 2);
+    EXPECT_EQ(store.infoDigitBox(2), 2);
+
+    // Typing in the middle of a box leaves the cursor where the typing is.
+    QLineEdit* box = o.controls().txtSelectSound[0];
+    box->setText(QStringLiteral("abc"));
+    box->setCursorPosition(1);
+    box->insert(QStringLiteral("x"));
+    EXPECT_EQ(store.soundFile(0), QStringLiteral("axbc"));
+    EXPECT_EQ(box->cursorPosition(), 2);
+}
+
 }  // namespace
 }  // namespace zarumina
