@@ -15,8 +15,9 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab mecab-ipadic-utf8
   libtomlplusplus-dev libzip-dev libzint-dev
-  # the drive mode's positions from the GPS daemon
-  gpsd libgps-dev
+  # the drive mode's positions from the GPS daemon (the daemon itself is the user's
+  # choice: only its client library is needed to build and run)
+  libgps-dev
   # X's own library: window moves by the window manager (also the measuring scripts'
   # window watcher in bench/)
   libxcb1-dev
@@ -35,7 +36,7 @@ if [[ "$mode" != "--run" ]]; then
     # the install check: menu entry, AppStream description, manual pages
     desktop-file-utils appstream man-db
     # the drive test that replays an NMEA log through a real gpsd (gpsfake)
-    gpsd-clients
+    gpsd gpsd-clients
     # panel-snapshot's GIF and video, checked against the frames; the measuring scripts'
     # clicks through X's test extension
     ffmpeg libxcb-xtest0-dev
