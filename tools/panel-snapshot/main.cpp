@@ -44,7 +44,6 @@
 #include "platform/OutputFile.h"
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
-#include "windows/frmOption.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
