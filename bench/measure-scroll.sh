@@ -97,22 +97,6 @@ run_anchor() {
   stop_process "$pid"
 }
 
-# Console layout in twips (15 twips = 1 pixel), as frmCtl places its controls: the
-# route-entry frames, the keypad keys and the keypad frame's "リセット".
-tw() { echo $(($1 / 15)); }
-click_twips() { # X Y L T W H: the centre of a rectangle L,T W x H twips from pixel X,Y
-  xdotool mousemove $(($1 + $(tw "$3") + $(tw "$5") / 2)) $(($2 + $(tw "$4") + $(tw "$6") / 2))
-  xdotool click 1
-  sleep 0.1
-}
-key_rect() {
-  case $1 in
-    1) echo 330 1395 450 390 ;;
-    10) echo 810 1815 450 390 ;; # 系統
-    11) echo 1290 1815 450 390 ;; # 区間
-  esac
-}
-
 run_program() {
   (cd "$data" && exec env "${app_env[@]}" "$program" --settings "$data/settings.in4") \
     >>"$work/zarumina.log" 2>&1 &

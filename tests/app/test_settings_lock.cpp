@@ -126,16 +126,8 @@ TEST_F(Lock, AnotherSettingsFileHasALockOfItsOwn) {
 TEST(ReadOnlyRun, SaysSoAndSavesNothing) {
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("zarumina.in4"));
-    test::FakeMessageBox messages;
-    test::FakeSleeper sleeper;
-    test::FakeClock clock;
-    test::RecordingSoundPlayer sound;
-    test::FakeSpeech speech;
-    test::FakeSpeechSettings speechSettings;
-    test::FakeCompanion companion;
-    test::RecordingFolderOpener folders;
-    const Services s{&messages, &sleeper,        &clock,     &sound,
-                     &speech,   &speechSettings, &companion, &folders};
+    test::FakeServices fakes;
+    const Services s = fakes.services();
     Zarumina run(s, dir.filePath(QStringLiteral("zarumina")), settings, SettingsAccess::ReadOnly);
     run.endProgram = [] {};
     run.start();

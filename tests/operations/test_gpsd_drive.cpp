@@ -21,6 +21,7 @@
 #include "platform/GpsdPositions.h"
 #include "support/Fakes.h"
 #include "support/FareFixture.h"
+#include "support/RunFixture.h"
 #include "windows/frmOption.h"
 
 namespace zarumina {
@@ -77,16 +78,8 @@ TEST(GpsdDrive, AReplayedLogStepsAtEveryStopAndEndsAtTheTerminus) {
     log.close();
 
     // A run on route 1 of five stops with the timeline's positions.
-    test::FakeMessageBox messages;
-    test::FakeSleeper sleeper;
-    test::FakeClock clock;
-    test::RecordingSoundPlayer sound;
-    test::FakeSpeech speech;
-    test::FakeSpeechSettings speechSettings;
-    test::FakeCompanion companion;
-    test::RecordingFolderOpener folders;
-    const Services s{&messages, &sleeper,        &clock,     &sound,
-                     &speech,   &speechSettings, &companion, &folders};
+    test::FakeServices fakes;
+    const Services s = fakes.services();
     Zarumina run(s, dir.filePath(u"zarumina"_qs));
     run.endProgram = [] {};
     run.start();
@@ -95,7 +88,7 @@ TEST(GpsdDrive, AReplayedLogStepsAtEveryStopAndEndsAtTheTerminus) {
     for (int key : {10, 1, 11, 1}) run.routeEntry().CommandButton1_Click(key);
     run.routeSetting().Command1_Click(1);
     ASSERT_EQ(run.state().FareRecordCount, 5);
-    TripDrive drive(run.state(), run.console(), run.tape(), clock);
+    TripDrive drive(run.state(), run.console(), run.tape(), fakes.clock);
     const TimelineParse p = parseTripTimeline(
         "停1,08:00:00,08:00:00,35.0,139.00\n停2,08:01:00,08:01:00,35.0,139.01\n"
         "停3,08:02:00,08:02:00,35.0,139.02\n停4,08:03:00,08:03:00,35.0,139.03\n"

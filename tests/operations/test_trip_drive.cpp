@@ -18,6 +18,7 @@
 #include "operations/mdlK_Tape.h"
 #include "support/Fakes.h"
 #include "support/FareFixture.h"
+#include "support/RunFixture.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
 
@@ -37,13 +38,11 @@ const char kTimeline[] =
     "停4,08:07:00,08:07:00\n"
     "停5,08:09:00,08:09:00\n";
 
-class Drive : public ::testing::Test {
+class Drive : public ::testing::Test, protected test::FakeServices {
 protected:
     void start(bool announcements = true) {
         speech.canCreate = true;
-        const Services s{&messages, &sleeper,        &clock,     &sound,
-                         &speech,   &speechSettings, &companion, &folders};
-        run = std::make_unique<Zarumina>(s, fares.filePath(u"zarumina"_qs));
+        run = std::make_unique<Zarumina>(services(), fares.filePath(u"zarumina"_qs));
         run->endProgram = [] {};
         run->start();
         run->optionsWindow().controls().Text2[0]->setText(fares.path());
@@ -90,14 +89,6 @@ protected:
 
     QStringList log;
     int lastStop = 0;
-    test::FakeMessageBox messages;
-    test::FakeSleeper sleeper;
-    test::FakeClock clock;
-    test::RecordingSoundPlayer sound;
-    test::FakeSpeech speech;
-    test::FakeSpeechSettings speechSettings;
-    test::FakeCompanion companion;
-    test::RecordingFolderOpener folders;
     QTemporaryDir fares;
     std::unique_ptr<Zarumina> run;
     std::unique_ptr<TripDrive> drive;

@@ -25,6 +25,23 @@
 
 namespace zarumina::test {
 
+// The fakes of every service of a run, for a test that builds its run itself (on a
+// settings file or with an access of its own).
+struct FakeServices {
+    FakeMessageBox messages;
+    FakeSleeper sleeper;
+    FakeClock clock;
+    RecordingSoundPlayer sound;
+    FakeSpeech speech;
+    FakeSpeechSettings speechSettings;
+    FakeCompanion companion;
+    RecordingFolderOpener folders;
+    Services services() {
+        return {&messages, &sleeper,        &clock,     &sound,
+                &speech,   &speechSettings, &companion, &folders};
+    }
+};
+
 class RunFixture {
 public:
     enum class Start { Yes, No };
