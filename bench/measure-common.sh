@@ -100,3 +100,16 @@ key_rect() {
     11) echo 1290 1815 450 390 ;; # 区間
   esac
 }
+
+# The windows on the X server: a window's client origin, whether the console stands in
+# its corner (placed by the window manager), the visible window of a title.
+client_origin() {
+  xwininfo -id "$1" |
+    awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
+}
+console_at_its_place() {
+  local x y
+  read -r x y < <(client_origin "$1")
+  ((x >= 600 && y >= 300))
+}
+window_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }

@@ -77,17 +77,6 @@ measure() {
     'BEGIN {printf "%.2f %.2f\n", 100 * p / t, 100 * x / t}'
 }
 
-client_origin() {
-  xwininfo -id "$1" |
-    awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
-}
-console_at_its_place() {
-  local x y
-  read -r x y < <(client_origin "$1")
-  ((x >= 600 && y >= 300))
-}
-window_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
-
 run_anchor() {
   env "${app_env[@]}" "$anchor" --speed 200 --wait "$wait_ms" --cells 12 >/dev/null 2>&1 &
   local pid=$!

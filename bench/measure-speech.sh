@@ -87,17 +87,6 @@ sed -E -e 's/^((4[1-9]|5[0-9]),[^,]*sound[^,]*),"[^"]*"$/\1,""/' \
 
 start_x --wm
 
-client_origin() {
-  xwininfo -id "$1" |
-    awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
-}
-console_at_its_place() {
-  local x y
-  read -r x y < <(client_origin "$1")
-  ((x >= 600 && y >= 300))
-}
-window_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
-
 # listen OUTPUT X Y SX SY: C clicks at X, Y, each stopped at SX, SY; prints the times.
 listen() {
   "$listen" --file "$1" --at "$2" "$3" --stop "$4" "$5" --clicks "$clicks" |

@@ -54,19 +54,9 @@ sed -E -e 's/^((4[1-9]|5[0-9]),[^,]*sound[^,]*),"[^"]*"$/\1,""/' \
 
 start_x --wm
 
-client_origin() {
-  xwininfo -id "$1" |
-    awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
-}
 client_size() {
   xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}'
 }
-console_at_its_place() {
-  local x y
-  read -r x y < <(client_origin "$1")
-  ((x >= 600 && y >= 300))
-}
-window_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
 # The program's visible window other than the console: the panel.
 panel_of() {
   local w

@@ -42,7 +42,8 @@ struct FakeServices {
     }
 };
 
-class RunFixture {
+// The fakes are the fixture's own members (f.messages, f.sleeper, ...).
+class RunFixture : public FakeServices {
 public:
     enum class Start { Yes, No };
     // Builds a run whose fare folder is a fresh temporary folder and, unless told not to,
@@ -73,14 +74,6 @@ public:
     // What cell k (1..18) shows, exactly Keta characters.
     QString cell(int k);
 
-    FakeMessageBox messages;
-    FakeSleeper sleeper;
-    FakeClock clock;
-    RecordingSoundPlayer sound;
-    FakeSpeech speech;
-    FakeSpeechSettings speechSettings;
-    FakeCompanion companion;
-    RecordingFolderOpener folders;
     FakeSaveFileDialog saveFiles;
     bool ended = false;
 
