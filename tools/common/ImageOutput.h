@@ -11,11 +11,19 @@
 
 namespace zarumina::tools {
 
-inline bool writePng(const QString& path, const QImage& image, const QStringList& inputs = {}) {
+// The PNG bytes of image at Qt's quality (-1: the default level); empty when it cannot be
+// encoded.
+inline QByteArray encodePng(const QImage& image, int quality = -1) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
+    if (!image.save(&buffer, "PNG", quality)) return {};
+    return bytes;
+}
+
+inline bool writePng(const QString& path, const QImage& image, const QStringList& inputs = {}) {
+    const QByteArray bytes = encodePng(image);
+    if (bytes.isEmpty()) {
         err(QStringLiteral("%1: the picture cannot be encoded as PNG").arg(path));
         return false;
     }

@@ -1,5 +1,6 @@
 #include "ClipOutput.h"
 
+#include "common/ImageOutput.h"
 #include "common/ToolOutput.h"
 #include "platform/OutputFile.h"
 
@@ -40,14 +41,6 @@ QString PngFrameFolder::framePath(int n) const {
     return QDir(folder_).filePath(QStringLiteral("frame-%1.png").arg(n, 5, 10, QChar(u'0')));
 }
 
-QByteArray PngFrameFolder::encode(const QImage& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG", kFramePngQuality)) return {};
-    return bytes;
-}
-
 bool PngFrameFolder::failed() const {
     QMutexLocker lock(&const_cast<QMutex&>(mutex_));
     return !failure_.isEmpty();
@@ -61,7 +54,8 @@ bool PngFrameFolder::add(int n, const QImage& picture) {
     pool_.start([this, path, picture] {
         const QSemaphoreReleaser done(slots_);
         QString failure;
-        const QByteArray bytes = encode(picture);
+        // Lossless at a fast level, as every frame is written.
+        const QByteArray bytes = encodePng(picture, kFramePngQuality);
         if (bytes.isEmpty()) {
             failure = QStringLiteral("%1: the picture cannot be encoded as PNG").arg(path);
         } else {
@@ -84,8 +78,13 @@ bool PngFrameFolder::finish() {
 
 // ---- ffmpeg
 
-FfmpegClip::FfmpegClip(QString ffmpeg, QString out, Kind kind, double fps, QString scratch)
-    : ffmpeg_(std::move(ffmpeg)), out_(std::move(out)), kind_(kind), fps_(fps) {
+FfmpegClip::FfmpegClip(QString ffmpeg, QString out, Kind kind, double fps, QString scratch,
+                       QStringList inputs)
+    : ffmpeg_(std::move(ffmpeg)),
+      out_(std::move(out)),
+      inputs_(std::move(inputs)),
+      kind_(kind),
+      fps_(fps) {
     // The output's own suffix tells ffmpeg the format; the name is its own, never an
     // option.
     made_ = QDir(scratch).filePath(QStringLiteral("encoded-%1.").arg(kind == Kind::Gif ? 0 : 1) +
@@ -185,11 +184,12 @@ bool FfmpegClip::finish() {
         return fail();
     QFile result(made_);
     if (!result.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "panel-snapshot: ffmpeg wrote no %s\n", out_.toUtf8().constData());
+        err(out_ + QStringLiteral(": ffmpeg wrote no file"));
         failed_ = true;
         return false;
     }
     OutputFile file(out_);
+    for (const QString& in : inputs_) file.refuseInput(in);
     if (!file.open()) {
         err(file.describe());
         failed_ = true;

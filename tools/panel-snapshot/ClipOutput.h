@@ -39,9 +39,6 @@ public:
     // been written on standard error.
     bool finish();
 
-    // The PNG bytes of a frame as every frame is written: lossless, at a fast level.
-    static QByteArray encode(const QImage& picture);
-
 private:
     QString folder_;
     QThreadPool pool_;
@@ -52,11 +49,13 @@ private:
 };
 
 // Feeds frames to one ffmpeg that makes out (a GIF or a video, by out's suffix). ffmpeg
-// writes into scratch; the result then replaces out only whole, as every output does.
+// writes into scratch; the result then replaces out only whole, as every output does, and
+// never one of the files inputs names (what the run read).
 class FfmpegClip {
 public:
     enum class Kind { Gif, Video };
-    FfmpegClip(QString ffmpeg, QString out, Kind kind, double fps, QString scratch);
+    FfmpegClip(QString ffmpeg, QString out, Kind kind, double fps, QString scratch,
+               QStringList inputs = {});
     ~FfmpegClip();
     FfmpegClip(const FfmpegClip&) = delete;
     FfmpegClip& operator=(const FfmpegClip&) = delete;
@@ -82,6 +81,7 @@ private:
     bool fail();
 
     QString ffmpeg_, out_, made_;
+    QStringList inputs_;
     Kind kind_;
     double fps_;
     QProcess process_;

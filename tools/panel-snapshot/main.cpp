@@ -254,12 +254,11 @@ int main(int argc, char** argv) {
     stops.showPage(pageNumber - 1);
 
     Form1& panel = run.panel();
-    auto print = [](const QString& line) { tools::out(line); };
     for (int k = 1; k <= panel.cellCount(); ++k)
-        print(QStringLiteral("%1\t%2\t%3")
-                  .arg(k)
-                  .arg(panel.ticketLabel(k).text(), panel.fareCell(k).shownCells()));
-    print(QStringLiteral("stop\t") + panel.stopNameLine().text());
+        tools::out(QStringLiteral("%1\t%2\t%3")
+                       .arg(k)
+                       .arg(panel.ticketLabel(k).text(), panel.fareCell(k).shownCells()));
+    tools::out(QStringLiteral("stop\t") + panel.stopNameLine().text());
     if (!tools::flushed()) return 1;
 
     // No picture is written over a file the run read.
@@ -285,12 +284,13 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<tools::FfmpegClip>> clips;
     if (!ffmpeg.isEmpty()) {
         if (cli.isSet(gif))
-            clips.push_back(std::make_unique<tools::FfmpegClip>(
-                ffmpeg, cli.value(gif), tools::FfmpegClip::Kind::Gif, frameRate, encoded.path()));
+            clips.push_back(std::make_unique<tools::FfmpegClip>(ffmpeg, cli.value(gif),
+                                                                tools::FfmpegClip::Kind::Gif,
+                                                                frameRate, encoded.path(), inputs));
         if (cli.isSet(video))
             clips.push_back(std::make_unique<tools::FfmpegClip>(ffmpeg, cli.value(video),
                                                                 tools::FfmpegClip::Kind::Video,
-                                                                frameRate, encoded.path()));
+                                                                frameRate, encoded.path(), inputs));
     }
     const int count = PanelFrames::frameCount(frameSeconds, frameRate);
     const bool drawn = recorder->record(count, frameRate, [&](int n, const QImage& picture) {

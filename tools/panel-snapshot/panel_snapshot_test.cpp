@@ -1,6 +1,8 @@
 // Runs the built panel-snapshot binary on fare files that are regular files and on ones
 // that are not: those are refused at once, before the run could wait on or read them.
 #include "data/FareFile.h"
+#include "data/SettingsFile.h"
+#include "data/SettingsText.h"
 #include "platform/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +265,33 @@ TEST_F(PanelSnapshotPictures, ClipsAreThoseFfmpegMakesOfTheFrames) {
         EXPECT_FALSE(bytes.isEmpty());
         EXPECT_TRUE(bytes == expected.readAll());
     }
+}
+
+// A clip never replaces a file the run read: here the settings file, named as the GIF.
+TEST_F(PanelSnapshotPictures, WritesNoClipOverAFileTheRunRead) {
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    writeLongRoute();
+    const QString settings = dir.filePath(QStringLiteral("settings.gif"));
+    QFile text(QStringLiteral(ZARUMINA_SOURCE_DIR "/demo/settings/zarumina.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    CsvError error;
+    const std::optional<SettingsFile> demo =
+        parseSettingsText(QString::fromUtf8(text.readAll()), &error);
+    ASSERT_TRUE(demo);
+    const std::optional<QByteArray> bytes = encodeSettings(*demo);
+    ASSERT_TRUE(bytes);
+    {
+        QFile f(settings);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(*bytes) == bytes->size());
+    }
+    const ToolRun r =
+        run({"--settings", settings, "--seconds", "1", "--fps", "2", "--gif", settings});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("nothing is written"))) << r.err.toStdString();
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == *bytes);
 }
 
 // Standard error is the tool's own: Qt's notes of the platform (no runtime folder, a
