@@ -44,48 +44,6 @@ bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
-bool isValidUtf8(QByteArrayView bytes) {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        // Most of a feed is ASCII: eight bytes at a time while no high bit is set.
-        while (i + 8 <= n) {
-            quint64 w;
-            std::memcpy(&w, s + i, 8);
-            if (w & 0x8080808080808080ULL) break;
-            i += 8;
-        }
-        if (i >= n) break;
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int more = 0;
-        unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            if (c == 0xE0) lo = 0xA0;  // overlong
-            if (c == 0xED) hi = 0x9F;  // surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            if (c == 0xF0) lo = 0x90;  // overlong
-            if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
-        } else {
-            return false;
-        }
-        if (i + more >= n) return false;  // cut off at the end
-        if (s[i + 1] < lo || s[i + 1] > hi) return false;
-        for (int k = 2; k <= more; ++k)
-            if (s[i + k] < 0x80 || s[i + k] > 0xBF) return false;
-        i += more + 1;
-    }
-    return true;
-}
-
 FeedCsv::FeedCsv(QIODevice& device, const FeedCsvLimits& limits)
     : dev_(device), limits_(limits), buf_(static_cast<size_t>(kBlockBytes)) {}
 
@@ -157,7 +115,7 @@ FeedCsv::Step FeedCsv::parse(bool atEnd) {
             plainEnd +
             (b[plainEnd] == '\r' && plainEnd + 1 < end_ && b[plainEnd + 1] == '\n' ? 2 : 1);
         if (next - start_ > limits_.maxRecordBytes) return tooLongRecord();
-        if (!isValidUtf8(QByteArrayView(b + start_, plainEnd - start_))) {
+        if (!QByteArrayView(b + start_, plainEnd - start_).isValidUtf8()) {
             fail(line_, QStringLiteral("not valid UTF-8"));
             return Step::Failed;
         }
@@ -234,7 +192,7 @@ FeedCsv::Step FeedCsv::parse(bool atEnd) {
         break;
     }
     if (tooLong(p)) return Step::Failed;  // its line end included
-    if (!isValidUtf8(QByteArrayView(b + start_, p - start_))) {
+    if (!QByteArrayView(b + start_, p - start_).isValidUtf8()) {
         fail(line_, QStringLiteral("not valid UTF-8"));
         return Step::Failed;
     }

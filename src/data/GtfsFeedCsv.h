@@ -86,8 +86,4 @@ private:
     std::optional<FeedCsvError> error_;
 };
 
-// True when bytes are valid UTF-8 (no overlong forms, surrogates or code points above
-// U+10FFFF).
-bool isValidUtf8(QByteArrayView bytes);
-
 }  // namespace zarumina

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/Files.h"
+
 namespace zarumina {
 
 namespace {
@@ -148,10 +150,12 @@ TrackParse parsePositionTrack(QByteArrayView bytes) {
 }
 
 TrackParse readPositionTrack(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read: a FIFO or device named as a track would block or feed
+    // the drive without end.
+    QFile file;
+    if (const OpenResult opened = openRegularFile(file, path); !opened.ok()) {
         TrackParse out;
-        out.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        out.error = QStringLiteral("cannot read %1: %2").arg(path, opened.description);
         return out;
     }
     return parsePositionTrack(file.read(kMaxTrackFileBytes + 1));

@@ -1,7 +1,7 @@
 #pragma once
 // A recorded track of positions, to replay a trip by GPS: a GPX file (its track points,
 // <trkpt lat lon> with <time>; a point whose <fix> is "none" is a lost fix) or an NMEA
-// log (RMC sentences, status A a fix and V a lost one; GGA with quality 0 lost too).
+// log (RMC sentences, status A a fix and V a lost one; other sentences are passed over).
 // Checksums of NMEA sentences are checked when present; a sentence that fails is
 // skipped, as a receiver skips it.
 

@@ -1,26 +1,17 @@
 #include "data/TripTimeline.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include <cmath>
 #include <numbers>
 
 #include "data/CsvSplitter.h"
-#include "platform/Cp932.h"
+#include "data/CsvTable.h"
+#include "platform/Files.h"
 
 namespace zarumina {
 
 namespace {
-
-// UTF-8 when the bytes are valid UTF-8 (the byte-order mark is left for the splitter to
-// skip), else Shift-JIS.
-QString decodeTimeline(QByteArrayView bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-    return cp932::decode(bytes);
-}
 
 std::optional<double> parseDegrees(const QString& field, double limit) {
     bool ok = false;
@@ -63,7 +54,7 @@ TimelineParse parseTripTimeline(QByteArrayView bytes, std::optional<int> fareSto
             {0, QStringLiteral("the file is larger than %1 bytes").arg(kMaxTimelineFileBytes)});
         return out;
     }
-    const QString text = decodeTimeline(bytes);
+    const QString text = decodeUtf8OrCp932(bytes).text;
     CsvSplitter splitter(text);
     std::vector<TimelineStop> stops;
     int previousDeparture = -1;
@@ -119,11 +110,12 @@ TimelineParse parseTripTimeline(QByteArrayView bytes, std::optional<int> fareSto
 }
 
 TimelineParse readTripTimeline(const QString& path, std::optional<int> fareStopCount) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read: a FIFO put in its place would hold the drive's window.
+    QFile file;
+    if (const OpenResult opened = openRegularFile(file, path); !opened.ok()) {
         TimelineParse out;
         out.errors.push_back(
-            {0, QStringLiteral("cannot read %1: %2").arg(path, file.errorString())});
+            {0, QStringLiteral("cannot read %1: %2").arg(path, opened.description)});
         return out;
     }
     const QByteArray bytes = file.read(kMaxTimelineFileBytes + 1);

@@ -265,9 +265,10 @@ int OutputFile::removeStaleTemporaries(const QString& target, qint64 olderThanSe
     QDir dir = where.absoluteDir();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     int removed = 0;
-    const QString prefix = where.fileName() + QString::fromLatin1(kTemporaryInfix);
-    for (const QString& name : dir.entryList(
-             {prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+    // Every name is looked at: a name filter would read "[" or "?" in the target's own
+    // name as a pattern and miss its temporaries; isTemporaryName is the exact test.
+    for (const QString& name :
+         dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
         if (!isTemporaryName(target, name)) continue;
         const QByteArray native = QFile::encodeName(dir.filePath(name));
         struct stat st {};

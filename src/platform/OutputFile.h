@@ -61,8 +61,6 @@ public:
     // Where the bytes go: the link's target for a link, path() otherwise.
     const QString& target() const { return target_; }
     bool isStandardOutput() const { return path_ == u"-"; }
-    // A FIFO, a device or standard output: written directly.
-    bool isDirect() const { return direct_; }
     const QString& failure() const { return failure_; }
     int errnum() const { return errnum_; }
     // The failure said of the named output: "PATH: failure".

@@ -187,8 +187,6 @@ bool reachableOnAScreen(const QRect& frame, const std::vector<ScreenArea>& scree
                        [&](const ScreenArea& s) { return s.geometry.intersects(frame); });
 }
 
-bool reachableOnAScreen(const QRect& frame) { return reachableOnAScreen(frame, screenAreas()); }
-
 QRect availableAreaFor(const QRect& frame, const std::vector<ScreenArea>& screens) {
     const ScreenArea* best = nullptr;
     qint64 bestArea = 0;

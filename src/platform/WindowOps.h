@@ -48,7 +48,6 @@ std::vector<ScreenArea> screenAreas();
 // Whether any part of a window with the outer rectangle frame (pixels, desktop
 // coordinates) lies on one of the screens, so that the user can still reach it.
 bool reachableOnAScreen(const QRect& frame, const std::vector<ScreenArea>& screens);
-bool reachableOnAScreen(const QRect& frame);
 
 // The screen area a window may use: the screen's geometry less the desktop's panels and
 // docks. Of the screen that frame overlaps most, or the primary screen (the first) when it

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "support/RowNames.h"
+#include "support/SpecialFiles.h"
 
 #include "data/PositionTrack.h"
+
+#include <QTemporaryDir>
 
 namespace zarumina {
 namespace {
@@ -76,6 +79,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         TrackCase{"GpxBroken", "<gpx><trk>", {}}, TrackCase{"Neither", "hello", {}},
         TrackCase{"NmeaWithoutPositions", "$GPGSV,1,1,00*79\r\n", {}}));
+
+// A track file that is not a regular file is refused at once, never waited on or read
+// without end.
+class TrackNotRegular : public ::testing::TestWithParam<test::SpecialKind> {};
+
+TEST_P(TrackNotRegular, IsRefusedAtOnce) {
+    QTemporaryDir dir;
+    test::SpecialFiles special(dir.path());
+    const QString path = GetParam().make(special, QStringLiteral("trip.nmea"));
+    ASSERT_FALSE(path.isEmpty());
+    const TrackParse p = readPositionTrack(path);
+    EXPECT_TRUE(p.error.startsWith(QStringLiteral("cannot read "))) << p.error.toStdString();
+    EXPECT_TRUE(p.fixes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TrackNotRegular, ::testing::ValuesIn(test::specialKinds()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zarumina

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RowNames.h"
+#include "support/SpecialFiles.h"
 
 #include <QTemporaryDir>
 
@@ -160,6 +161,25 @@ INSTANTIATE_TEST_SUITE_P(
                       DistanceCase{"ParisToLondon", 48.8566, 2.3522, 51.5074, -0.1278, 343556, 300},
                       DistanceCase{"TenMetresNorth", 35.0, 139.0, 35.0000899321, 139.0, 10.0,
                                    0.01}));
+
+// A timeline that is not a regular file (a FIFO that nobody writes, a device) is refused at
+// once with what it is, never waited on or read without end.
+class TimelineNotRegular : public ::testing::TestWithParam<test::SpecialKind> {};
+
+TEST_P(TimelineNotRegular, IsRefusedAtOnce) {
+    QTemporaryDir dir;
+    test::SpecialFiles special(dir.path());
+    const QString path = GetParam().make(special, QStringLiteral("1tl.csv"));
+    ASSERT_FALSE(path.isEmpty());
+    const TimelineParse p = readTripTimeline(path, std::nullopt);
+    ASSERT_EQ(p.errors.size(), 1u);
+    EXPECT_TRUE(p.errors[0].message.startsWith(QStringLiteral("cannot read ")))
+        << p.errors[0].message.toStdString();
+    EXPECT_TRUE(p.stops.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TimelineNotRegular, ::testing::ValuesIn(test::specialKinds()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zarumina

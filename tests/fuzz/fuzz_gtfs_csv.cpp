@@ -50,7 +50,7 @@ Reading readAll(QIODevice& dev) {
             std::vector<QByteArray> fields;
             for (int c = 0; c < 8; ++c) {
                 const QByteArrayView f = csv.field(c);
-                if (!zarumina::isValidUtf8(f)) std::abort();
+                if (!f.isValidUtf8()) std::abort();
                 fields.push_back(f.toByteArray());
             }
             if (!out.records.empty() && csv.line() <= out.records.back().first) std::abort();
