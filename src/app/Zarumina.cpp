@@ -66,12 +66,11 @@ Zarumina::Zarumina(const Services& s, const QString& programPath, const QString&
     startUp_ = std::make_unique<StartUp>(panel, console, options, *s.clock, *applyOptions_, *tape_,
                                          *settings_, modelName());
     keyboard_ = std::make_unique<KeyboardDriving>(panel, console);
-    positions_ = s.positions;
     drive_ = std::make_unique<TripDrive>(state_, console, *tape_, *s.clock);
     driveWindow_ = std::make_unique<DriveWindow>(
         &panel, std::vector<int>(std::begin(TripDrive::kSpeeds), std::end(TripDrive::kSpeeds)));
     driveCommands_ =
-        std::make_unique<DriveCommands>(state_, options, *drive_, *driveWindow_, positions_);
+        std::make_unique<DriveCommands>(state_, options, *drive_, *driveWindow_, s.positions);
     wire();
 }
 

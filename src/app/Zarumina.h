@@ -141,7 +141,6 @@ private:
     std::unique_ptr<KeyboardDriving> keyboard_;
     std::unique_ptr<TripDrive> drive_;
     std::unique_ptr<DriveWindow> driveWindow_;
-    IPositionSource* positions_ = nullptr;
     std::unique_ptr<DriveCommands> driveCommands_;
 };
 

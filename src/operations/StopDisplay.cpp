@@ -57,9 +57,12 @@ void StopDisplay::showPage(int i) {
 }
 
 void StopDisplay::pageTimerTick() {
-    const std::vector<int> pages = shownPages();
-    if (pages.size() < 2 || console_.displayClearOn()) return;
+    // The tick comes ten times a second: the pages, a walk over the fare table, are worked
+    // out only when a page is due.
+    if (console_.displayClearOn()) return;
     if (pageShownAt_.msecsTo(clock_.now()) < panel_.pageIntervalMs()) return;
+    const std::vector<int> pages = shownPages();
+    if (pages.size() < 2) return;
     showPage((shown_ + 1) % static_cast<int>(pages.size()));
 }
 

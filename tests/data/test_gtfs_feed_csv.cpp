@@ -9,6 +9,8 @@
 
 #include <QBuffer>
 
+#include "support/TrickleDevice.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -30,36 +32,12 @@ std::ostream& operator<<(std::ostream& os, const Rec& r) {
     return os;
 }
 
-// A device that gives at most `step` bytes a read, as a pipe or an unpacking zip may: every
-// record then ends up split across reads somewhere.
-class Trickle final : public QIODevice {
-public:
-    Trickle(QByteArray bytes, qint64 step) : bytes_(std::move(bytes)), step_(step) {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 max) override {
-        const qint64 n = std::min({max, step_, bytes_.size() - at_});
-        std::memcpy(data, bytes_.constData() + at_, static_cast<size_t>(n));
-        at_ += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray bytes_;
-    qint64 step_;
-    qint64 at_ = 0;
-};
-
 std::vector<Rec> readAll(const QByteArray& bytes, std::optional<FeedCsvError>* error = nullptr,
                          qint64 maxRecordBytes = 1 << 16, qint64 step = 0) {
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    Trickle trickle(bytes, step);
+    test::TrickleDevice trickle(bytes, step);
     QIODevice& dev = step > 0 ? static_cast<QIODevice&>(trickle) : buffer;
     FeedCsv csv(dev, {qint64{1} << 30, maxRecordBytes, QDeadlineTimer::Forever});
     std::vector<Rec> out;

@@ -3,6 +3,8 @@
 // first byte chooses how few), so that no record depends on where a read ends.
 #include <QBuffer>
 
+#include "support/TrickleDevice.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,28 +14,6 @@
 #include "data/GtfsFeedCsv.h"
 
 namespace {
-
-class Trickle final : public QIODevice {
-public:
-    Trickle(QByteArray bytes, qint64 step) : bytes_(std::move(bytes)), step_(step) {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 max) override {
-        const qint64 n = std::min({max, step_, bytes_.size() - at_});
-        std::memcpy(data, bytes_.constData() + at_, static_cast<size_t>(n));
-        at_ += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray bytes_;
-    qint64 step_;
-    qint64 at_ = 0;
-};
 
 struct Reading {
     std::vector<std::pair<int, std::vector<QByteArray>>> records;
@@ -74,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray copy = bytes;
     QBuffer whole(&copy);
     whole.open(QIODevice::ReadOnly);
-    Trickle trickle(bytes, step);
+    zarumina::test::TrickleDevice trickle(bytes, step);
     if (!(readAll(whole) == readAll(trickle))) std::abort();
     return 0;
 }

@@ -7,8 +7,8 @@ namespace zarumina::test {
 RunFixture::RunFixture(Start start, const QString& settingsPath)
     : settingsPath_(settingsPath.isEmpty() ? dir_.filePath(QStringLiteral("zarumina.in4"))
                                            : settingsPath) {
-    const Services s{&messages,       &sleeper,   &clock,   &sound,    &speech,
-                     &speechSettings, &companion, &folders, &saveFiles};
+    Services s = services();
+    s.saveFiles = &saveFiles;
     run_ = std::make_unique<Zarumina>(s, dir_.filePath(QStringLiteral("zarumina")), settingsPath_);
     run_->endProgram = [this] { ended = true; };
     if (start == Start::No) return;

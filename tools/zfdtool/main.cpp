@@ -247,13 +247,18 @@ int checkTimeline(const QString& path, const QString& faresPath) {
     return p.ok() ? 0 : 1;
 }
 
+// Tickets the 18-cell panel shows only on a later page (or, with paging off, not at all).
+void warnOfTickets(const QString& outPath, const std::vector<RawFareRecord>& records) {
+    for (const QString& w : ticketsBeyondPanel(records))
+        err(QStringLiteral("%1: warning: %2").arg(outPath, w));
+}
+
 // Writes records as OUT (only when complete) and warns of what the panel cannot show.
 int writeRecords(const QString& outPath, const std::vector<RawFareRecord>& records,
                  const QStringList& inputs) {
     const QByteArray bytes = encodeFareFile(static_cast<int16_t>(records.size()), records);
     if (!writeOutput(outPath, bytes, inputs)) return 1;
-    for (const QString& w : ticketsBeyondPanel(records))
-        err(QStringLiteral("%1: warning: %2").arg(outPath, w));
+    warnOfTickets(outPath, records);
     return 0;
 }
 
@@ -351,8 +356,7 @@ int fromGtfs(const QString& feedPath, const QString& outPath, const QString& rou
         err((fares.failure().isEmpty() ? announcements : fares).describe());
         return 1;
     }
-    for (const QString& w : ticketsBeyondPanel(r->fares.records))
-        err(QStringLiteral("%1: warning: %2").arg(outPath, w));
+    warnOfTickets(outPath, r->fares.records);
     int highest = 0;
     for (const RouteStop& s : r->stops) highest = std::max(highest, s.ticket);
     // On standard error when an output went to standard output, which then holds the file
