@@ -328,23 +328,23 @@ FareDump dumpFareFile(QIODevice& device, const std::function<void(const QString&
                       const std::function<void(const QString&)>& warning) {
     FareDump dump;
     FareFileReader reader(device);
-    Failure failure;
-    dump.count = reader.readCount(&failure);
-    if (!dump.count) {
-        dump.failure = failure;
+    const Read<int16_t> count = reader.readCount();
+    dump.count = count.value;
+    if (!count.ok()) {
+        dump.failure = count.failure;
         return dump;
     }
     // Records after the 301st cannot be loaded: they are not read at all, so that a count
     // of 32767 with long names costs no more than a full table.
     const int n = std::min<int>(*dump.count, kTableRows);
     for (int r = 1; r <= n; ++r) {
-        auto rec = reader.readRecord(r, &failure);
-        if (!rec) {
-            dump.failure = failure;
+        const Read<RawFareRecord> rec = reader.readRecord(r);
+        if (!rec.ok()) {
+            dump.failure = rec.failure;
             return dump;
         }
-        if (!cp932::isValid(rec->name)) warning(invalidNameWarning(r, rec->name));
-        csvLine(formatFareCsvLine(*rec));
+        if (!cp932::isValid(rec.value->name)) warning(invalidNameWarning(r, rec.value->name));
+        csvLine(formatFareCsvLine(*rec.value));
         ++dump.records;
     }
     dump.pastTable = *dump.count > kTableRows;
@@ -405,8 +405,7 @@ FareFileCheck checkFareFile(QIODevice& device, const std::function<void(int16_t)
         problem(p);
     };
     FareFileReader reader(device);
-    Failure failure;
-    check.count = reader.readCount(&failure);
+    check.count = reader.readCount().value;
     if (!check.count) {
         report(
             QStringLiteral("short file: no record count (the file holds "
@@ -417,19 +416,20 @@ FareFileCheck checkFareFile(QIODevice& device, const std::function<void(int16_t)
     count(*check.count);
     bool complete = true;
     for (int r = 1; r <= std::min(n, kTableRows); ++r) {
-        auto rec = reader.readRecord(r, &failure);
-        if (!rec) {
+        const Read<RawFareRecord> read = reader.readRecord(r);
+        if (!read.ok()) {
             report(QStringLiteral("short file: record %1 of %2 is cut off (%3)")
                        .arg(r)
                        .arg(n)
-                       .arg(failure.description));
+                       .arg(read.failure.description));
             complete = false;
             break;
         }
+        const RawFareRecord& rec = *read.value;
         ++check.recordsRead;
-        if (!cp932::isValid(rec->name))
-            report(invalidNameWarning(r, rec->name));
-        else if (cp932::encode(cp932::decode(rec->name)) != rec->name)
+        if (!cp932::isValid(rec.name))
+            report(invalidNameWarning(r, rec.name));
+        else if (cp932::encode(cp932::decode(rec.name)) != rec.name)
             report(QStringLiteral("record %1: stop name uses a duplicate Shift-JIS code that "
                                   "dump and build write back as its standard code")
                        .arg(r));

@@ -195,13 +195,12 @@ int check(const QString& path) {
     // Legal data that the panel cannot show: ticket numbers above its cells.
     if (c.recordsRead > 0 && file.seek(0)) {
         FareFileReader reader(file);
-        Failure failure;
         std::vector<RawFareRecord> recs;
-        if (reader.readCount(&failure))
+        if (reader.readCount().ok())
             for (int r = 1; r <= c.recordsRead; ++r) {
-                auto rec = reader.readRecord(r, &failure);
-                if (!rec) break;
-                recs.push_back(std::move(*rec));
+                auto rec = reader.readRecord(r);
+                if (!rec.ok()) break;
+                recs.push_back(std::move(*rec.value));
             }
         for (const QString& w : ticketsBeyondPanel(recs) + namesBeyondLine(recs))
             out(QStringLiteral("warning: ") + w);
@@ -216,8 +215,7 @@ int checkTimeline(const QString& path, const QString& faresPath) {
     QFile fares;
     if (!openForReading(fares, faresPath)) return 1;
     FareFileReader reader(fares);
-    Failure failure;
-    const auto count = reader.readCount(&failure);
+    const auto count = reader.readCount().value;
     if (!count) {
         err(QStringLiteral("%1: not a readable fare file").arg(faresPath));
         return 1;
