@@ -313,15 +313,12 @@ FareCsvReader::~FareCsvReader() = default;
 std::optional<RawFareRecord> FareCsvReader::next() { return impl_->next(); }
 const std::optional<FareCsvError>& FareCsvReader::error() const { return impl_->error(); }
 
-std::optional<std::vector<RawFareRecord>> parseFareCsv(QStringView text, FareCsvError* error) {
+Read<std::vector<RawFareRecord>, FareCsvError> parseFareCsv(QStringView text) {
     std::vector<RawFareRecord> recs;
     FareCsvReader reader(text, kMaxRecords);
     while (auto rec = reader.next()) recs.push_back(std::move(*rec));
-    if (reader.error()) {
-        if (error) *error = *reader.error();
-        return std::nullopt;
-    }
-    return recs;
+    if (reader.error()) return {std::nullopt, *reader.error()};
+    return {std::move(recs)};
 }
 
 FareDump dumpFareFile(QIODevice& device, const std::function<void(const QString&)>& csvLine,
@@ -351,11 +348,9 @@ FareDump dumpFareFile(QIODevice& device, const std::function<void(const QString&
     return dump;
 }
 
-std::optional<int16_t> buildFareFile(QIODevice& csv, QIODevice& out, FareCsvError* error,
-                                     NameWidth width) {
-    auto writeFailed = [&]() -> std::optional<int16_t> {
-        if (error) *error = {0, out.errorString(), true};
-        return std::nullopt;
+Read<int16_t, FareCsvError> buildFareFile(QIODevice& csv, QIODevice& out, NameWidth width) {
+    auto writeFailed = [&]() -> Read<int16_t, FareCsvError> {
+        return {std::nullopt, {0, out.errorString(), true}};
     };
     auto write = [&](const QByteArray& bytes) { return out.write(bytes) == bytes.size(); };
     // The count is known only at the end: a placeholder now, the count over it last.
@@ -366,23 +361,20 @@ std::optional<int16_t> buildFareFile(QIODevice& csv, QIODevice& out, FareCsvErro
         if (!write(encodeFareFile(0, {*rec}).sliced(2))) return writeFailed();
         ++n;
     }
-    if (reader.error()) {
-        if (error) *error = *reader.error();
-        return std::nullopt;
-    }
+    if (reader.error()) return {std::nullopt, *reader.error()};
     if (!out.seek(0) || !write(encodeFareFile(n, {}))) return writeFailed();
-    return n;
+    return {n};
 }
 
-std::optional<QByteArray> buildFareFile(QByteArrayView csvUtf8, FareCsvError* error) {
+Read<QByteArray, FareCsvError> buildFareFile(QByteArrayView csvUtf8) {
     QByteArray in = QByteArray::fromRawData(csvUtf8.data(), csvUtf8.size());
     QBuffer src(&in);
     src.open(QIODevice::ReadOnly);
     QByteArray file;
     QBuffer dst(&file);
     dst.open(QIODevice::WriteOnly);
-    if (!buildFareFile(src, dst, error)) return std::nullopt;
-    return file;
+    if (auto built = buildFareFile(src, dst); !built.ok()) return {std::nullopt, built.failure};
+    return {std::move(file)};
 }
 
 namespace {

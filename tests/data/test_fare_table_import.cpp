@@ -152,8 +152,7 @@ TEST_P(DemoTable, GivesTheDemoRoute) {
     FareImportError e;
     const auto got = importFareTable(decodeUtf8OrCp932(table.readAll()).text, &e);
     ASSERT_TRUE(got) << e.message.toStdString();
-    FareCsvError ce;
-    const auto want = parseFareCsv(QString::fromUtf8(csv.readAll()), &ce);
+    const auto want = parseFareCsv(QString::fromUtf8(csv.readAll())).value;
     ASSERT_TRUE(want);
     EXPECT_EQ(encodeFareFile(static_cast<int16_t>(got->records.size()), got->records),
               encodeFareFile(static_cast<int16_t>(want->size()), *want));

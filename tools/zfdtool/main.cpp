@@ -163,8 +163,9 @@ int build(const QString& in, const QString& outPath, NameWidth width) {
     QByteArray built;
     QBuffer buffer(&built);
     buffer.open(QIODevice::WriteOnly);
-    FareCsvError error;
-    const auto n = buildFareFile(src, buffer, &error, width);
+    const auto read = buildFareFile(src, buffer, width);
+    const FareCsvError& error = read.failure;
+    const std::optional<int16_t>& n = read.value;
     if (!n) {
         if (error.writing)
             err(QStringLiteral("%1: %2").arg(outPath, error.message));
