@@ -277,8 +277,9 @@ int fromTable(const QString& in, const QString& outPath, NameWidth width) {
         err(QStringLiteral("%1: %2: nothing is built from it").arg(in, why));
         return 1;
     }
-    FareImportError error;
-    const auto table = importFareTable(decodeUtf8OrCp932(*bytes).text, &error, width);
+    const auto read = importFareTable(decodeUtf8OrCp932(*bytes).text, width);
+    const FareImportError& error = read.failure;
+    const std::optional<FareImport>& table = read.value;
     if (!table) {
         QString where = in;
         if (error.line > 0) where += QStringLiteral(":%1").arg(error.line);
@@ -300,8 +301,9 @@ int fromGtfs(const QString& feedPath, const QString& outPath, const QString& rou
         err(QStringLiteral("%1: %2").arg(feedPath, why));
         return 1;
     }
-    GtfsError error;
-    const auto r = readGtfsRoute(*feed, route, trip, &error, limits, width);
+    const auto read = readGtfsRoute(*feed, route, trip, limits, width);
+    const GtfsError& error = read.failure;
+    const std::optional<GtfsRoute>& r = read.value;
     if (!r) {
         err(QStringLiteral("%1: %2").arg(feedPath, error.text()));
         // A route the feed does not run: the ones it does, to choose from.
