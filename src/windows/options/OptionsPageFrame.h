@@ -6,7 +6,8 @@
 // a preset, a remote command).
 //
 // Its pickers ask the companion's dialogs with the window as their owner and write what
-// the user chose into the options; a cancelled dialog changes nothing.
+// the user chose into the options; a cancelled dialog changes nothing. Nothing chosen or
+// typed is checked here: a missing file or folder shows only where it is used.
 
 #include <QGroupBox>
 #include <functional>
