@@ -90,6 +90,10 @@ RemoteCommands::RemoteCommands(const RunState& state, Form1& panel, frmCtl& cons
     console_.installEventFilter(this);
     for (QWidget* w : panel_.findChildren<QWidget*>()) w->installEventFilter(this);
     for (QWidget* w : console_.findChildren<QWidget*>()) w->installEventFilter(this);
+    // The drive's own window is neither: its start and pause are looked at as they come.
+    connect(&drive_, &TripDrive::runningChanged, this, [this] {
+        if (!settle_.isActive()) settle_.start();
+    });
 }
 
 RemoteCommands::~RemoteCommands() = default;

@@ -275,3 +275,32 @@ TEST_F(RemoteCommandsTest, QuitEndsAsYesDoesWithoutAskingAndSavesTheSettings) {
     EXPECT_TRUE(f.messages.shown.empty());
     EXPECT_TRUE(QFile::exists(f.settingsPath()));
 }
+
+// The panel's pixels are reported as they change, each step of a scrolling name too: a
+// picture of the panel elsewhere follows the window.
+TEST_F(RemoteCommandsTest, ReportsEachRepaintOfThePanel) {
+    auto recs = numberedRoute(3);
+    recs[1] = fareRecord(QStringLiteral("とても長い名前の停留所前通り"), 2, {100});
+    f.writeRoute(QStringLiteral("4"), recs);
+    f.panel().stopNameLine().setManualScroll(true);
+    QSignalSpy repainted(&remote(), &RemoteCommands::panelRepainted);
+    auto repaints = [&](const std::function<void()>& action) {
+        repainted.clear();
+        action();
+        return repainted.count() > 0 || repainted.wait(2000);
+    };
+    EXPECT_TRUE(repaints([&] { ASSERT_TRUE(remote().setRoute(4, 1).ok); }));
+    // A name longer than the line's eight cells scrolls: each of its steps is a repaint.
+    EXPECT_TRUE(repaints([&] { ASSERT_TRUE(remote().step().ok); }));
+    ASSERT_TRUE(f.panel().stopNameLine().isScrolling());
+    for (int i = 0; i < 3; ++i) {
+        const float left = f.panel().stopNameLine().stripLeft();
+        EXPECT_TRUE(repaints([&] { f.panel().stopNameLine().advanceScroll(50); }));
+        EXPECT_NE(f.panel().stopNameLine().stripLeft(), left);
+    }
+    // With nothing changing, nothing is reported.
+    QCoreApplication::processEvents();
+    repainted.clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(repainted.count(), 0);
+}
