@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace zarumina;
 using namespace zarumina::test;
@@ -212,6 +213,16 @@ TEST_F(RemoteCommandsTest, RefusedWhileABoxIsOpenOrTheLampTestRuns) {
     EXPECT_TRUE(duringLampTest.message.contains(QStringLiteral("lamp test")));
     f.sleeper.onSleep = nullptr;
     EXPECT_TRUE(remote().step().ok);
+
+    // The options window "設定..." is modal too: even what presses no console button waits.
+    RemoteReply duringOptions;
+    QTimer::singleShot(0, &f.opt(), [&] {
+        duringOptions = remote().setZoom(1);
+        f.opt().controls().Command4->click();  // its "OK"
+    });
+    f.commands().Command4_Click();
+    EXPECT_EQ(duringOptions.error, remote_error::kRefused);
+    EXPECT_TRUE(remote().setZoom(1).ok);
 }
 
 TEST_F(RemoteCommandsTest, ReportsEachChangeOnceWithTheKeysThatChanged) {
