@@ -14,6 +14,9 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+// A text in a failure shows as text, not as UTF-16 units.
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 using namespace zarumina;
 using namespace zarumina::test;
 
