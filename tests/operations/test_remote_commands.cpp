@@ -6,6 +6,7 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "operations/RemoteCommands.h"
+#include "operations/TripDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -317,4 +318,30 @@ TEST_F(RemoteCommandsTest, ReportsEachRepaintOfThePanel) {
     repainted.clear();
     QCoreApplication::processEvents();
     EXPECT_EQ(repainted.count(), 0);
+}
+
+// The drive "自動運行" starts and pauses as its window's button does, once the window is
+// open on a route with a timeline; the window follows, and each change is reported.
+TEST_F(RemoteCommandsTest, TheDriveStartsAndPausesAsItsButtonDoes) {
+    {
+        QFile timeline(f.fareDir() + QStringLiteral("/12tl.csv"));
+        ASSERT_TRUE(timeline.open(QIODevice::WriteOnly));
+        timeline.write(
+            "A,09:00:00,09:00:30\nB,09:02:00,09:02:00\nC,09:04:00,09:04:00\n"
+            "D,09:06:00,09:06:00\nE,09:08:00,09:08:00\n");
+    }
+    ASSERT_TRUE(remote().setRoute(12, 1).ok);
+    EXPECT_EQ(remote().setDriveRunning(true).error, remote_error::kRefused);  // not open
+    emit f.panel().driveRequested();                                          // "自動運行..."
+    QSignalSpy spy(&remote(), &RemoteCommands::stateChanged);
+    EXPECT_TRUE(remote().setDriveRunning(true).ok);
+    EXPECT_TRUE(f.run().drive().running());
+    EXPECT_TRUE(state()[QStringLiteral("DriveRunning")].toBool());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toStringList(), QStringList{QStringLiteral("DriveRunning")});
+    EXPECT_TRUE(remote().setDriveRunning(true).ok);  // already running: nothing
+    EXPECT_TRUE(f.run().drive().running());
+    EXPECT_TRUE(remote().setDriveRunning(false).ok);
+    EXPECT_FALSE(f.run().drive().running());
+    EXPECT_FALSE(state()[QStringLiteral("DriveRunning")].toBool());
 }
