@@ -117,7 +117,8 @@ std::optional<RemoteReply> RemoteCommands::busy() const {
 
 RemoteReply RemoteCommands::press(OperatorButton b, const QString& name) {
     if (console_.press(b)) return {};
-    return refused(QStringLiteral("「%1」 cannot be pressed now").arg(name));
+    return refused(QStringLiteral("the console's 「%1」 cannot be pressed now (disabled or hidden)")
+                       .arg(name));
 }
 
 RemoteReply RemoteCommands::done(RemoteReply reply) {
