@@ -21,8 +21,7 @@ namespace {
 // fraction of the time.
 constexpr int kFramePngQuality = 80;
 
-// Frames queued beyond the ones being encoded: enough to keep every thread busy while the
-// next frame is drawn, few enough that a 4x clip stays small in memory.
+// Frames queued beyond the ones being encoded.
 constexpr int kFramesAhead = 4;
 
 // ffmpeg is let fall this many bytes behind before the next frame waits for it.
@@ -31,6 +30,54 @@ constexpr qint64 kPipeAhead = 16 << 20;
 }  // namespace
 
 // ---- PNG frames
+
+PngFrameEncoder::PngFrameEncoder(Sink sink) : sink_(std::move(sink)) {}
+
+PngFrameEncoder::~PngFrameEncoder() { pool_.waitForDone(); }
+
+bool PngFrameEncoder::add(int n, const QImage& picture) {
+    if (failed_) return false;
+    // A still panel gives the same picture frame after frame: its bytes are those of the
+    // frame before.
+    if (lastPng_.valid() && picture == last_) {
+        pending_.push_back({n, lastPng_});
+    } else {
+        // Frames are independent once drawn: each is encoded on a thread of its own.
+        auto promise = std::make_shared<std::promise<QByteArray>>();
+        lastPng_ = promise->get_future().share();
+        last_ = picture;
+        pool_.start([promise, picture] {
+            // Lossless at a fast level, as every frame is written.
+            promise->set_value(encodePng(picture, kFramePngQuality));
+        });
+        pending_.push_back({n, lastPng_});
+    }
+    // Enough frames ahead to keep every thread busy while the next frame is drawn, few
+    // enough that a 4x clip stays small in memory.
+    while (static_cast<int>(pending_.size()) > pool_.maxThreadCount() + kFramesAhead)
+        if (!handOnOldest()) return false;
+    return true;
+}
+
+bool PngFrameEncoder::handOnOldest() {
+    const Pending frame = pending_.front();
+    pending_.pop_front();
+    const QByteArray& png = frame.png.get();
+    if (png.isEmpty()) {
+        err(QStringLiteral("frame %1: the picture cannot be encoded as PNG").arg(frame.n));
+        failed_ = true;
+    } else if (!sink_(frame.n, png)) {
+        failed_ = true;
+    }
+    return !failed_;
+}
+
+bool PngFrameEncoder::finish() {
+    while (!failed_ && !pending_.empty()) handOnOldest();
+    pending_.clear();
+    pool_.waitForDone();
+    return !failed_;
+}
 
 PngFrameFolder::PngFrameFolder(QString folder)
     : folder_(std::move(folder)), slots_(pool_.maxThreadCount() + kFramesAhead) {}
@@ -42,29 +89,19 @@ QString PngFrameFolder::framePath(int n) const {
 }
 
 bool PngFrameFolder::failed() const {
-    QMutexLocker lock(&const_cast<QMutex&>(mutex_));
+    QMutexLocker lock(&mutex_);
     return !failure_.isEmpty();
 }
 
-bool PngFrameFolder::add(int n, const QImage& picture) {
+bool PngFrameFolder::add(int n, const QByteArray& png) {
     if (failed()) return false;
-    // Frames are independent once drawn: each is encoded and written on its own thread.
     slots_.acquire();
-    const QString path = framePath(n);
-    pool_.start([this, path, picture] {
+    pool_.start([this, path = framePath(n), png] {
         const QSemaphoreReleaser done(slots_);
-        QString failure;
-        // Lossless at a fast level, as every frame is written.
-        const QByteArray bytes = encodePng(picture, kFramePngQuality);
-        if (bytes.isEmpty()) {
-            failure = QStringLiteral("%1: the picture cannot be encoded as PNG").arg(path);
-        } else {
-            OutputFile file(path);
-            if (!(file.open() && file.writeAll(bytes) && file.commit())) failure = file.describe();
-        }
-        if (failure.isEmpty()) return;
+        OutputFile file(path);
+        if (file.open() && file.writeAll(png) && file.commit()) return;
         QMutexLocker lock(&mutex_);
-        if (failure_.isEmpty()) failure_ = failure;
+        if (failure_.isEmpty()) failure_ = file.describe();
     });
     return true;
 }
@@ -99,16 +136,14 @@ FfmpegClip::~FfmpegClip() {
     }
 }
 
-QStringList FfmpegClip::arguments(Kind kind, QSize size, const QString& pixFmt, double fps,
-                                  const QString& made) {
+QStringList FfmpegClip::alphaFormats() { return {QStringLiteral("webm"), QStringLiteral("mov")}; }
+
+QStringList FfmpegClip::arguments(Kind kind, double fps, const QString& made) {
     QStringList args{
-        QStringLiteral("-y"),          QStringLiteral("-nostdin"),
-        QStringLiteral("-loglevel"),   QStringLiteral("error"),
-        QStringLiteral("-f"),          QStringLiteral("rawvideo"),
-        QStringLiteral("-pix_fmt"),    pixFmt,
-        QStringLiteral("-video_size"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
-        QStringLiteral("-framerate"),  QString::number(fps),
-        QStringLiteral("-i"),          QStringLiteral("pipe:0")};
+        QStringLiteral("-y"),    QStringLiteral("-nostdin"),   QStringLiteral("-loglevel"),
+        QStringLiteral("error"), QStringLiteral("-framerate"), QString::number(fps),
+        QStringLiteral("-f"),    QStringLiteral("image2pipe"), QStringLiteral("-c:v"),
+        QStringLiteral("png"),   QStringLiteral("-i"),         QStringLiteral("pipe:0")};
     // Square pixels, as the PNG frames say of themselves: the clip is then the very one
     // ffmpeg made of those files.
     if (kind == Kind::Gif) {
@@ -117,22 +152,27 @@ QStringList FfmpegClip::arguments(Kind kind, QSize size, const QString& pixFmt, 
              << QStringLiteral(
                     "setsar=1,split[a][b];[a]palettegen=reserve_transparent=0[p];[b]["
                     "p]paletteuse");
-    } else {
+    } else if (kind == Kind::Video) {
         args << QStringLiteral("-vf") << QStringLiteral("setsar=1") << QStringLiteral("-pix_fmt")
              << QStringLiteral("yuv420p");
+    } else if (QFileInfo(made).suffix().compare(u"mov", Qt::CaseInsensitive) == 0) {
+        // QuickTime Animation: lossless with its alpha, and a still panel costs almost
+        // nothing between its changes.
+        args << QStringLiteral("-vf") << QStringLiteral("setsar=1") << QStringLiteral("-c:v")
+             << QStringLiteral("qtrle") << QStringLiteral("-pix_fmt") << QStringLiteral("argb");
+    } else {
+        // VP9 keeps alpha only in 4:2:0. The encoder's real-time setting makes some 800
+        // frames a second of the 1x panel, its default a hundred; at a constant quality
+        // of 15 the panel's lamps stay sharp.
+        args << QStringLiteral("-vf") << QStringLiteral("setsar=1") << QStringLiteral("-c:v")
+             << QStringLiteral("libvpx-vp9") << QStringLiteral("-pix_fmt")
+             << QStringLiteral("yuva420p") << QStringLiteral("-deadline")
+             << QStringLiteral("realtime") << QStringLiteral("-cpu-used") << QStringLiteral("8")
+             << QStringLiteral("-row-mt") << QStringLiteral("1") << QStringLiteral("-b:v")
+             << QStringLiteral("0") << QStringLiteral("-crf") << QStringLiteral("15");
     }
     args << made;
     return args;
-}
-
-QImage FfmpegClip::rawFrame(const QImage& picture, QString* pixFmt) {
-    if (!picture.hasAlphaChannel()) {
-        *pixFmt = QStringLiteral("rgb24");
-        return picture.convertToFormat(QImage::Format_RGB888);
-    }
-    // The panel's own format, handed over as it lies in memory: no pass over the pixels.
-    *pixFmt = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? QStringLiteral("bgra") : QStringLiteral("argb");
-    return picture.convertToFormat(QImage::Format_ARGB32);
 }
 
 bool FfmpegClip::fail() {
@@ -143,32 +183,16 @@ bool FfmpegClip::fail() {
     return false;
 }
 
-bool FfmpegClip::start(const QImage& first) {
+bool FfmpegClip::start() {
     started_ = true;
-    size_ = first.size();
-    QString pixFmt;
-    rawFrame(first, &pixFmt);
-    process_.start(ffmpeg_, arguments(kind_, size_, pixFmt, fps_, made_));
+    process_.start(ffmpeg_, arguments(kind_, fps_, made_));
     return process_.waitForStarted() || fail();
 }
 
-bool FfmpegClip::add(const QImage& picture) {
+bool FfmpegClip::add(const QByteArray& png) {
     if (failed_) return false;
-    if (!started_ && !start(picture)) return false;
-    if (picture.size() != size_) return fail();
-    QString pixFmt;
-    const QImage raw = rawFrame(picture, &pixFmt);
-    // Rows of the raw frame, without the padding a QImage may keep at their ends.
-    const qsizetype row = static_cast<qsizetype>(raw.width()) * (raw.depth() / 8);
-    if (raw.bytesPerLine() == row) {
-        const qsizetype all = row * raw.height();
-        if (process_.write(reinterpret_cast<const char*>(raw.constBits()), all) != all)
-            return fail();
-    } else {
-        for (int y = 0; y < raw.height(); ++y)
-            if (process_.write(reinterpret_cast<const char*>(raw.constScanLine(y)), row) != row)
-                return fail();
-    }
+    if (!started_ && !start()) return false;
+    if (process_.write(png) != png.size()) return fail();
     while (process_.bytesToWrite() > kPipeAhead)
         if (!process_.waitForBytesWritten(-1)) return fail();
     return true;

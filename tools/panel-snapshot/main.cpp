@@ -16,7 +16,7 @@
 // time driven by the frames, so every frame is exact and the run is fast (the PNGs are
 // encoded on every core). --gif and --video make an animated GIF or a video of those
 // frames with ffmpeg, when it is installed (the Debian package ffmpeg), handing it the
-// raw frames through a pipe.
+// same PNG frames through a pipe.
 //
 // --settings applies a settings file as the program's start-up does, before the route;
 // the file is only read. --fare-dir and --late-night, when given, then win over it.
@@ -59,6 +59,8 @@
 
 #include <algorithm>
 #include <cstdio>
+
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -76,6 +78,11 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message) 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every frame is a few pictures of the panel's size (11 MB each at 4x), made and freed
+    // again: they are kept in the heap for the next frame rather than handed back to the
+    // system and faulted in anew, which cost more than drawing them.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQt);
     QApplication app(argc, argv);
@@ -292,11 +299,16 @@ int main(int argc, char** argv) {
                                                                 tools::FfmpegClip::Kind::Video,
                                                                 frameRate, encoded.path(), inputs));
     }
-    const int count = PanelFrames::frameCount(frameSeconds, frameRate);
-    const bool drawn = recorder->record(count, frameRate, [&](int n, const QImage& picture) {
-        if (folderOut && !folderOut->add(n, picture)) return false;
+    // Each frame is encoded once; its PNG goes to the folder and to every clip.
+    tools::PngFrameEncoder encoder([&](int n, const QByteArray& bytes) {
+        if (folderOut && !folderOut->add(n, bytes)) return false;
         for (auto& clip : clips)
-            if (!clip->add(picture)) return false;
+            if (!clip->add(bytes)) return false;
+        return true;
+    });
+    const int count = PanelFrames::frameCount(frameSeconds, frameRate);
+    bool drawn = recorder->record(count, frameRate, [&](int n, const QImage& picture) {
+        if (!encoder.add(n, picture)) return false;
         // The page of the next frame: pages turn every page time from the first frame.
         const int every = run.panel().pageIntervalMs();
         if (pageCount > 1 && every > 0)
@@ -304,6 +316,7 @@ int main(int argc, char** argv) {
                            pageCount);
         return true;
     });
+    drawn = encoder.finish() && drawn;
     if (folderOut && !folderOut->finish()) return 1;
     if (!drawn) return 1;
     if (wantEncoding && ffmpeg.isEmpty()) return noFfmpeg();

@@ -233,7 +233,7 @@ TEST_F(PanelSnapshotPictures, SaysWhichFrameCouldNotBeWritten) {
     EXPECT_TRUE(QFileInfo(QDir(frames).filePath("frame-00003.png")).isDir());
 }
 
-// The GIF and the video are handed raw frames through a pipe: they are byte for byte the
+// The GIF and the video are handed the PNG frames through a pipe: they are byte for byte the
 // ones ffmpeg makes of the PNG frames themselves, with the arguments written here.
 TEST_F(PanelSnapshotPictures, ClipsAreThoseFfmpegMakesOfTheFrames) {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
