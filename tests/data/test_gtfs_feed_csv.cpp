@@ -45,7 +45,11 @@ std::vector<Rec> readAll(const QByteArray& bytes, std::optional<FeedCsvError>* e
         const int columns = csv.column("c") + 1;  // header "a,b,c"
         while (csv.next()) {
             Rec r{csv.line(), {}};
-            for (int c = 0; c < columns; ++c) r.fields.push_back(csv.text(c));
+            for (int c = 0; c < columns; ++c) {
+                r.fields.push_back(csv.text(c));
+                // The text and the bytes of a field follow one rule of blanks.
+                EXPECT_EQ(r.fields.back(), QString::fromUtf8(csv.field(c)));
+            }
             out.push_back(r);
         }
     }
@@ -115,6 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ByteOrderMarkAndBlanks",
                  "\xEF\xBB\xBF a ,b,c\n 駅 ,\t2\t,3\n",
                  {rec(2, "駅", "2", "3")},
+                 0,
+                 ""},
+        // Only the ASCII blanks around a field go, in its text as in its bytes: an
+        // ideographic or no-break space is part of a name or an id.
+        TextCase{"OtherSpacesArePartOfTheField",
+                 "a,b,c\n\xE3\x80\x80駅前\xE3\x80\x80 ,\xC2\xA0R1, 3\t\n",
+                 {rec(2, "\u3000駅前\u3000", "\u00A0R1", "3")},
                  0,
                  ""},
         TextCase{"EmptyLinesAreSkipped",
