@@ -81,7 +81,7 @@ void TripDrive::start() {
         knownStop_ = state_.CurrentStop;
         lastWall_ = clock_.now();
         running_ = true;
-        timer_.start();
+        if (ownTimer_) timer_.start();
         emit runningChanged(true);
         return;
     }
@@ -89,7 +89,7 @@ void TripDrive::start() {
     lastWall_ = clock_.now();
     if (knownStop_ < 0) knownStop_ = state_.CurrentStop;
     running_ = true;
-    timer_.start();
+    if (ownTimer_) timer_.start();
     emit runningChanged(true);
     tick();
 }
@@ -120,6 +120,12 @@ void TripDrive::seek(qint64 ms) {
     }
     knownStop_ = state_.CurrentStop;
     emit timeChanged(tripMs_);
+}
+
+void TripDrive::setOwnTimer(bool on) {
+    ownTimer_ = on;
+    if (!on) timer_.stop();
+    if (on && running_) timer_.start();
 }
 
 void TripDrive::setLateNightFrom(std::optional<int> seconds) {
