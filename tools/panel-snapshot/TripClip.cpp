@@ -11,7 +11,10 @@
 #include "windows/Form1.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QtEndian>
 
 #include <algorithm>
@@ -137,8 +140,11 @@ bool ClipAudio::write(const QString& path, qint64 minMs, const QStringList& inpu
 
 // ---- the channels
 
-ClipSound::ClipSound(ClipClock& clock, ClipAudio& audio, QString soundFont)
-    : clock_(clock), audio_(audio), midi_(std::move(soundFont), ClipAudio::kRate) {}
+ClipSound::ClipSound(ClipClock& clock, ClipAudio& audio, QString soundFont, QString ffmpeg)
+    : clock_(clock),
+      audio_(audio),
+      midi_(std::move(soundFont), ClipAudio::kRate),
+      ffmpeg_(std::move(ffmpeg)) {}
 
 ClipAudio::Pcm ClipSound::load(const QString& fileName) {
     if (const auto it = loaded_.constFind(fileName); it != loaded_.cend()) return *it;
@@ -154,13 +160,54 @@ ClipAudio::Pcm ClipSound::load(const QString& fileName) {
             pcm = ClipAudio::toClipFormat(reinterpret_cast<const int16_t*>(wave.samples.data()),
                                           wave.samples.size() / (2 * wave.channels), wave.rate,
                                           wave.channels);
+        } else if (const QByteArray decoded = decodeWithFfmpeg(fileName); !decoded.isEmpty()) {
+            pcm = ClipAudio::toClipFormat(reinterpret_cast<const int16_t*>(decoded.constData()),
+                                          decoded.size() / 4, ClipAudio::kRate, 2);
         } else if (!warned_.contains(fileName)) {
             warned_.append(fileName);
-            err(QStringLiteral("%1: not a wave of 16-bit PCM; silent in the clip").arg(fileName));
+            err(QStringLiteral("%1: a sound the clip cannot decode (16-bit PCM waves and MIDI "
+                               "files are rendered, other sounds through ffmpeg); silent in "
+                               "the clip")
+                    .arg(fileName));
         }
     }
     loaded_.insert(fileName, pcm);
     return pcm;
+}
+
+QByteArray ClipSound::decodeWithFfmpeg(const QString& fileName) const {
+    if (ffmpeg_.isEmpty()) return {};
+    // "file:" keeps a name that begins with "-" a file's name, never an option.
+    QProcess decode;
+    decode.setProcessChannelMode(QProcess::SeparateChannels);
+    decode.setStandardErrorFile(QProcess::nullDevice());
+    decode.start(
+        ffmpeg_,
+        {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+         QStringLiteral("-i"), QStringLiteral("file:") + QFileInfo(fileName).absoluteFilePath(),
+         QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ac"), QStringLiteral("2"),
+         QStringLiteral("-ar"), QString::number(ClipAudio::kRate), QStringLiteral("pipe:1")});
+    if (!decode.waitForStarted()) return {};
+    decode.closeWriteChannel();
+    QByteArray out;
+    const QDeadlineTimer deadline(std::chrono::seconds(60));
+    while (decode.state() != QProcess::NotRunning || decode.bytesAvailable() > 0) {
+        if (deadline.hasExpired()) {
+            decode.kill();
+            decode.waitForFinished(-1);
+            return {};
+        }
+        decode.waitForReadyRead(1000);
+        out += decode.readAllStandardOutput();
+        // A recording is a sentence or two; a sound longer than ten minutes is not one.
+        if (out.size() > qint64{ClipAudio::kRate} * 4 * 600) {
+            decode.kill();
+            decode.waitForFinished(-1);
+            return {};
+        }
+    }
+    if (decode.exitStatus() != QProcess::NormalExit || decode.exitCode() != 0) return {};
+    return out;
 }
 
 void ClipSound::PlaySoundFile(const QString& fileName, const QString& channel, bool synchronous,

@@ -96,10 +96,14 @@ private:
 
 // The sound channels of the clip: what mdlSndAPI plays, placed into the clip's audio at
 // the clock's instant. The same files make the same sounds: a regular file named *.wav
-// (16-bit PCM, the files the program's converters and recorder write) or *.mid.
+// or *.mid (and a recording of any kind the device plays). 16-bit PCM waves, what the
+// program's converters and recorder write, are read directly, MIDI files rendered by the
+// program's renderer; any other wave or recording (8-bit, float, Ogg, FLAC, MP3) is
+// decoded by ffmpeg when it is installed, else it is silent with a warning.
 class ClipSound final : public ISoundPlayer {
 public:
-    ClipSound(ClipClock& clock, ClipAudio& audio, QString soundFont);
+    // ffmpeg: the decoder of other sounds (empty: none).
+    ClipSound(ClipClock& clock, ClipAudio& audio, QString soundFont, QString ffmpeg);
     void PlaySoundFile(const QString& fileName, const QString& channel, bool synchronous,
                        int pauseMs) override;
     void CloseAllSounds() override;
@@ -107,9 +111,11 @@ public:
     ClipAudio::Pcm load(const QString& fileName);
 
 private:
+    QByteArray decodeWithFfmpeg(const QString& fileName) const;
     ClipClock& clock_;
     ClipAudio& audio_;
     MidiRenderer midi_;
+    QString ffmpeg_;
     QHash<QString, ClipAudio::Pcm> loaded_;
     QStringList warned_;
 };

@@ -280,7 +280,8 @@ int main(int argc, char** argv) {
     // A trip's clip runs on its own clock, with its sound and speech rendered.
     tools::ClipClock clipClock;
     tools::ClipAudio clipAudio;
-    tools::ClipSound clipSound(clipClock, clipAudio, QString::fromLatin1(kDefaultSoundFont));
+    tools::ClipSound clipSound(clipClock, clipAudio, QString::fromLatin1(kDefaultSoundFont),
+                               QStandardPaths::findExecutable(QStringLiteral("ffmpeg")));
     tools::ClipSpeech clipSpeech(
         clipClock, clipAudio, clipSound, cli.isSet(audio),
         settingsFile.isEmpty() ? QString() : SpeechEngine::settingsFileBeside(settingsFile));

@@ -377,6 +377,9 @@ protected:
         write("sounds/step.wav", encodeWave(sineTone(440, kStepMs, 22050, 16000), 22050));
         for (const char* line : {"1tp/001.wav", "1tp/002.wav", "1tp/003.wav"})
             write(line, encodeWave(sineTone(660, kRecordingMs, 44100, 16000), 44100));
+        // A recording of another kind than 16-bit PCM, which the clip has ffmpeg decode.
+        if (!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            write("1tp/002.wav", eightBitWave(sineTone(660, kRecordingMs, 22050, 16000), 22050));
         // The demo settings (its sounds under sounds/, folders "."), as a settings file.
         QFile text(QStringLiteral(ZARUMINA_SOURCE_DIR "/demo/settings/zarumina.txt"));
         ASSERT_TRUE(text.open(QIODevice::ReadOnly));
@@ -384,6 +387,27 @@ protected:
         const auto demo = parseSettingsText(QString::fromUtf8(text.readAll()), &error);
         ASSERT_TRUE(demo);
         write("demo.in4", *encodeSettings(*demo));
+    }
+    // A mono wave of 8-bit unsigned PCM.
+    static QByteArray eightBitWave(const std::vector<int16_t>& samples, int rate) {
+        QByteArray data;
+        for (int16_t v : samples) data.append(static_cast<char>(128 + v / 256));
+        QByteArray h(44, '\0');
+        const auto u32 = [&](int at, quint32 v) { qToLittleEndian(v, h.data() + at); };
+        const auto u16 = [&](int at, quint16 v) { qToLittleEndian(v, h.data() + at); };
+        h.replace(0, 4, "RIFF");
+        u32(4, static_cast<quint32>(36 + data.size()));
+        h.replace(8, 8, "WAVEfmt ");
+        u32(16, 16);
+        u16(20, 1);
+        u16(22, 1);
+        u32(24, static_cast<quint32>(rate));
+        u32(28, static_cast<quint32>(rate));
+        u16(32, 1);
+        u16(34, 8);
+        h.replace(36, 4, "data");
+        u32(40, static_cast<quint32>(data.size()));
+        return h + data;
     }
     void write(const QString& name, const QByteArray& bytes) {
         QFile f(dir.filePath(name));
@@ -442,6 +466,8 @@ TEST_F(PanelSnapshotTrip, AudioSoundsAtTheDepartures) {
     const QString wav = dir.filePath("trip.wav");
     const ToolRun r = trip({"--audio", wav});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // The 8-bit recording was decoded, not passed over for the speech.
+    EXPECT_FALSE(r.err.contains(QStringLiteral("cannot decode"))) << r.err.toStdString();
     QFile f(wav);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
