@@ -324,6 +324,7 @@ bool recordTrip(Form1& panel, TripDrive& drive, ClipClock& clock, double fps,
             endedAt = clock.ms();
         }
         if (ended && at > endedAt) break;
+        if (!sink) continue;  // the sound alone
         line.advanceScroll(static_cast<int>(at - scrolled));
         scrolled = at;
         QCoreApplication::processEvents();

@@ -148,8 +148,9 @@ private:
 };
 
 // Runs the drive through its trip from its start and hands frames to sink: frame n (the
-// panel n / fps s after the start) until the frame at or after the terminus's arrival;
-// false when the sink refused one. endMs is set to the clip instant the drive ended at.
+// panel n / fps s after the start) for every frame up to the instant of the terminus's
+// arrival; false when the sink refused one. Without a sink nothing is drawn (the sound
+// alone). endMs is set to the clip instant the drive ended at.
 bool recordTrip(Form1& panel, TripDrive& drive, ClipClock& clock, double fps,
                 const std::function<bool(int, const QImage&)>& sink, qint64* endMs);
 

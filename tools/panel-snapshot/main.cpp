@@ -404,10 +404,10 @@ int main(int argc, char** argv) {
     });
     if (trip) {
         qint64 endMs = 0;
-        bool drawn = tools::recordTrip(
-            run.panel(), drive, clipClock, frameRate,
-            [&](int n, const QImage& picture) { return !wantFrames || encoder.add(n, picture); },
-            &endMs);
+        std::function<bool(int, const QImage&)> sink;
+        if (wantFrames)
+            sink = [&](int n, const QImage& picture) { return encoder.add(n, picture); };
+        bool drawn = tools::recordTrip(run.panel(), drive, clipClock, frameRate, sink, &endMs);
         drawn = encoder.finish() && drawn;
         if (folderOut && !folderOut->finish()) return 1;
         if (!drawn) return 1;
