@@ -76,12 +76,6 @@ void ClipAudio::start(int channel, qint64 ms, Pcm pcm) {
     pieces_.push_back({channel, at, at + static_cast<qint64>(pcm->size() / 2), std::move(pcm)});
 }
 
-std::vector<ClipAudio::Onset> ClipAudio::onsets() const {
-    std::vector<Onset> out;
-    for (const Piece& p : pieces_) out.push_back({p.channel, p.start * 1000 / kRate});
-    return out;
-}
-
 bool ClipAudio::write(const QString& path, qint64 minMs, const QStringList& inputs) const {
     qint64 frames = frameOf(minMs);
     for (const Piece& p : pieces_) frames = std::max(frames, p.end);

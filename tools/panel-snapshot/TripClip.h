@@ -68,12 +68,6 @@ public:
     void cut(int channel, qint64 ms);
     // Forgets everything (the sounds of the route setting, before the trip).
     void clear() { pieces_.clear(); }
-    // The instant each piece starts, in order, with its channel.
-    struct Onset {
-        int channel;
-        qint64 ms;
-    };
-    std::vector<Onset> onsets() const;
 
     // Writes the mix as a RIFF wave of at least minMs (longer while a sound still plays)
     // through the one writer; false (the failure written on standard error) when it
