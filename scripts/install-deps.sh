@@ -15,6 +15,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab mecab-ipadic-utf8
   libtomlplusplus-dev libzip-dev libzint-dev
+  # panel-snapshot's fast writer of the frames of a clip
+  libpng-dev
   # the drive mode's positions from the GPS daemon (the daemon itself is the user's
   # choice: only its client library is needed to build and run)
   libgps-dev

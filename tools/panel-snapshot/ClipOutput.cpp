@@ -12,14 +12,59 @@
 
 #include <cstdio>
 
+#include <png.h>
+
 namespace zarumina::tools {
 
 namespace {
 
-// Qt's PNG writer maps a quality of 80 to zlib's level 1: the frames are a few flat
-// colours, which the fastest level packs almost as tightly as the default does, at a
-// fraction of the time.
-constexpr int kFramePngQuality = 80;
+// A frame as PNG, fast: 8-bit RGBA, every row filtered by its difference to the row above
+// ("Up") and packed at zlib's fastest level. The panel's flat colours repeat from row to
+// row, so the one filter packs a 4x frame about as tightly as Qt's writer (which has
+// libpng try all five filters on every row) in a quarter of the time; the pixels are the
+// same. Empty when it cannot be encoded.
+QByteArray encodeFramePng(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QByteArray out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    // libpng reports its errors by a jump back here.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            static_cast<QByteArray*>(png_get_io_ptr(p))
+                ->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(n));
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, static_cast<png_uint_32>(argb.width()),
+                 static_cast<png_uint_32>(argb.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // The picture's resolution, as Qt writes it: square pixels to whoever reads the frames.
+    if (argb.dotsPerMeterX() > 0 && argb.dotsPerMeterY() > 0)
+        png_set_pHYs(png, info, static_cast<png_uint_32>(argb.dotsPerMeterX()),
+                     static_cast<png_uint_32>(argb.dotsPerMeterY()), PNG_RESOLUTION_METER);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    // ARGB32 lies in memory as B, G, R, A (little-endian) or A, R, G, B (big-endian).
+    if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+        png_set_bgr(png);
+    else
+        png_set_swap_alpha(png);
+    for (int y = 0; y < argb.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(argb.constScanLine(y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
 
 // Frames queued beyond the ones being encoded.
 constexpr int kFramesAhead = 4;
@@ -46,10 +91,7 @@ bool PngFrameEncoder::add(int n, const QImage& picture) {
         auto promise = std::make_shared<std::promise<QByteArray>>();
         lastPng_ = promise->get_future().share();
         last_ = picture;
-        pool_.start([promise, picture] {
-            // Lossless at a fast level, as every frame is written.
-            promise->set_value(encodePng(picture, kFramePngQuality));
-        });
+        pool_.start([promise, picture] { promise->set_value(encodeFramePng(picture)); });
         pending_.push_back({n, lastPng_});
     }
     // Enough frames ahead to keep every thread busy while the next frame is drawn, few
