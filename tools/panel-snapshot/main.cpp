@@ -53,7 +53,6 @@
 #include "operations/Stepping.h"
 #include "operations/StopDisplay.h"
 #include "operations/TripDrive.h"
-#include "operations/mdlK_Tape.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
@@ -76,11 +75,11 @@
 
 #include <algorithm>
 #include <cstdio>
-
-#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <malloc.h>
 
 namespace {
 
@@ -173,9 +172,9 @@ int main(int argc, char** argv) {
         QStringLiteral("audio"),
         QStringLiteral("With --timeline: write the drive's sounds and announcements as WAV."),
         QStringLiteral("FILE"));
-    cli.addOptions({settings, fareDir, broadcastDir, route,    section, forward, back,   lateNight,
-                    png,      plugin,  ticketPng,    zoom,     cells,   page,    frames, seconds,
-                    fps,      gif,     video,        timeline, speed,   audio});
+    cli.addOptions({settings, fareDir, route, section, forward, back, lateNight, png, plugin,
+                    ticketPng, zoom, cells, page, frames, seconds, fps, gif, video});
+    cli.addOptions({timeline, speed, audio, broadcastDir});
     if (const auto status = processCommandLine(cli, QCoreApplication::arguments())) return *status;
     if (!cli.positionalArguments().isEmpty())
         return commandLineError(
