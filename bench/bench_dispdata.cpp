@@ -5,7 +5,6 @@
 #include "app/Zarumina.h"
 #include "data/FareFile.h"
 #include "operations/PanelView.h"
-#include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/StopDisplay.h"
 #include "platform/Cp932.h"
@@ -45,7 +44,7 @@ struct Bench {
         run->start();
         run->panelView().setCellCount(cells);
         run->optionsWindow().controls().Text2[0]->setText(dir.path());
-        RouteEntry& entry = run->routeEntry();
+        frmCtl& entry = run->console();
         entry.CommandButton1_Click(10);
         entry.CommandButton1_Click(1);
         entry.CommandButton1_Click(11);

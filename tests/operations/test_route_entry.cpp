@@ -31,7 +31,7 @@ TEST_P(Keypad, FillsTheReadOuts) {
     f.ctl().ui.Label2[2]->setText(QStringLiteral("8"));
     int keys = 0;
     for (const char* k = GetParam().keys; *k; ++k, ++keys)
-        f.entry().CommandButton1_Click(*k == 'R' ? 10 : *k == 'S' ? 11 : *k - '0');
+        f.ctl().CommandButton1_Click(*k == 'R' ? 10 : *k == 'S' ? 11 : *k - '0');
     EXPECT_EQ(f.ctl().ui.Label2[0]->text(), QString::fromUtf8(GetParam().route));
     EXPECT_EQ(f.ctl().ui.Label2[2]->text(), QString::fromUtf8(GetParam().section));
     // Every key plays the key sound, also an ignored digit.
@@ -52,9 +52,9 @@ TEST(RouteEntry, ClickSoundsPlayOnS1) {
     RunFixture f;
     f.opt().controls().txtSelectSound[0]->setText(QStringLiteral("section.wav"));
     f.opt().controls().txtSelectSound[1]->setText(QStringLiteral("key.wav"));
-    f.entry().CommandButton1_Click(3);
-    f.entry().List2_Click(2);
-    f.entry().List3_Click(0);
+    f.ctl().CommandButton1_Click(3);
+    f.ctl().List2_Click(2);
+    f.ctl().List3_Click(0);
     ASSERT_EQ(f.sound.played.size(), 3u);
     EXPECT_EQ(f.sound.played[0].file, QStringLiteral("key.wav"));
     EXPECT_EQ(f.sound.played[1].file, QStringLiteral("key.wav"));
@@ -77,13 +77,13 @@ TEST(RouteEntry, DoubleClickSendsTheFrontFrameBehind) {
     };
     ctl.ui.Label2[0]->setText(QStringLiteral("12"));
     EXPECT_EQ(inFront(), 0);  // lists at the very first start
-    f.entry().Frame1_DblClick(0);
+    f.ctl().Frame1_DblClick(0);
     EXPECT_EQ(inFront(), 1);
-    EXPECT_EQ(ctl.EntryMode, 0);
-    f.entry().Frame1_DblClick(1);
+    EXPECT_EQ(ctl.EntryMode(), 0);
+    f.ctl().Frame1_DblClick(1);
     EXPECT_EQ(inFront(), 0);
-    EXPECT_EQ(ctl.EntryMode, 1);
-    f.entry().Frame1_DblClick(5);
-    EXPECT_EQ(ctl.EntryMode, 1);
+    EXPECT_EQ(ctl.EntryMode(), 1);
+    f.ctl().Frame1_DblClick(5);
+    EXPECT_EQ(ctl.EntryMode(), 1);
     EXPECT_EQ(ctl.ui.Label2[0]->text(), QStringLiteral("12"));
 }

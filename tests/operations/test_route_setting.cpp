@@ -374,9 +374,9 @@ TEST(RouteSettingDate, CapturesTheDateOrTheFixedText) {
     RunFixture f;
     f.writeRoute(QStringLiteral("1"), numberedRoute(3));
     f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
-    EXPECT_EQ(f.ctl().RouteSetDate, QStringLiteral("12-31-2009"));
+    EXPECT_EQ(f.ctl().RouteSetDate(), QStringLiteral("12-31-2009"));
     f.opt().controls().Option4[2]->setChecked(true);
     f.options().setFixedPrintDate(QStringLiteral("2008/01/05"));
     f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
-    EXPECT_EQ(f.ctl().RouteSetDate, QStringLiteral("2008/01/05"));
+    EXPECT_EQ(f.ctl().RouteSetDate(), QStringLiteral("2008/01/05"));
 }

@@ -381,21 +381,21 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(ctl(f).ui.Check4->text(), QStringLiteral("<<"));
                       EXPECT_EQ(ctl(f).width(), 600);  // 9000 twips
                   }},
-        RoundTrip{"KeypadInFront", [](auto& f) { f.entry().Frame1_DblClick(0); },
+        RoundTrip{"KeypadInFront", [](auto& f) { f.ctl().Frame1_DblClick(0); },
                   [](auto& f) {
-                      EXPECT_EQ(ctl(f).EntryMode, 0);
+                      EXPECT_EQ(ctl(f).EntryMode(), 0);
                       EXPECT_EQ(frameInFront(ctl(f)), ctl(f).ui.Frame1[1]);
                   }},
         // A run that never switched the frames starts again as it ended, lists in front.
         RoundTrip{"ListsInFrontNeverSwitched", [](auto&) {},
                   [](auto& f) {
-                      EXPECT_EQ(ctl(f).EntryMode, 1);
+                      EXPECT_EQ(ctl(f).EntryMode(), 1);
                       EXPECT_EQ(frameInFront(ctl(f)), ctl(f).ui.Frame1[0]);
                   }},
         RoundTrip{"ListsInFrontAfterSwitchingBack",
                   [](auto& f) {
-                      f.entry().Frame1_DblClick(0);
-                      f.entry().Frame1_DblClick(1);
+                      f.ctl().Frame1_DblClick(0);
+                      f.ctl().Frame1_DblClick(1);
                   },
                   [](auto& f) { EXPECT_EQ(frameInFront(ctl(f)), ctl(f).ui.Frame1[0]); }},
         RoundTrip{"WindowPlaces",

@@ -208,7 +208,7 @@ TEST_F(StopDisplayTest, TheFirstStopIsShownWithoutPrefixAndLaterOnesWithIt) {
         f.run().applyOptions().SetProp();
         set("1");
         const ChimeiCtl_DX& line = *f.panel().ui.ChimeiCtl;
-        EXPECT_EQ(f.ctl().SavedTsugiwaMode, mode);
+        EXPECT_EQ(f.ctl().SavedTsugiwaMode(), mode);
         EXPECT_EQ(line.TsugiwaMode(), mode);
         EXPECT_FALSE(showsPrefix(line)) << mode;
         f.stepping().Command2_Click(1);

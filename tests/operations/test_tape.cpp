@@ -11,7 +11,6 @@
 #include "app/Zarumina.h"
 #include "data/RunState.h"
 #include "data/SoundFiles.h"
-#include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/Stepping.h"
 #include "operations/mdlK_Tape.h"
@@ -74,7 +73,7 @@ protected:
     }
     frmCtl& ctl() { return run->console(); }
     mdlK_Tape& tape() { return run->tape(); }
-    RouteEntry& entry() { return run->routeEntry(); }
+    frmCtl& entry() { return run->console(); }
     Stepping& stepping() { return run->stepping(); }
     frmOption& opt() { return run->optionsWindow(); }
     int currentStop() { return run->state().CurrentStop; }
@@ -438,7 +437,7 @@ TEST(TapeWithRealEngine, NextPlaysTheChimeSpeaksAndSteps) {
     opt.controls().Option7[1]->setChecked(true);
     opt.controls().txtSelectSound[5]->setText(dir.filePath(u"chime.wav"_qs));
     frmCtl& ctl = run.console();
-    for (int key : {10, 1, 11, 1}) run.routeEntry().CommandButton1_Click(key);
+    for (int key : {10, 1, 11, 1}) run.console().CommandButton1_Click(key);
     run.routeSetting().Command1_Click(1);
     ASSERT_TRUE(ctl.ui.cmdTapeNext->isEnabled());
 

@@ -320,16 +320,16 @@ TEST(Console, LateNightBoxIsNavy) {
 TEST(Console, DoubleClickOnALabelInTheEntryFrameSwitchesNothing) {
     RunFixture f;
     frmCtl& c = f.ctl();
-    QSignalSpy spy(&c, &frmCtl::entryFrameDoubleClicked);
-    const int16_t before = c.EntryMode;
+    const int16_t before = c.EntryMode();
     for (QWidget* w :
          std::initializer_list<QWidget*>{c.ui.Label5, c.ui.Label6, c.ui.Label7, c.ui.Picture1})
         QTest::mouseDClick(w, Qt::LeftButton);
     QTest::mouseDClick(c.ui.Label9, Qt::LeftButton);  // the keypad's read-out frame
-    EXPECT_EQ(spy.count(), 0);
-    EXPECT_EQ(c.EntryMode, before);
+    EXPECT_EQ(c.EntryMode(), before);
+    EXPECT_FALSE(c.ui.Frame1[0]->isHidden());  // the lists still in front
     QTest::mouseDClick(c.ui.Frame1[0], Qt::LeftButton, {}, QPoint(3, 150));
-    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(c.EntryMode(), 0);
+    EXPECT_TRUE(c.ui.Frame1[0]->isHidden());  // sent behind: the keypad in front
 }
 
 // A digit chosen in a list with the keyboard plays the list's sound as a click does.
@@ -441,7 +441,7 @@ TEST_P(DigitList, ChoosesTheDigitItBringsIntoView) {
     RunFixture f;
     f.opt().controls().txtSelectSound[0]->setText(QStringLiteral("route-set.wav"));
     f.opt().controls().txtSelectSound[1]->setText(QStringLiteral("key.wav"));
-    f.entry().Frame1_DblClick(1);  // the lists in front
+    f.ctl().Frame1_DblClick(1);  // the lists in front
     QListWidget* list = m.sectionList ? f.ctl().ui.List3[1] : f.ctl().ui.List2[2];
     if (m.from >= 0) {
         list->scrollToItem(list->item(m.from));

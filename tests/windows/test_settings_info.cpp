@@ -122,18 +122,22 @@ TEST(SetOptionInfo, GetOptionInfoReadsBackWhatWasSet) {
     EXPECT_EQ(back.Preview, s.Preview);
 }
 
-// The route-entry frames are the route entry's to arrange: the console reports the
-// stored mode as that frame's double-click.
-TEST(SetCtrlDataInfo, ReportsTheStoredEntryModeAsADoubleClick) {
+// The stored mode arranges the route-entry frames as that frame's double-click does:
+// EntryMode 0 sends the lists behind, the keypad in front; 1 brings the lists back.
+TEST(SetCtrlDataInfo, ArrangesTheEntryFramesAsTheStoredModesDoubleClick) {
     RunFixture f;
-    QSignalSpy clicks(&f.ctl(), &frmCtl::entryFrameDoubleClicked);
     ConsoleSettings c;
     f.ctl().GetCtrlDataInfo(c);
     c.EntryMode = 0;
     f.ctl().SetCtrlDataInfo(c);
-    ASSERT_EQ(clicks.size(), 1);
-    EXPECT_EQ(clicks[0][0].toInt(), 0);
-    EXPECT_EQ(f.ctl().EntryMode, 0);
+    EXPECT_EQ(f.ctl().EntryMode(), 0);
+    EXPECT_TRUE(f.ctl().ui.Frame1[0]->isHidden());
+    EXPECT_FALSE(f.ctl().ui.Frame1[1]->isHidden());
+    c.EntryMode = 1;
+    f.ctl().SetCtrlDataInfo(c);
+    EXPECT_EQ(f.ctl().EntryMode(), 1);
+    EXPECT_FALSE(f.ctl().ui.Frame1[0]->isHidden());
+    EXPECT_TRUE(f.ctl().ui.Frame1[1]->isHidden());
 }
 
 // A bar set to its present value runs no handler, as a user's non-change does not.
