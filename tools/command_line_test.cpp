@@ -9,9 +9,12 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "support/RowNames.h"
 #include "support/ToolProcess.h"
 
 namespace {
+
+using zarumina::test::PrintTo;
 
 enum class Stream { Out, Err };
 
@@ -237,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConventionCase{"TptoolUnknownOption", TPTOOL_PATH, kUnknown, 2, Stream::Err,
                        "no-such-option"},
         ConventionCase{"TptoolMissingArgument", TPTOOL_PATH, {"dump"}, 2, Stream::Err, "dump"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 }  // namespace
 

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const QString& p) {
                                        return QFile::link(QStringLiteral("/dev/zero"), p);
                                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // ---- LED colour presets
 

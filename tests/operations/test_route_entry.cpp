@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeypadCase{"RouteKeyTwiceEmptiesTheRouteOnly", "R1R", "", "8"},
                       KeypadCase{"SwitchingTargetsKeepsBoth", "R12S3R", "", "3"},
                       KeypadCase{"LeadingZerosKept", "R00012S000", "00012", "000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(RouteEntry, ClickSoundsPlayOnS1) {
     RunFixture f;

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Fares, LateNight,
                                            LateNightCase{"Zero", 3, 0, 0},
                                            LateNightCase{"HeldAtMaximum", 4, 20000, 32767},
                                            LateNightCase{"HeldAtMinimum", 5, -20000, -32768}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 TEST_F(StopDisplayTest, InformationDigitsReplaceFaresInTheirCells) {
     info(0, 1);   // stop order in cell 1 (below the start section)

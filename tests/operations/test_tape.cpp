@@ -346,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(Choice, TapeSound,
                                            // Going back never plays the single sound of box 3.
                                            SoundCase{"BackAlwaysUsesTheFlag", true, 3, false, 6},
                                            SoundCase{"BackAlwaysFlag0", true, 0, false, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 // Synchronous: the sound, then the speech, then the step with its own sound.
 TEST_F(Tape, SynchronousSoundThenSpeechThenStep) {
@@ -557,7 +557,7 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             {u"play S3 box5.wav sync"_qs, u"stop"_qs, u"speak 放送1"_qs, u"play S2 box7.wav"_qs}},
         RecordingCase{"Spoken", 0, 0, false, {u"stop"_qs, u"speak 放送1"_qs}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // "戻し" plays the recording after the flag's sound on "S2", as it speaks a text.
 TEST_F(TapeRecordings, BackPlaysTheRecordingAfterTheFlagSound) {

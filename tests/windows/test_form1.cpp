@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberingCase{"PlainFromTwo", 11, false, QString(), 19, numbers(2, 17, false)},
         // Outside 0..11: label 1 emptied, numbers untouched.
         NumberingCase{"Unknown", 12, false, QString(), 19, numbers(2, 17, false)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(Numbering, BackToModeZeroRestoresLabelOne) {
     RunFixture f;

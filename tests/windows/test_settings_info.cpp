@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"TsugiwaModes", list([](auto& f) { return f.opt().controls().Combo6; }), -1, 2},
         RangeCase{"TsugiwaFonts", list([](auto& f) { return f.opt().controls().Combo5; }), -1, 3},
         RangeCase{"ScrollSpeed", bar(0), 1, 2000}, RangeCase{"ScrollStartWait", bar(1), 0, 3000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(ControlRange, TheFilesCheckUsesTheseRanges) {
     SettingsFile s;

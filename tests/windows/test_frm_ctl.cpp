@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         BarCase{"WaitRightArrowLowers", 1, 1500, QStyle::SC_ScrollBarAddLine, 1490},
         BarCase{"WaitTrackLeftRaisesAPage", 1, 1500, QStyle::SC_ScrollBarSubPage, 1750},
         BarCase{"WaitRightArrowAtZeroStays", 1, 0, QStyle::SC_ScrollBarAddLine, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(Console, ScrollBarThumbStandsAtTheSideOfItsValue) {
     RunFixture f;
@@ -466,4 +466,4 @@ TEST_P(DigitList, ChoosesTheDigitItBringsIntoView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, DigitList, ::testing::ValuesIn(kListMoves),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
