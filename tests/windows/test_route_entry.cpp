@@ -1,6 +1,6 @@
 // Route entry: the keypad's read-outs, the click sounds, the switch between the frames.
 #include "support/RowNames.h"
-#include "support/RunFixture.h"
+#include "support/WindowsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ class Keypad : public ::testing::TestWithParam<KeypadCase> {};
 using zarumina::test::PrintTo;
 
 TEST_P(Keypad, FillsTheReadOuts) {
-    RunFixture f;
+    WindowsFixture f;
     f.ctl().ui.Label2[0]->setText(QStringLiteral("77"));
     f.ctl().ui.Label2[2]->setText(QStringLiteral("8"));
     int keys = 0;
@@ -49,9 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
     zarumina::test::rowName);
 
 TEST(RouteEntry, ClickSoundsPlayOnS1) {
-    RunFixture f;
-    f.opt().controls().txtSelectSound[0]->setText(QStringLiteral("section.wav"));
-    f.opt().controls().txtSelectSound[1]->setText(QStringLiteral("key.wav"));
+    WindowsFixture f;
+    f.options().setSoundFile(0, QStringLiteral("section.wav"));
+    f.options().setSoundFile(1, QStringLiteral("key.wav"));
     f.ctl().CommandButton1_Click(3);
     f.ctl().List2_Click(2);
     f.ctl().List3_Click(0);
@@ -67,7 +67,7 @@ TEST(RouteEntry, ClickSoundsPlayOnS1) {
 }
 
 TEST(RouteEntry, DoubleClickSendsTheFrontFrameBehind) {
-    RunFixture f;
+    WindowsFixture f;
     auto& ctl = f.ctl();
     auto inFront = [&] {
         // The frame whose centre the console shows.
