@@ -187,6 +187,12 @@ enum class Where { Console, Panel };
 
 void PrintTo(Where w, std::ostream* os) { *os << (w == Where::Panel ? "panel" : "console"); }
 
+// The test name of a row pressed in a window: "<row>_OnThePanel", "<row>_OnTheConsole".
+const auto keyRowName = [](const auto& info) {
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) == Where::Panel ? "_OnThePanel" : "_OnTheConsole");
+};
+
 class KeyPress : public ::testing::TestWithParam<std::tuple<KeyCase, Where>> {};
 
 }  // namespace
@@ -231,11 +237,7 @@ TEST_P(KeyPress, DoesWhatTheClickOnItsButtonDoes) {
 INSTANTIATE_TEST_SUITE_P(Keys, KeyPress,
                          ::testing::Combine(::testing::ValuesIn(kKeyCases),
                                             ::testing::Values(Where::Console, Where::Panel)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == Where::Panel ? "_OnThePanel"
-                                                                             : "_OnTheConsole");
-                         });
+                         keyRowName);
 
 namespace {
 
@@ -286,11 +288,7 @@ TEST_P(IdleKey, ChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Keys, IdleKey,
                          ::testing::Combine(::testing::ValuesIn(kIdleCases),
                                             ::testing::Values(Where::Console, Where::Panel)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == Where::Panel ? "_OnThePanel"
-                                                                             : "_OnTheConsole");
-                         });
+                         keyRowName);
 
 // Before any route is set, stepping and display clear are disabled: their keys do
 // nothing either.
