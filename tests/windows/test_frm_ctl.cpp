@@ -4,6 +4,7 @@
 #include "support/WindowsFixture.h"
 
 #include "controls/ChimeiCtl_DX.h"
+#include "data/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -323,3 +324,37 @@ TEST_P(DigitList, ChoosesTheDigitItBringsIntoView) {
 
 INSTANTIATE_TEST_SUITE_P(Moves, DigitList, ::testing::ValuesIn(kListMoves),
                          zarumina::test::rowName);
+
+// ---- The console's part of the settings file
+
+// The stored mode arranges the route-entry frames as that frame's double-click does:
+// EntryMode 0 sends the lists behind, the keypad in front; 1 brings the lists back.
+TEST(SetCtrlDataInfo, ArrangesTheEntryFramesAsTheStoredModesDoubleClick) {
+    WindowsFixture f;
+    ConsoleSettings c;
+    f.ctl().GetCtrlDataInfo(c);
+    c.EntryMode = 0;
+    f.ctl().SetCtrlDataInfo(c);
+    EXPECT_EQ(f.ctl().EntryMode(), 0);
+    EXPECT_TRUE(f.ctl().ui.Frame1[0]->isHidden());
+    EXPECT_FALSE(f.ctl().ui.Frame1[1]->isHidden());
+    c.EntryMode = 1;
+    f.ctl().SetCtrlDataInfo(c);
+    EXPECT_EQ(f.ctl().EntryMode(), 1);
+    EXPECT_FALSE(f.ctl().ui.Frame1[0]->isHidden());
+    EXPECT_TRUE(f.ctl().ui.Frame1[1]->isHidden());
+}
+
+// A bar set to its present value runs no handler, as a user's non-change does not.
+TEST(SetCtrlDataInfo, OnlyAChangedBarReachesTheStopNameLine) {
+    WindowsFixture f;
+    QSignalSpy scroll(&f.ctl(), &frmCtl::scrollSettingsChanged);
+    ConsoleSettings c;
+    f.ctl().GetCtrlDataInfo(c);
+    f.ctl().SetCtrlDataInfo(c);
+    EXPECT_EQ(scroll.size(), 0);
+    c.ScrollStartWait = 700;
+    f.ctl().SetCtrlDataInfo(c);
+    ASSERT_EQ(scroll.size(), 1);
+    EXPECT_EQ(scroll[0][1].toInt(), 700);
+}

@@ -1,5 +1,5 @@
 // The windows' side of the settings file: the lists and bars are as long as the file's
-// check expects, and the Set procedures report what other windows must follow.
+// check expects, and the options' Set procedure reports what other windows must follow.
 #include "support/RowNames.h"
 #include "support/RunFixture.h"
 
@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
 
 #include <functional>
 
@@ -120,38 +119,6 @@ TEST(SetOptionInfo, GetOptionInfoReadsBackWhatWasSet) {
     EXPECT_EQ(back.StopName, s.StopName);
     EXPECT_EQ(back.Sound, s.Sound);
     EXPECT_EQ(back.Preview, s.Preview);
-}
-
-// The stored mode arranges the route-entry frames as that frame's double-click does:
-// EntryMode 0 sends the lists behind, the keypad in front; 1 brings the lists back.
-TEST(SetCtrlDataInfo, ArrangesTheEntryFramesAsTheStoredModesDoubleClick) {
-    RunFixture f;
-    ConsoleSettings c;
-    f.ctl().GetCtrlDataInfo(c);
-    c.EntryMode = 0;
-    f.ctl().SetCtrlDataInfo(c);
-    EXPECT_EQ(f.ctl().EntryMode(), 0);
-    EXPECT_TRUE(f.ctl().ui.Frame1[0]->isHidden());
-    EXPECT_FALSE(f.ctl().ui.Frame1[1]->isHidden());
-    c.EntryMode = 1;
-    f.ctl().SetCtrlDataInfo(c);
-    EXPECT_EQ(f.ctl().EntryMode(), 1);
-    EXPECT_FALSE(f.ctl().ui.Frame1[0]->isHidden());
-    EXPECT_TRUE(f.ctl().ui.Frame1[1]->isHidden());
-}
-
-// A bar set to its present value runs no handler, as a user's non-change does not.
-TEST(SetCtrlDataInfo, OnlyAChangedBarReachesTheStopNameLine) {
-    RunFixture f;
-    QSignalSpy scroll(&f.ctl(), &frmCtl::scrollSettingsChanged);
-    ConsoleSettings c;
-    f.ctl().GetCtrlDataInfo(c);
-    f.ctl().SetCtrlDataInfo(c);
-    EXPECT_EQ(scroll.size(), 0);
-    c.ScrollStartWait = 700;
-    f.ctl().SetCtrlDataInfo(c);
-    ASSERT_EQ(scroll.size(), 1);
-    EXPECT_EQ(scroll[0][1].toInt(), 700);
 }
 
 }  // namespace
