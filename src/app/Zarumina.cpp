@@ -1,6 +1,5 @@
 #include "app/Zarumina.h"
 
-#include "controls/K_Degit.h"
 #include "operations/ApplyOptions.h"
 #include "operations/Backlight.h"
 #include "operations/ConsoleCommands.h"
@@ -10,7 +9,6 @@
 #include "operations/PanelView.h"
 #include "operations/PluginSelection.h"
 #include "operations/RemoteCommands.h"
-#include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/StartUp.h"
 #include "operations/Stepping.h"
@@ -39,7 +37,7 @@ Zarumina::Zarumina(const Services& services, const QString& programPath,
     panel_ = std::make_unique<Form1>(*s.sleeper, *s.clock, *s.companion);
     optionsWindow_ = std::make_unique<frmOption>(options_, *s.clock, *s.companion, *s.sound,
                                                  *s.folders, state_.CustomColors);
-    console_ = std::make_unique<frmCtl>();
+    console_ = std::make_unique<frmCtl>(options_, *s.sound);
 
     Form1& panel = *panel_;
     frmCtl& console = *console_;
@@ -48,7 +46,6 @@ Zarumina::Zarumina(const Services& services, const QString& programPath,
     tape_ = std::make_unique<mdlK_Tape>(*s.speech, *s.sound, options, *s.speechSettings, console);
     stopDisplay_ = std::make_unique<StopDisplay>(state_, panel, console, options, *s.companion,
                                                  *s.clock, *s.sleeper);
-    routeEntry_ = std::make_unique<RouteEntry>(console, options, *s.sound);
     routeSetting_ =
         std::make_unique<RouteSetting>(state_, panel, console, options, *s.messages, *s.sleeper,
                                        *s.clock, *s.sound, *tape_, *stopDisplay_);
@@ -62,9 +59,9 @@ Zarumina::Zarumina(const Services& services, const QString& programPath,
                                                          *s.messages, *s.sound, *tape_, *settings_,
                                                          *s.companion, *s.clock, modelName());
     panelCommands_ = std::make_unique<PanelCommands>(panel, console);
-    panelView_ = std::make_unique<PanelView>(state_, panel, options, *applyOptions_, *s.messages,
-                                             s.saveFiles, PanelView::preferencesPath(settingsPath),
-                                             settingsAccess);
+    panelView_ = std::make_unique<PanelView>(
+        state_, panel, console, *stopDisplay_, options, *applyOptions_, *s.messages, s.saveFiles,
+        PanelView::preferencesPath(settingsPath), settingsAccess);
     pluginSelection_ = std::make_unique<PluginSelection>(options, optionsWindow, console,
                                                          *s.companion, *s.messages);
     startUp_ = std::make_unique<StartUp>(panel, console, options, *s.clock, *applyOptions_, *tape_,
@@ -95,12 +92,7 @@ void Zarumina::wire() {
         QObject::connect(sender, signal, sender, slot);
     };
 
-    // Route entry, route setting, stepping and display clear.
-    RouteEntry& entry = *routeEntry_;
-    on(console, &frmCtl::entryFrameDoubleClicked, [&entry](int i) { entry.Frame1_DblClick(i); });
-    on(console, &frmCtl::keypadClicked, [&entry](int i) { entry.CommandButton1_Click(i); });
-    on(console, &frmCtl::routeListClicked, [&entry](int i) { entry.List2_Click(i); });
-    on(console, &frmCtl::sectionListClicked, [&entry](int i) { entry.List3_Click(i); });
+    // Route setting, stepping and display clear.
     RouteSetting& routeSetting = *routeSetting_;
     on(console, &frmCtl::resetClicked, [&routeSetting](int i) { routeSetting.Command1_Click(i); });
     Stepping& stepping = *stepping_;
@@ -141,24 +133,8 @@ void Zarumina::wire() {
     on(console, &frmCtl::scrollSettingsChanged,
        [&view](int speed, int startWaitMs) { view.setStopNameScroll(speed, startWaitMs); });
     on(panel, &Form1::zoomRequested, [&view](int k) { view.setZoom(k); });
-    // A new size or page time shows the current stop again, from page 1.
-    on(panel, &Form1::pageIntervalRequested, [this, console, &view](int ms) {
-        view.setPageInterval(ms);
-        if (!console->displayClearOn() && state_.FareRecordCount > 0)
-            stopDisplay_->DispData(static_cast<int16_t>(state_.CurrentStop + 1));
-    });
-    on(panel, &Form1::cellCountRequested, [this, panel, console, &view](int n) {
-        const int before = panel->cellCount();
-        view.setCellCount(n);
-        // The cells it adds show what the others show: dark while the display is cleared,
-        // the current stop's fares once a route is set.
-        if (console->displayClearOn()) {
-            for (int k = before + 1; k <= panel->cellCount(); ++k)
-                panel->fareCell(k).ResetDegit(false);
-        } else if (state_.FareRecordCount > 0) {
-            stopDisplay_->DispData(static_cast<int16_t>(state_.CurrentStop + 1));
-        }
-    });
+    on(panel, &Form1::pageIntervalRequested, [&view](int ms) { view.choosePageInterval(ms); });
+    on(panel, &Form1::cellCountRequested, [&view](int n) { view.chooseCellCount(n); });
     on(panel, &Form1::fullScreenRequested, [&view](QScreen* s) { view.showFullScreen(s); });
     on(panel, &Form1::fullScreenLeaveRequested, [&view] { view.leaveFullScreen(); });
     on(panel, &Form1::ledPresetChosen, [&view](int i) { view.applyLedPreset(i); });

@@ -5,7 +5,7 @@
 //
 // The run builds each window and each operation with what it uses, then connects the
 // windows' signals to the operations in one place (wire()). The road of a request: the
-// operator enters a route and a section on the console (RouteEntry), "リセット" loads the
+// operator enters a route and a section on the console (frmCtl), "リセット" loads the
 // route's broadcast data and fare file into the module state and runs the lamp test
 // (RouteSetting), and DispData (StopDisplay) puts the current stop onto the panel's
 // cells, labels and stop-name line; "データ送り"/"データ戻し" (Stepping) move the
@@ -42,7 +42,6 @@ class PanelView;
 class RemoteCommands;
 class RemoteMessages;
 class PluginSelection;
-class RouteEntry;
 class RouteSetting;
 class StartUp;
 class Stepping;
@@ -91,7 +90,6 @@ public:
     RunState& state() { return state_; }
 
     // The operations, as the windows' signals reach them.
-    RouteEntry& routeEntry() { return *routeEntry_; }
     RouteSetting& routeSetting() { return *routeSetting_; }
     StopDisplay& stopDisplay() { return *stopDisplay_; }
     Stepping& stepping() { return *stepping_; }
@@ -134,7 +132,6 @@ private:
     std::unique_ptr<frmCtl> console_;
     std::unique_ptr<mdlK_Tape> tape_;
     std::unique_ptr<StopDisplay> stopDisplay_;
-    std::unique_ptr<RouteEntry> routeEntry_;
     std::unique_ptr<RouteSetting> routeSetting_;
     std::unique_ptr<Stepping> stepping_;
     std::unique_ptr<Backlight> backlight_;

@@ -133,7 +133,7 @@ RemoteReply RemoteCommands::setRoute(int route, int section) {
     // The keypad is where a route is typed: in front of the lists, as their double-click
     // brings it (a locked console refuses it below).
     if (!console_.keypadFrame()->isVisibleTo(&console_) && console_.isEnabled())
-        emit console_.entryFrameDoubleClicked(0);
+        console_.Frame1_DblClick(0);
     RemoteReply r = press(OperatorButton::RouteKey, QStringLiteral("系統"));
     for (QChar c : QString::number(route))
         if (r.ok) r = press(static_cast<OperatorButton>(c.digitValue()), QString(c));

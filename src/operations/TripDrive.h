@@ -104,6 +104,8 @@ private:
     qint64 anchorMs(int i) const;
     void follow();
     void stepAtDeparture();
+    // The next broadcast entry is a greeting: there is one, and it steps nothing.
+    bool nextEntryGreets() const;
     void syncLateNight();
     void announceNext();
     void finish();

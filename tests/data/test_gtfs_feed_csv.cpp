@@ -165,6 +165,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {rec(2, "1", "2", "3")},
                  3,
                  "a record longer than 65536 bytes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 }  // namespace

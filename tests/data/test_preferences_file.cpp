@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                                f.resize(qint64{167} << 20);
                     },
                     true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 }  // namespace
 }  // namespace zarumina

@@ -48,7 +48,6 @@
 #include "data/RouteRules.h"
 #include "operations/PanelView.h"
 #include "operations/PluginSelection.h"
-#include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/Stepping.h"
 #include "operations/StopDisplay.h"
@@ -317,11 +316,11 @@ int main(int argc, char** argv) {
     }
 
     // Entered on the keypad as an operator would.
-    RouteEntry& entry = run.routeEntry();
-    entry.CommandButton1_Click(10);
-    for (QChar c : routeText) entry.CommandButton1_Click(c.digitValue());
-    entry.CommandButton1_Click(11);
-    for (QChar c : sectionText) entry.CommandButton1_Click(c.digitValue());
+    frmCtl& console = run.console();
+    console.CommandButton1_Click(10);
+    for (QChar c : routeText) console.CommandButton1_Click(c.digitValue());
+    console.CommandButton1_Click(11);
+    for (QChar c : sectionText) console.CommandButton1_Click(c.digitValue());
     run.routeSetting().Command1_Click(1);
     if (headless.messages.count > 0) return 1;
 

@@ -73,7 +73,7 @@ TEST_P(PanelSnapshotRefuses, AFareFileThatIsNotRegular) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PanelSnapshotRefuses, ::testing::ValuesIn(test::specialKinds()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 // A regular file, also through a link, is set as before: 18 cells and the stop.
 TEST_F(PanelSnapshot, SetsARegularFileAlsoThroughALink) {

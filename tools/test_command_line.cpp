@@ -9,9 +9,12 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "support/RowNames.h"
 #include "support/ToolProcess.h"
 
 namespace {
+
+using zarumina::test::PrintTo;
 
 enum class Stream { Out, Err };
 
@@ -272,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Stream::Out,
                        "--remote",
                        true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 }  // namespace
 

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                   4,
                   {{17, 210}, {18, 190}},
                   "Ｄ"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST_F(ZfdtoolImport, ABadCellIsNamedAndNothingWritten) {
     const ToolRun r =
@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Conversions, ZfdtoolNameWidth,
                                            WidthCase{"FromTableKept", "from-table", true},
                                            WidthCase{"FromGtfs", "from-gtfs", false},
                                            WidthCase{"FromGtfsKept", "from-gtfs", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 // The common command line: --version names the tool, an unknown option is named.
 TEST_F(ZfdtoolImport, CommandLine) {
