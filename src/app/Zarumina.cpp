@@ -16,10 +16,13 @@
 #include "operations/Stepping.h"
 #include "operations/StopDisplay.h"
 #include "operations/TripDrive.h"
+#include "operations/WebRemote.h"
 #include "operations/mdlK_Tape.h"
+#include "platform/WebServer.h"
 #include "windows/Companion.h"
 #include "windows/DriveWindow.h"
 #include "windows/Form1.h"
+#include "windows/RemoteDialog.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
 
@@ -78,6 +81,10 @@ Zarumina::Zarumina(const Services& services, const QString& programPath,
     remote_ = std::make_unique<RemoteCommands>(
         state_, panel, console, *panelView_, *routeSetting_, *consoleCommands_, *tape_, *s.speech,
         *remoteMessages_, *drive_, *driveCommands_, [this] { endProgram(); });
+    webServer_ = std::make_unique<WebServer>();
+    webRemote_ = std::make_unique<WebRemote>(
+        *remote_, *webServer_, PanelView::preferencesPath(settingsPath), settingsAccess);
+    remoteDialog_ = std::make_unique<RemoteDialog>(&panel);
     wire();
 }
 
@@ -196,6 +203,46 @@ void Zarumina::wire() {
     on(tape, &mdlK_Tape::groupUsable,
        [console](bool usable) { console->setSpeechGroupUsable(usable); });
 
+    // The web console and the live panel page: the clients' calls, every change of the
+    // state and of the panel's pixels to them, and the dialog of the panel's menu.
+    WebRemote& web = *webRemote_;
+    WebServer* server = webServer_.get();
+    RemoteCommands* remote = remote_.get();
+    RemoteDialog* dialog = remoteDialog_.get();
+    auto showWeb = [&web, dialog] { dialog->setShownAddress(web.consoleUrl(), web.statusText()); };
+    on(server, &WebServer::clientConnected, [&web, showWeb](WebServer::ClientId c) {
+        web.clientConnected(c);
+        showWeb();
+    });
+    on(server, &WebServer::clientDisconnected, [&web, showWeb](WebServer::ClientId c) {
+        web.clientDisconnected(c);
+        showWeb();
+    });
+    on(server, &WebServer::textReceived,
+       [&web](WebServer::ClientId c, const QString& text) { web.textReceived(c, text); });
+    on(server, &WebServer::binaryReceived,
+       [&web](WebServer::ClientId c) { web.binaryReceived(c); });
+    on(remote, &RemoteCommands::stateChanged,
+       [&web](const QStringList& changed) { web.stateChanged(changed); });
+    on(remote, &RemoteCommands::panelRepainted, [&web] { web.panelRepainted(); });
+    on(panel, &Form1::remoteControlRequested, [&web, dialog, showWeb] {
+        const WebRemote::Choice& c = web.choice();
+        dialog->setChoice(c.on, c.address, c.port);
+        showWeb();
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    });
+    on(dialog, &RemoteDialog::applyClicked,
+       [&web, showWeb](bool onNow, const QString& address, int port) {
+           web.apply({onNow, address, port});
+           showWeb();
+       });
+    on(dialog, &RemoteDialog::renewTokenClicked, [&web, showWeb] {
+        web.renewToken();
+        showWeb();
+    });
+
     // The keys on the panel and the console press the console's buttons: the same
     // signals as the clicks above.
     keyboard_->install();
@@ -208,6 +255,8 @@ void Zarumina::start() {
         panel_->setWindowTitle(panel_->windowTitle() + QStringLiteral("（読み取り専用）"));
     // The panel's size from the user's preferences, once the settings have placed it.
     panelView_->restore();
+    // The web console as the user left it (off unless turned on).
+    webRemote_->restore();
 }
 
 void Zarumina::bringToFront() {

@@ -1,11 +1,13 @@
 // zarumina: the fare display of a route bus, its console and its options.
 //
-//   zarumina [--settings FILE]
+//   zarumina [--settings FILE] [--web [ADDRESS:]PORT]
 //
 // FILE: the settings file read at start and written at the end (a FILE that does not
 // exist yet loads nothing). Without it, "<program>.in4" beside the program when one lies
 // there, else ~/.config/zarumina/<program>.in4; when that does not exist yet either, an
-// installed program makes it from its demo settings first.
+// installed program makes it from its demo settings first. --web turns on the web console
+// and the live panel page for this run (docs/remote-control.md); PORT 0 takes a free port,
+// which standard error names.
 //
 // The line is read before the display is opened: --help and --version answer, a wrong
 // line ends with status 2 and a start without an X display with status 1, each with its
@@ -14,6 +16,7 @@
 #include "app/SettingsLock.h"
 #include "app/WhenShown.h"
 #include "app/Zarumina.h"
+#include "operations/WebRemote.h"
 #include "platform/BackgroundStart.h"
 #include "platform/CommandLine.h"
 #include "platform/FolderOpener.h"
@@ -57,10 +60,17 @@ struct CommandLine {
         QStringLiteral("The settings file, read at start and written at the end."),
         QStringLiteral("FILE")};
 
+    QCommandLineOption web{
+        QStringLiteral("web"),
+        QStringLiteral("The web console and the live panel page on [ADDRESS:]PORT for this run "
+                       "(ADDRESS 127.0.0.1 unless given; any other needs the token)."),
+        QStringLiteral("[ADDRESS:]PORT")};
+
     CommandLine() {
         parser.setApplicationDescription(
             QStringLiteral("The fare display of a route bus, its console and its options."));
         parser.addOption(settingsFile);
+        parser.addOption(web);
     }
 };
 
@@ -196,6 +206,9 @@ std::optional<int> answerWithoutDisplay(int& argc, char** argv) {
     if (!cli.parser.positionalArguments().isEmpty())
         return zarumina::commandLineError(QStringLiteral("unexpected argument '%1'")
                                               .arg(cli.parser.positionalArguments().constFirst()));
+    if (cli.parser.isSet(cli.web) && !zarumina::WebRemote::parseListen(cli.parser.value(cli.web)))
+        return zarumina::commandLineError(
+            QStringLiteral("--web takes [ADDRESS:]PORT, such as 8765 or 0.0.0.0:8765"));
     if (noXDisplay(line)) {
         writeError(noDisplayText());
         return 1;
@@ -318,6 +331,17 @@ int main(int argc, char** argv) {
     // the image plugins and a JPEG library to read its own picture.
     zarumina::readStylePictures();
     run.start();
+    // The web console for this run, as the line asks.
+    if (cli.parser.isSet(cli.web)) {
+        const auto web = zarumina::WebRemote::parseListen(cli.parser.value(cli.web));
+        if (!run.webRemote().listenFor(*web)) {
+            writeError(QStringLiteral("zarumina: cannot listen on %1: %2\n")
+                           .arg(cli.parser.value(cli.web), run.webRemote().errorString()));
+            return 1;
+        }
+        writeError(
+            QStringLiteral("zarumina: web console on port %1\n").arg(run.webRemote().port()));
+    }
     // A later start on the same settings file asks this run to come to the front.
     zarumina::FrontRequests frontRequests;
     if (!readOnly) frontRequests.listen([&run] { run.bringToFront(); });

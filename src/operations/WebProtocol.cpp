@@ -19,8 +19,8 @@ struct MethodInfo {
     std::array<std::optional<Param>, 2> params;
 };
 
-const std::array<MethodInfo, 14>& methods() {
-    static const std::array<MethodInfo, 14> table{{
+const std::array<MethodInfo, 15>& methods() {
+    static const std::array<MethodInfo, 15> table{{
         {"SetRoute", Method::SetRoute, {Param::Route, Param::Section}},
         {"Step", Method::Step, {}},
         {"StepBack", Method::StepBack, {}},
@@ -32,6 +32,7 @@ const std::array<MethodInfo, 14>& methods() {
         {"StopAnnouncement", Method::StopAnnouncement, {}},
         {"SetZoom", Method::SetZoom, {Param::Zoom, std::nullopt}},
         {"CopyPanelPicture", Method::CopyPanelPicture, {}},
+        {"StartPauseDrive", Method::StartPauseDrive, {}},
         {"Quit", Method::Quit, {}},
         {"GetState", Method::GetState, {}},
         {"WatchPanel", Method::WatchPanel, {Param::On, std::nullopt}},

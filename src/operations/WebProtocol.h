@@ -46,6 +46,7 @@ enum class Method {
     StopAnnouncement,
     SetZoom,  // zoom
     CopyPanelPicture,
+    StartPauseDrive,  // the drive's start or pause
     Quit,
     GetState,
     WatchPanel,  // on

@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         CallCase{"copy_picture", R"({"method":"CopyPanelPicture"})", Method::CopyPanelPicture, 0, 0,
                  0, 0, false},
+        CallCase{"start_pause_drive", R"({"method":"StartPauseDrive"})", Method::StartPauseDrive, 0,
+                 0, 0, 0, false},
         CallCase{"quit", R"({"method":"Quit"})", Method::Quit, 0, 0, 0, 0, false},
         CallCase{"get_state", R"({"id":null,"method":"GetState"})", Method::GetState, 0, 0, 0, 0,
                  false},
