@@ -83,12 +83,14 @@ public:
     void stateChanged(const QStringList& changed);
     void panelRepainted();
 
+    // The token a request from beyond the machine carries, made (and kept) at its first use.
+    QString token();
+
     // The reply to one call.
     QString call(const web::Request& request, WebServer::ClientId client);
 
 private:
     bool listen(const Choice& choice);
-    QString token();
     void sendPanel(const std::set<WebServer::ClientId>& to);
     void keep(const Choice& choice);
 
