@@ -44,6 +44,8 @@ if [[ "$mode" != "--run" ]]; then
     ffmpeg libxcb-xtest0-dev
     # the web console and the live panel page in a real browser, headless
     chromium chromium-driver python3-selenium
+    # the session bus the remote's tests start of their own
+    dbus-daemon
   )
 fi
 if [[ "$mode" == "--e2e" ]]; then

@@ -1,6 +1,7 @@
 // zarumina: the fare display of a route bus, its console and its options.
 //
 //   zarumina [--settings FILE] [--web [ADDRESS:]PORT]
+//   zarumina --remote COMMAND [WORDS...]    (zarumina-ctl's commands, to the running one)
 //
 // FILE: the settings file read at start and written at the end (a FILE that does not
 // exist yet loads nothing). Without it, "<program>.in4" beside the program when one lies
@@ -13,6 +14,8 @@
 // line ends with status 2 and a start without an X display with status 1, each with its
 // message on standard error.
 #include "app/FirstStart.h"
+#include "app/RemoteBus.h"
+#include "app/RemoteClient.h"
 #include "app/SettingsLock.h"
 #include "app/WhenShown.h"
 #include "app/Zarumina.h"
@@ -51,14 +54,19 @@
 
 namespace {
 
-// The program's command line. Built twice: once before the desktop is reached, so that
-// --help, --version and a wrong line answer without a display, and once for the run.
+// The program's command line, read once before the desktop is reached, so that --help,
+// --version and a wrong line answer without a display.
 struct CommandLine {
     QCommandLineParser parser;
     QCommandLineOption settingsFile{
         QStringLiteral("settings"),
         QStringLiteral("The settings file, read at start and written at the end."),
         QStringLiteral("FILE")};
+    QCommandLineOption remote{
+        QStringLiteral("remote"),
+        QStringLiteral("Sends COMMAND (with the words after it) to the running program and "
+                       "ends, as zarumina-ctl does; 'zarumina --remote --help' lists them."),
+        QStringLiteral("COMMAND")};
 
     QCommandLineOption web{
         QStringLiteral("web"),
@@ -70,9 +78,34 @@ struct CommandLine {
         parser.setApplicationDescription(
             QStringLiteral("The fare display of a route bus, its console and its options."));
         parser.addOption(settingsFile);
+        parser.addOption(remote);
         parser.addOption(web);
     }
 };
+
+// Where "--remote" (or "--remote=COMMAND") stands on the line, outside the value of
+// --settings; 0 when it does not.
+int remoteAt(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a(argv[i]);
+        if (a == "--settings" || a == "-settings")
+            ++i;
+        else if (a == "--remote" || a.rfind("--remote=", 0) == 0)
+            return i;
+    }
+    return 0;
+}
+
+// "zarumina --remote COMMAND WORDS...": the command line of the remote, without a display.
+int remoteCommand(int argc, char** argv, int at) {
+    QCoreApplication app(argc, argv);
+    zarumina::setProgramIdentity(QStringLiteral("zarumina"));
+    QStringList line{QString::fromLocal8Bit(argv[0])};
+    const QString option = QString::fromLocal8Bit(argv[at]);
+    if (option.contains(u'=')) line << option.section(u'=', 1);
+    for (int i = at + 1; i < argc; ++i) line << QString::fromLocal8Bit(argv[i]);
+    return zarumina::runRemoteCommand(line);
+}
 
 // The options Qt's application object takes for itself out of the line (those of every
 // Qt program: -platform, -display, -style...), which the line of the run never sees.
@@ -177,8 +210,10 @@ void startMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 
 // Reads the line before the desktop is reached: --help and --version answer, a wrong
 // line is named (status 2), and a start without a display says so (status 1), all
-// without a display. Empty when the run goes on.
-std::optional<int> answerWithoutDisplay(int& argc, char** argv) {
+// without a display. Empty when the run goes on, with the settings file the line names
+// in settingsFile (empty: none named).
+std::optional<int> answerWithoutDisplay(int& argc, char** argv, QString& settingsFile,
+                                        std::optional<zarumina::WebRemote::Choice>& web) {
     zarumina::setProgramIdentity(QStringLiteral("zarumina"));
     // --help needs the application object for its usage line; only a line that may ask
     // for it or the version makes one (it costs a plain start about a millisecond). Any
@@ -206,13 +241,18 @@ std::optional<int> answerWithoutDisplay(int& argc, char** argv) {
     if (!cli.parser.positionalArguments().isEmpty())
         return zarumina::commandLineError(QStringLiteral("unexpected argument '%1'")
                                               .arg(cli.parser.positionalArguments().constFirst()));
-    if (cli.parser.isSet(cli.web) && !zarumina::WebRemote::parseListen(cli.parser.value(cli.web)))
-        return zarumina::commandLineError(
-            QStringLiteral("--web takes [ADDRESS:]PORT, such as 8765 or 0.0.0.0:8765"));
+    if (cli.parser.isSet(cli.web)) {
+        web = zarumina::WebRemote::parseListen(cli.parser.value(cli.web));
+        if (!web)
+            return zarumina::commandLineError(
+                QStringLiteral("--web takes [ADDRESS:]PORT, such as 8765 or 0.0.0.0:8765"));
+    }
     if (noXDisplay(line)) {
         writeError(noDisplayText());
         return 1;
     }
+    if (cli.parser.isSet(cli.settingsFile))
+        settingsFile = QFileInfo(cli.parser.value(cli.settingsFile)).absoluteFilePath();
     return std::nullopt;
 }
 
@@ -248,7 +288,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const auto status = answerWithoutDisplay(argc, argv)) return *status;
+    if (const int at = remoteAt(argc, argv)) return remoteCommand(argc, argv, at);
+    QString namedSettings;
+    std::optional<zarumina::WebRemote::Choice> web;
+    if (const auto status = answerWithoutDisplay(argc, argv, namedSettings, web)) return *status;
 
     // While the program connects to the display and builds its windows.
     zarumina::BackgroundStart background;
@@ -271,21 +314,15 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     zarumina::installFontSubstitutions();
 
-    CommandLine cli;
-    if (const auto status = zarumina::processCommandLine(cli.parser, QCoreApplication::arguments()))
-        return *status;
-    if (!cli.parser.positionalArguments().isEmpty())
-        return zarumina::commandLineError(QStringLiteral("unexpected argument '%1'")
-                                              .arg(cli.parser.positionalArguments().constFirst()));
     // Qt's own buttons and dialogs in Japanese (はい/いいえ, OK/キャンセル); without the
     // translation installed they stay in English. After the command line, whose
     // messages stay in the English of every tool's.
     QTranslator qtJapanese;
     zarumina::installQtJapanese(qtJapanese);
 
-    const bool named = cli.parser.isSet(cli.settingsFile);
+    const bool named = !namedSettings.isEmpty();
     const QString settingsPath =
-        named ? QFileInfo(cli.parser.value(cli.settingsFile)).absoluteFilePath()
+        named ? namedSettings
               : zarumina::mdlIniIoEx::defaultLocation(QCoreApplication::applicationFilePath());
 
     AfterShowing afterShowing;
@@ -320,6 +357,9 @@ int main(int argc, char** argv) {
     zarumina::Zarumina run(
         services, QCoreApplication::applicationFilePath(), settingsPath,
         readOnly ? zarumina::SettingsAccess::ReadOnly : zarumina::SettingsAccess::ReadWrite);
+    // A later start on the same settings file asks this run to come to the front: the
+    // lock has taken its requests since it became this run's.
+    if (!readOnly) lock.frontRequests().listen([&run] { run.bringToFront(); });
     // The audio device and the speech ahead of the first sound or announcement, which
     // would otherwise wait some thirty milliseconds for them; ended before they go.
     zarumina::WhenShown soundAhead([&mixer, &speech] {
@@ -332,19 +372,34 @@ int main(int argc, char** argv) {
     zarumina::readStylePictures();
     run.start();
     // The web console for this run, as the line asks.
-    if (cli.parser.isSet(cli.web)) {
-        const auto web = zarumina::WebRemote::parseListen(cli.parser.value(cli.web));
+    if (web) {
         if (!run.webRemote().listenFor(*web)) {
-            writeError(QStringLiteral("zarumina: cannot listen on %1: %2\n")
-                           .arg(cli.parser.value(cli.web), run.webRemote().errorString()));
+            writeError(QStringLiteral("zarumina: cannot listen on %1:%2: %3\n")
+                           .arg(web->address)
+                           .arg(web->port)
+                           .arg(run.webRemote().errorString()));
             return 1;
         }
         writeError(
             QStringLiteral("zarumina: web console on port %1\n").arg(run.webRemote().port()));
     }
-    // A later start on the same settings file asks this run to come to the front.
-    zarumina::FrontRequests frontRequests;
-    if (!readOnly) frontRequests.listen([&run] { run.bringToFront(); });
+    // On the session bus once started. A second program (on another settings file) finds
+    // the name taken and runs as before, without it.
+    zarumina::RemoteBus bus(run.remote());
+    switch (bus.registerOn(QDBusConnection::sessionBus())) {
+        case zarumina::RemoteBus::Registration::Registered:
+            break;
+        case zarumina::RemoteBus::Registration::NoBus:
+            writeError(
+                QStringLiteral("zarumina: no session bus: zarumina-ctl cannot reach this "
+                               "program\n"));
+            break;
+        case zarumina::RemoteBus::Registration::NameTaken:
+            writeError(QStringLiteral("zarumina: another zarumina holds %1 on the session bus: "
+                                      "zarumina-ctl reaches that one, not this one\n")
+                           .arg(QLatin1String(zarumina::kBusName)));
+            break;
+    }
     afterShowing();
     soundAhead.watch({&run.panel(), &run.console()});
     return QApplication::exec();

@@ -256,6 +256,17 @@ RemoteReply RemoteCommands::startPauseDrive() {
     return done({});
 }
 
+RemoteReply RemoteCommands::setDriveRunning(bool running) {
+    if (drive_.running() == running) {
+        if (auto why = busy()) return *why;
+        return {};
+    }
+    RemoteReply r = startPauseDrive();
+    if (r.ok && drive_.running() != running)
+        r = refused(QStringLiteral("the drive cannot start (fewer than two stops to drive)"));
+    return r;
+}
+
 QJsonObject RemoteCommands::state() const {
     const RunState& st = state_;
     const bool loaded = st.FareRecordCount > 0;

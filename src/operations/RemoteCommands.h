@@ -133,6 +133,8 @@ public:
     // The drive "自動運行": starts or pauses it, as its window's button does; refused while
     // the window is not open on a route.
     RemoteReply startPauseDrive();
+    // Started (true) or paused, as the button would leave it; nothing when it already is.
+    RemoteReply setDriveRunning(bool running);
 
     // Route, Section (0 with no route set), StopIndex (the row shown, 1-based; 0 with no
     // route), StopCount, StopName (the row shown), NextStopName (the row the next
