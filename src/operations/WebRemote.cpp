@@ -270,8 +270,10 @@ void WebRemote::sendPanel(const std::set<WebServer::ClientId>& to) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    // The fastest compression: a picture goes out at every step of a scroll.
-    writer.setQuality(90);
+    // A light compression (Qt's 80: zlib's level 1 or 2): some 20 KiB and 3 ms for the
+    // panel at 1x, where 90 and above store it uncompressed (some 680 KiB) and the
+    // strongest takes six times as long. A picture goes out at every step of a scroll.
+    writer.setQuality(80);
     if (!writer.write(picture)) return;
     // A client still behind gets the next picture instead of this one.
     for (WebServer::ClientId c : to) server_.sendBinary(c, png);

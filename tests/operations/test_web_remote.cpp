@@ -24,6 +24,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -319,4 +320,16 @@ TEST(WebRemoteChoice, AReadOnlyRunKeepsNothing) {
     EXPECT_TRUE(run.webRemote().apply({true, QStringLiteral("127.0.0.1"), 0}));
     EXPECT_EQ(run.webRemote().token().size(), 32);
     EXPECT_FALSE(QFile::exists(PanelView::preferencesPath(settings)));
+}
+
+TEST_F(WebRemoteTest, TakingThePanelsPictureIsNoRepaintOfIt) {
+    // A watching client gets a picture after every repaint: a picture that counted as a
+    // repaint would send the next one at once, and so on for ever.
+    f.run().remote().setRoute(12, 1);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QSignalSpy repainted(&f.run().remote(), &RemoteCommands::panelRepainted);
+    (void)f.run().remote().panelPicture();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(repainted.size(), 0);
 }
