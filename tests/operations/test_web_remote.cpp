@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebSocket>
@@ -332,4 +333,35 @@ TEST_F(WebRemoteTest, TakingThePanelsPictureIsNoRepaintOfIt) {
     (void)f.run().remote().panelPicture();
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(repainted.size(), 0);
+}
+
+TEST_F(WebRemoteTest, BeyondTheMachineEveryRequestNeedsTheToken) {
+    // Every network of the machine, reached here through the loopback.
+    ASSERT_TRUE(web().listenFor({true, QStringLiteral("0.0.0.0"), 0}));
+    const QString token = web().token();
+    EXPECT_TRUE(web().consoleUrl().endsWith(QStringLiteral("/?token=") + token))
+        << web().consoleUrl().toStdString();
+    auto status = [this](const QByteArray& target) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port());
+        if (!socket.waitForConnected(5000)) return 0;
+        socket.write("GET " + target + " HTTP/1.1\r\nHost: 192.168.1.20\r\n\r\n");
+        QByteArray answer;
+        waitFor([&] {
+            answer += socket.readAll();
+            return answer.contains("\r\n") || socket.state() != QAbstractSocket::ConnectedState;
+        });
+        return answer.mid(9, 3).toInt();
+    };
+    EXPECT_EQ(status("/"), 403);
+    EXPECT_EQ(status("/panel?zoom=2"), 403);
+    EXPECT_EQ(status("/?token=" + token.toUtf8()), 200);
+    EXPECT_EQ(status("/panel?zoom=2&token=" + token.toUtf8()), 200);
+    // A new token: the old one opens nothing.
+    web().renewToken();
+    EXPECT_EQ(status("/?token=" + token.toUtf8()), 403);
+    EXPECT_EQ(status("/?token=" + web().token().toUtf8()), 200);
+    // Back on the loopback: no token.
+    ASSERT_TRUE(web().listenFor({true, QStringLiteral("127.0.0.1"), 0}));
+    EXPECT_EQ(web().consoleUrl(), QStringLiteral("http://127.0.0.1:%1/").arg(port()));
 }
