@@ -84,7 +84,6 @@ Zarumina::Zarumina(const Services& services, const QString& programPath,
     webServer_ = std::make_unique<WebServer>();
     webRemote_ = std::make_unique<WebRemote>(
         *remote_, *webServer_, PanelView::preferencesPath(settingsPath), settingsAccess);
-    remoteDialog_ = std::make_unique<RemoteDialog>(&panel);
     wire();
 }
 
@@ -208,8 +207,11 @@ void Zarumina::wire() {
     WebRemote& web = *webRemote_;
     WebServer* server = webServer_.get();
     RemoteCommands* remote = remote_.get();
-    RemoteDialog* dialog = remoteDialog_.get();
-    auto showWeb = [&web, dialog] { dialog->setShownAddress(web.consoleUrl(), web.statusText()); };
+    // The dialog is made at its first showing; while it exists it follows the clients.
+    auto showWeb = [this] {
+        if (remoteDialog_)
+            remoteDialog_->setShownAddress(webRemote_->consoleUrl(), webRemote_->statusText());
+    };
     on(server, &WebServer::clientConnected, [&web, showWeb](WebServer::ClientId c) {
         web.clientConnected(c);
         showWeb();
@@ -225,22 +227,14 @@ void Zarumina::wire() {
     on(remote, &RemoteCommands::stateChanged,
        [&web](const QStringList& changed) { web.stateChanged(changed); });
     on(remote, &RemoteCommands::panelRepainted, [&web] { web.panelRepainted(); });
-    on(panel, &Form1::remoteControlRequested, [&web, dialog, showWeb] {
+    on(panel, &Form1::remoteControlRequested, [this, &web, showWeb] {
+        RemoteDialog& dialog = remoteDialog();
         const WebRemote::Choice& c = web.choice();
-        dialog->setChoice(c.on, c.address, c.port);
+        dialog.setChoice(c.on, c.address, c.port);
         showWeb();
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
-    });
-    on(dialog, &RemoteDialog::applyClicked,
-       [&web, showWeb](bool onNow, const QString& address, int port) {
-           web.apply({onNow, address, port});
-           showWeb();
-       });
-    on(dialog, &RemoteDialog::renewTokenClicked, [&web, showWeb] {
-        web.renewToken();
-        showWeb();
+        dialog.show();
+        dialog.raise();
+        dialog.activateWindow();
     });
 
     // The keys on the panel and the console press the console's buttons: the same
@@ -266,6 +260,27 @@ void Zarumina::bringToFront() {
         w->raise();
     }
     console_->activateWindow();
+}
+
+RemoteDialog& Zarumina::remoteDialog() {
+    if (!remoteDialog_) {
+        remoteDialog_ = std::make_unique<RemoteDialog>(panel_.get());
+        RemoteDialog* dialog = remoteDialog_.get();
+        WebRemote& web = *webRemote_;
+        auto showWeb = [&web, dialog] {
+            dialog->setShownAddress(web.consoleUrl(), web.statusText());
+        };
+        QObject::connect(dialog, &RemoteDialog::applyClicked, dialog,
+                         [&web, showWeb](bool on, const QString& address, int port) {
+                             web.apply({on, address, port});
+                             showWeb();
+                         });
+        QObject::connect(dialog, &RemoteDialog::renewTokenClicked, dialog, [&web, showWeb] {
+            web.renewToken();
+            showWeb();
+        });
+    }
+    return *remoteDialog_;
 }
 
 QString Zarumina::modelName() const { return QFileInfo(programPath_).completeBaseName(); }

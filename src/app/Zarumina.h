@@ -114,7 +114,8 @@ public:
     // The web console and the live panel page, their server and their dialog.
     WebRemote& webRemote() { return *webRemote_; }
     WebServer& webServer() { return *webServer_; }
-    RemoteDialog& remoteDialog() { return *remoteDialog_; }
+    // The dialog of "リモート操作...", made at its first use.
+    RemoteDialog& remoteDialog();
 
     // The program file's base name: the model name of the title and the version box.
     QString modelName() const;

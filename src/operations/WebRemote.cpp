@@ -122,10 +122,9 @@ QString WebRemote::token() {
 
 void WebRemote::renewToken() {
     token_.clear();
-    const QString fresh = token();
+    token();
     // The clients that came with the old token go; the new address brings them back.
     if (server_.isListening() && needsToken(server_.address())) listen(choice_);
-    Q_UNUSED(fresh);
 }
 
 bool WebRemote::listen(const Choice& choice) {

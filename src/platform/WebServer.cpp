@@ -11,6 +11,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace zarumina {
 namespace {
@@ -297,9 +298,24 @@ void WebServer::acceptWebSocket() {
     }
 }
 
+namespace {
+
+// A client that takes nothing of what it is sent holds no more of the program's memory:
+// it is let go (the states it missed come again with the next connection's hello).
+constexpr qint64 kMaxTextBacklogBytes = 4 * WebServer::kMaxBacklogBytes;
+
+void sendOrDrop(QWebSocket* socket, const QString& text) {
+    if (socket->bytesToWrite() > kMaxTextBacklogBytes)
+        socket->abort();
+    else
+        socket->sendTextMessage(text);
+}
+
+}  // namespace
+
 void WebServer::sendText(ClientId client, const QString& text) {
     const auto c = clients_.find(client);
-    if (c != clients_.end()) c->second->sendTextMessage(text);
+    if (c != clients_.end()) sendOrDrop(c->second, text);
 }
 
 bool WebServer::sendBinary(ClientId client, const QByteArray& bytes) {
@@ -310,7 +326,10 @@ bool WebServer::sendBinary(ClientId client, const QByteArray& bytes) {
 }
 
 void WebServer::sendTextToAll(const QString& text) {
-    for (const auto& [id, socket] : clients_) socket->sendTextMessage(text);
+    // A client let go leaves the map: the sockets are taken first.
+    std::vector<QWebSocket*> sockets;
+    for (const auto& [id, socket] : clients_) sockets.push_back(socket);
+    for (QWebSocket* socket : sockets) sendOrDrop(socket, text);
 }
 
 }  // namespace zarumina
