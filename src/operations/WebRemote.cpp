@@ -4,7 +4,9 @@
 #include "operations/RemoteCommands.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QNetworkInterface>
 #include <QUrl>
@@ -99,6 +101,11 @@ bool WebRemote::listenFor(const Choice& choice) {
 }
 
 bool WebRemote::apply(const Choice& choice) {
+    // An address that is none is said in the dialog and neither kept nor tried.
+    if (QHostAddress(choice.address).isNull()) {
+        error_ = QStringLiteral("アドレス %1 は使えません。").arg(choice.address);
+        return false;
+    }
     keep(choice);
     return listenFor(choice);
 }
@@ -114,8 +121,20 @@ void WebRemote::keep(const Choice& choice) {
 QString WebRemote::token() {
     if (token_.isEmpty()) {
         token_ = WebServer::makeToken();
-        if (!preferencesPath_.isEmpty() && access_ == SettingsAccess::ReadWrite)
+        if (!preferencesPath_.isEmpty() && access_ == SettingsAccess::ReadWrite) {
+            // The token opens the program to the network: the file that keeps it is the
+            // user's alone, before it holds it (a replacement keeps the file's mode).
+            const QFileInfo info(preferencesPath_);
+            constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+            if (!info.exists() && QDir().mkpath(info.absolutePath())) {
+                QFile created(preferencesPath_);
+                if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                    created.setPermissions(kOwnerOnly);
+            } else if (info.isFile()) {
+                QFile::setPermissions(preferencesPath_, kOwnerOnly);
+            }
             PreferencesFile::write(preferencesPath_, {{kTokenKey, token_}});
+        }
     }
     return token_;
 }
@@ -168,8 +187,14 @@ QString WebRemote::consoleUrl() const {
 }
 
 QString WebRemote::statusText() const {
-    if (server_.isListening())
-        return QStringLiteral("待機中：%1 台が接続しています。").arg(server_.clientCount());
+    if (server_.isListening()) {
+        const QString clients =
+            QStringLiteral("待機中：%1 台が接続しています。").arg(server_.clientCount());
+        if (!needsToken(server_.address())) return clients;
+        return clients + QStringLiteral(
+                             "ネットワークのほかの機器からも、トークン付きのアドレス"
+                             "で開けます。");
+    }
     if (!error_.isEmpty()) return QStringLiteral("開始できませんでした：%1").arg(error_);
     return QStringLiteral("停止中");
 }

@@ -365,3 +365,40 @@ TEST_F(WebRemoteTest, BeyondTheMachineEveryRequestNeedsTheToken) {
     ASSERT_TRUE(web().listenFor({true, QStringLiteral("127.0.0.1"), 0}));
     EXPECT_EQ(web().consoleUrl(), QStringLiteral("http://127.0.0.1:%1/").arg(port()));
 }
+
+TEST(WebRemoteChoice, TheFileThatKeepsTheTokenIsTheUsersAlone) {
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("bus.in4"));
+    const QString prefs = PanelView::preferencesPath(settings);
+    constexpr QFile::Permissions kOthers =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    {
+        // No preferences yet: the file is made for the token.
+        RunFixture f(RunFixture::Start::Yes, settings);
+        ASSERT_EQ(f.run().webRemote().token().size(), 32);
+        ASSERT_TRUE(QFile::exists(prefs));
+        EXPECT_EQ(QFile::permissions(prefs) & kOthers, QFile::Permissions());
+    }
+    {
+        // Preferences the panel's zoom made, readable by all: closed when the token comes.
+        QFile::remove(prefs);
+        ASSERT_TRUE(PreferencesFile::write(prefs, {{QStringLiteral("panel/zoom"), "1"}}));
+        ASSERT_TRUE(QFile::setPermissions(prefs, QFile::permissions(prefs) | QFile::ReadOther));
+        RunFixture f(RunFixture::Start::Yes, settings);
+        f.run().webRemote().renewToken();
+        EXPECT_EQ(QFile::permissions(prefs) & kOthers, QFile::Permissions());
+        EXPECT_EQ(PreferencesFile::read(prefs).at(QStringLiteral("web/token")),
+                  f.run().webRemote().token());
+        EXPECT_EQ(PreferencesFile::read(prefs).at(QStringLiteral("panel/zoom")), "1");
+    }
+}
+
+TEST(WebRemoteChoice, AnAddressThatIsNoneIsNeitherKeptNorTried) {
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("bus.in4"));
+    RunFixture f(RunFixture::Start::Yes, settings);
+    EXPECT_FALSE(f.run().webRemote().apply({true, QStringLiteral("not an address"), 8765}));
+    EXPECT_TRUE(f.run().webRemote().statusText().contains(QStringLiteral("not an address")));
+    EXPECT_FALSE(f.run().webServer().isListening());
+    EXPECT_FALSE(QFile::exists(PanelView::preferencesPath(settings)));
+}
