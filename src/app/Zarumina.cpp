@@ -249,7 +249,8 @@ void Zarumina::start() {
         panel_->setWindowTitle(panel_->windowTitle() + QStringLiteral("（読み取り専用）"));
     // The panel's size from the user's preferences, once the settings have placed it.
     panelView_->restore();
-    // The web console as the user left it (off unless turned on).
+    // The web console's choice and token as the user left them; the program (main)
+    // starts it, a tool never does.
     webRemote_->restore();
 }
 

@@ -371,7 +371,8 @@ int main(int argc, char** argv) {
     // the image plugins and a JPEG library to read its own picture.
     zarumina::readStylePictures();
     run.start();
-    // The web console for this run, as the line asks.
+    // The web console for this run as the line asks, else as the user left it.
+    if (!web) run.webRemote().startAsKept();
     if (web) {
         if (!run.webRemote().listenFor(*web)) {
             writeError(QStringLiteral("zarumina: cannot listen on %1:%2: %3\n")

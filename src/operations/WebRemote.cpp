@@ -88,7 +88,10 @@ void WebRemote::restore() {
     const int port = value(kPortKey).toInt(&ok);
     if (ok && port >= 1 && port <= 65535) c.port = port;
     choice_ = c;
-    if (c.on) listen(c);
+}
+
+void WebRemote::startAsKept() {
+    if (choice_.on) listen(choice_);
 }
 
 bool WebRemote::listenFor(const Choice& choice) {

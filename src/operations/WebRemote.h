@@ -52,9 +52,12 @@ public:
     // Whether a server on address asks for the token: every address but the loopback.
     static bool needsToken(const QHostAddress& address);
 
-    // The choice kept in the preferences (off when none), and listening when it is on; a
-    // failure is only shown in the dialog (no box at start-up).
+    // The choice and the token kept in the preferences (off and none when there are none),
+    // at start-up; nothing listens yet (a tool's run never does).
     void restore();
+    // The program's start: listening when the kept choice is on; a failure is only shown
+    // in the dialog (no box at start-up).
+    void startAsKept();
     // Listens as chosen for this run, without keeping the choice (the command line).
     // False with errorString().
     bool listenFor(const Choice& choice);

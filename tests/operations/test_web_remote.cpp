@@ -306,9 +306,27 @@ TEST(WebRemoteChoice, IsKeptBesideTheSettingsFileAndComesBackAtTheNextStart) {
     {
         RunFixture again(RunFixture::Start::Yes, settings);
         EXPECT_TRUE(again.run().webRemote().choice().on);
+        // A run of a tool reads the choice and listens nowhere; the program starts it.
+        EXPECT_FALSE(again.run().webServer().isListening());
+        again.run().webRemote().startAsKept();
         EXPECT_TRUE(again.run().webServer().isListening());
         EXPECT_EQ(again.run().webRemote().token(), token);
     }
+}
+
+TEST(WebRemoteChoice, TheCommandLinesChoiceKeepsTheKeptToken) {
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("bus.in4"));
+    QString token;
+    {
+        RunFixture f(RunFixture::Start::Yes, settings);
+        token = f.run().webRemote().token();
+    }
+    RunFixture f(RunFixture::Start::Yes, settings);
+    ASSERT_TRUE(f.run().webRemote().listenFor({true, QStringLiteral("127.0.0.1"), 0}));
+    EXPECT_EQ(f.run().webRemote().token(), token);
+    // ...and keeps nothing of its own choice.
+    EXPECT_EQ(PreferencesFile::read(PanelView::preferencesPath(settings)).count("web/enabled"), 0u);
 }
 
 TEST(WebRemoteChoice, AReadOnlyRunKeepsNothing) {
