@@ -167,6 +167,9 @@ void WebServer::acceptConnections() {
             socket->deleteLater();
             continue;
         }
+        // Small messages go out at once: without it a message that follows another
+        // unacknowledged one waits for the client's delayed acknowledgement (some 40 ms).
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         ++waitingHeads_;
         socket->setProperty("zaruminaWaiting", true);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readHead(socket); });
