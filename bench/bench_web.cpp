@@ -1,6 +1,7 @@
 // The web console's WebSocket on a whole run: a command from a client to the panel's
-// repaint (BM_CommandToRepaint), and a state change to the last of 16 clients receiving
-// it (BM_StateToSixteenClients). The goal is under 5 ms each.
+// repaint (BM_CommandToRepaint) and to the picture a watching client gets
+// (BM_CommandToPanelPicture), and a state change to the last of 16 clients receiving it
+// (BM_StateToSixteenClients). The goal is under 5 ms each.
 #include "app/HeadlessServices.h"
 #include "app/Zarumina.h"
 #include "data/FareFile.h"
@@ -9,12 +10,15 @@
 #include "operations/RouteSetting.h"
 #include "operations/WebRemote.h"
 #include "platform/Cp932.h"
+#include "windows/Form1.h"
 #include "windows/frmOption.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -100,6 +104,33 @@ void BM_CommandToRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandToRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same command to the live panel page's picture: the repaint, its PNG, its delivery.
+void BM_CommandToPanelPicture(benchmark::State& state) {
+    Bench b(1);
+    int pictures = 0;
+    QObject::connect(b.clients[0].get(), &QWebSocket::binaryMessageReceived,
+                     [&pictures](const QByteArray&) { ++pictures; });
+    b.clients[0]->sendTextMessage(
+        QStringLiteral("{\"id\":1,\"method\":\"WatchPanel\",\"params\":{\"on\":true}}"));
+    spinUntil([&pictures] { return pictures > 0; });
+    bool forward = true;
+    for (auto _ : state) {
+        const int before = pictures;
+        b.received[0] = 0;
+        QElapsedTimer clock;
+        clock.start();
+        b.clients[0]->sendTextMessage(forward
+                                          ? QStringLiteral("{\"id\":1,\"method\":\"Step\"}")
+                                          : QStringLiteral("{\"id\":1,\"method\":\"StepBack\"}"));
+        if (!spinUntil([&] { return pictures > before; })) state.SkipWithError("no picture");
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        forward = !forward;
+        // The reply and the state's push, so that the next round starts at rest.
+        spinUntil([&b] { return b.received[0] > 1; });
+    }
+}
+BENCHMARK(BM_CommandToPanelPicture)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 void BM_StateToSixteenClients(benchmark::State& state) {
     Bench b(16);
     const QStringList changed{QStringLiteral("StopIndex"), QStringLiteral("StopName")};
@@ -115,5 +146,28 @@ void BM_StateToSixteenClients(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StateToSixteenClients)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Its parts: the panel's picture, and that picture as PNG.
+// At each zoom.
+void BM_PanelPicture(benchmark::State& state) {
+    Bench b(0);
+    b.run->panel().setZoom(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(b.run->remote().panelPicture());
+}
+BENCHMARK(BM_PanelPicture)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+void BM_PanelPng(benchmark::State& state) {
+    Bench b(0);
+    b.run->panel().setZoom(static_cast<int>(state.range(0)));
+    const QImage picture = b.run->remote().panelPicture();
+    for (auto _ : state) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG", 80);
+        benchmark::DoNotOptimize(png);
+    }
+}
+BENCHMARK(BM_PanelPng)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

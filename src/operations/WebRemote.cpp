@@ -39,7 +39,9 @@ WebRemote::WebRemote(RemoteCommands& commands, WebServer& server, QString prefer
     : commands_(commands),
       server_(server),
       preferencesPath_(std::move(preferencesPath)),
-      access_(access) {
+      access_(access),
+      encoder_(std::make_unique<QThreadPool>()) {
+    encoder_->setMaxThreadCount(1);
     const QByteArray html = "text/html; charset=utf-8";
     server_.setPage(QStringLiteral("/"), {html, builtInPage(QStringLiteral(":/web/console.html"))});
     server_.setPage(QStringLiteral("/panel"),
@@ -272,7 +274,7 @@ QString WebRemote::call(const web::Request& r, WebServer::ClientId client) {
         case Method::WatchPanel:
             if (r.on) {
                 watchers_.insert(client);
-                sendPanel({client});
+                requestPanel();
             } else {
                 watchers_.erase(client);
             }
@@ -287,23 +289,43 @@ void WebRemote::stateChanged(const QStringList& changed) {
 }
 
 void WebRemote::panelRepainted() {
-    if (!watchers_.empty()) sendPanel(watchers_);
+    if (!watchers_.empty()) requestPanel();
 }
 
-void WebRemote::sendPanel(const std::set<WebServer::ClientId>& to) {
+void WebRemote::requestPanel() {
+    if (encoding_) {
+        pictureAsked_ = true;
+        return;
+    }
     const QImage picture = commands_.panelPicture();
     if (picture.isNull()) return;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // A light compression (Qt's 80: zlib's level 1 or 2): some 20 KiB and 3 ms for the
-    // panel at 1x, where 90 and above store it uncompressed (some 680 KiB) and the
-    // strongest takes six times as long. A picture goes out at every step of a scroll.
-    writer.setQuality(80);
-    if (!writer.write(picture)) return;
+    encoding_ = true;
+    // The pool's thread posts the bytes back to this object, which the pool outlives
+    // only within this object's destruction (its events then go with it).
+    encoder_->start([this, picture] {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        // A light compression (Qt's 80: zlib's level 1 or 2): some 20 KiB and 3 ms for the
+        // panel at 1x, where 90 and above store it uncompressed (some 680 KiB) and the
+        // strongest takes six times as long.
+        writer.setQuality(80);
+        if (!writer.write(picture)) png.clear();
+        QMetaObject::invokeMethod(
+            this, [this, png] { panelEncoded(png); }, Qt::QueuedConnection);
+    });
+}
+
+void WebRemote::panelEncoded(const QByteArray& png) {
+    encoding_ = false;
     // A client still behind gets the next picture instead of this one.
-    for (WebServer::ClientId c : to) server_.sendBinary(c, png);
+    if (!png.isEmpty())
+        for (WebServer::ClientId c : watchers_) server_.sendBinary(c, png);
+    if (pictureAsked_ && !watchers_.empty()) {
+        pictureAsked_ = false;
+        requestPanel();
+    }
 }
 
 }  // namespace zarumina

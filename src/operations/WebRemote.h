@@ -20,7 +20,9 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
+#include <memory>
 #include <set>
 
 namespace zarumina {
@@ -94,7 +96,11 @@ public:
 
 private:
     bool listen(const Choice& choice);
-    void sendPanel(const std::set<WebServer::ClientId>& to);
+    // Takes the panel's picture and has it encoded off the user-interface thread (a PNG
+    // of the panel at 4x takes some 50 ms), then sent to every watcher; a picture asked
+    // for while one is encoded is taken once that one is done, the latest only.
+    void requestPanel();
+    void panelEncoded(const QByteArray& png);
     void keep(const Choice& choice);
 
     RemoteCommands& commands_;
@@ -105,6 +111,10 @@ private:
     QString token_;
     QString error_;
     std::set<WebServer::ClientId> watchers_;  // clients that watch the panel
+    bool encoding_ = false;                   // a picture is being encoded
+    bool pictureAsked_ = false;               // and another was asked for meanwhile
+    // Last, so that it is gone (its encoding done) before the rest of this object.
+    std::unique_ptr<QThreadPool> encoder_;
 };
 
 }  // namespace zarumina
