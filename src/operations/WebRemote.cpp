@@ -112,6 +112,10 @@ bool WebRemote::apply(const Choice& choice) {
         return false;
     }
     keep(choice);
+    // The same choice again leaves the clients where they are.
+    if (choice.on && server_.isListening() && choice.address == choice_.address &&
+        choice.port == choice_.port)
+        return true;
     return listenFor(choice);
 }
 

@@ -420,3 +420,12 @@ TEST(WebRemoteChoice, AnAddressThatIsNoneIsNeitherKeptNorTried) {
     EXPECT_FALSE(f.run().webServer().isListening());
     EXPECT_FALSE(QFile::exists(PanelView::preferencesPath(settings)));
 }
+
+TEST_F(WebRemoteTest, ApplyingTheSameChoiceAgainKeepsTheClients) {
+    Client c(port());
+    ASSERT_TRUE(c.hello());
+    const WebRemote::Choice same = web().choice();
+    ASSERT_TRUE(web().apply(same));
+    EXPECT_EQ(c.call(R"({"id":1,"method":"GetState"})", 1)[QStringLiteral("ok")], true);
+    EXPECT_EQ(c.socket.state(), QAbstractSocket::ConnectedState);
+}
