@@ -90,6 +90,10 @@ RemoteCommands::RemoteCommands(const RunState& state, Form1& panel, frmCtl& cons
     console_.installEventFilter(this);
     for (QWidget* w : panel_.findChildren<QWidget*>()) w->installEventFilter(this);
     for (QWidget* w : console_.findChildren<QWidget*>()) w->installEventFilter(this);
+    // The drive's own window is neither: its start and pause are looked at as they come.
+    connect(&drive_, &TripDrive::runningChanged, this, [this] {
+        if (!settle_.isActive()) settle_.start();
+    });
 }
 
 RemoteCommands::~RemoteCommands() = default;
@@ -114,7 +118,8 @@ std::optional<RemoteReply> RemoteCommands::busy() const {
 
 RemoteReply RemoteCommands::press(OperatorButton b, const QString& name) {
     if (console_.press(b)) return {};
-    return refused(QStringLiteral("「%1」 cannot be pressed now").arg(name));
+    return refused(QStringLiteral("the console's 「%1」 cannot be pressed now (disabled or hidden)")
+                       .arg(name));
 }
 
 RemoteReply RemoteCommands::done(RemoteReply reply) {

@@ -2,11 +2,30 @@
 
 #include <QMessageBox>
 
+#include "platform/WindowOps.h"
+
 namespace zarumina {
+
+namespace {
+
+// A box that asks is modal: minimised, it would leave the windows behind it taking no
+// input with nothing on screen to answer, so it is offered only its close button.
+class AskingBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        offerNoMinimiseOrMaximise(*this);
+        QMessageBox::showEvent(e);
+    }
+};
+
+}  // namespace
 
 MsgResult QtMessageBox::show(QWidget* owner, const QString& text, const QString& title,
                              MsgButtons buttons, MsgIcon icon) {
-    QMessageBox box(owner);
+    AskingBox box(owner);
     box.setWindowTitle(title);
     box.setText(text);
     switch (icon) {

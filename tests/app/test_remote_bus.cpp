@@ -1,6 +1,7 @@
 // The run on a session bus of the test's own: every method, as a caller on another
 // connection calls it, reaches the panel as the console's click does; refusals come back
 // as D-Bus errors with the system's text; PropertiesChanged carries each change.
+#include "support/DrawnCells.h"
 #include "support/FareFixture.h"
 #include "support/PrivateBus.h"
 #include "support/RunFixture.h"
@@ -19,6 +20,9 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QXmlStreamReader>
+
+// A text in a failure shows as text, not as UTF-16 units.
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 using namespace zarumina;
 using namespace zarumina::test;
@@ -115,7 +119,7 @@ TEST_F(RemoteBusTest, EveryMethodActsAsTheConsolesClick) {
          {},
          [&] {
              EXPECT_EQ(f.panel().stopNameLine().text(), QStringLiteral("停留所2"));
-             EXPECT_EQ(f.panel().fareCell(3).Value().toInt(), 203);
+             EXPECT_EQ(drawn(f.panel().fareCell(3)), " 203");
          }},
         {"StepBack",
          {},
@@ -135,7 +139,7 @@ TEST_F(RemoteBusTest, EveryMethodActsAsTheConsolesClick) {
          {},
          [&] {
              EXPECT_TRUE(f.ctl().displayClearOn());
-             EXPECT_EQ(f.cell(3).trimmed(), QString());
+             EXPECT_EQ(drawn(f.panel().fareCell(3)), "    ");
          }},
         {"Clear", {}, [&] { EXPECT_FALSE(f.ctl().displayClearOn()); }},
     };
@@ -160,6 +164,10 @@ TEST_F(RemoteBusTest, PropertiesFollowThePanelAndEachChangeIsSignalled) {
     const QStringList fares = property("Fares").toStringList();
     ASSERT_EQ(fares.size(), 18);
     EXPECT_EQ(fares[1], QStringLiteral("202"));
+    // Each is what the cell's lit segments read.
+    for (int k = 1; k <= 18; ++k)
+        EXPECT_EQ(fares[k - 1], QString::fromStdString(drawn(f.panel().fareCell(k))).trimmed())
+            << k;
     EXPECT_EQ(property("Labels").toStringList().size(), 18);
     EXPECT_EQ(property("Backlight").toInt(), 0);
     EXPECT_EQ(property("Zoom").toInt(), 1);

@@ -372,6 +372,69 @@ app_exited() { ! is_running "$app_pid"; }
 
 # --- the test --------------------------------------------------------------------------
 
+# --- what the window manager offers ----------------------------------------------------
+
+# Prints "x y" of every button at the right end of the title bar of window $1's frame (small
+# square windows of the frame above the client area, right of its middle; the window's icon
+# stands at the left end), from left to right.
+title_buttons() {
+  local win=$1 parent rootwin x y w h
+  rootwin=$(xwininfo -root | awk '/Window id:/ {print $4}')
+  while :; do
+    parent=$(xwininfo -children -id "$win" | awk '/Parent window id:/ {print $4}')
+    [[ $parent == "$rootwin" || -z $parent ]] && break
+    win=$parent
+  done
+  read -r x y w h < <(client_geometry "$1")
+  xwininfo -tree -id "$win" | awk -v top="$y" -v middle=$((x + w / 2)) '
+    $0 ~ /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ +\+-?[0-9]+\+-?[0-9]+$/ {
+      split($(NF - 1), g, /[x+]/); split($NF, a, /\+/)
+      if (g[1] == g[2] && g[1] >= 8 && g[1] <= 30 && a[3] < top && a[2] > middle)
+        print a[2] + int(g[1] / 2), a[3] + int(g[2] / 2)
+    }' | sort -n -u
+}
+
+# Returns once the window manager has handled everything asked of it before: it answers a
+# change of the number of desktops, which is changed and changed back.
+wm_sync() {
+  local n
+  n=$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.*= *//p')
+  report_waits=0
+  xdotool set_num_desktops $((n + 1))
+  wait_for "the window manager answers" 5 sh -c "xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= $((n + 1))\$'"
+  xdotool set_num_desktops "$n"
+  wait_for "the window manager answers" 5 sh -c "xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= $n\$'"
+  report_waits=1
+}
+
+# Fails the step unless window $1 (named $2) is offered neither minimise nor maximise: the
+# window manager's allowed actions, the Motif hints' functions and the buttons it draws (one,
+# close); a click where the minimise button would stand (openbox's default theme lays its
+# buttons 16 pixels apart: minimise, maximise, close) leaves it shown.
+check_no_minimise() {
+  local actions motif functions buttons
+  actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+  echo "  $2: $actions"
+  [[ $actions == *_NET_WM_ACTION_MOVE* ]] || fail "$2: no allowed actions read: $actions"
+  [[ $actions != *MINIMIZE* && $actions != *MAXIMIZE* ]] ||
+    fail "$2: the window manager offers minimise or maximise: $actions"
+  motif=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= *//p' | tr -d ',')
+  read -r _ functions _ <<<"$motif"
+  (((functions & 1) == 0 && (functions & 0x18) == 0)) ||
+    fail "$2: the Motif hints give minimise or maximise ($motif)"
+  mapfile -t buttons < <(title_buttons "$1")
+  [[ ${#buttons[@]} -eq 1 ]] ||
+    fail "$2: the title bar has ${#buttons[@]} buttons (${buttons[*]}), not only close"
+  local bx by
+  read -r bx by <<<"${buttons[0]}"
+  click_at $((bx - 32)) "$by"
+  wm_sync
+  is_viewable "$1" || fail "$2: a click where minimise would stand hid the window"
+  [[ $(xprop -id "$1" WM_STATE) == *"window state: Normal"* ]] ||
+    fail "$2: not in the normal state after the click: $(xprop -id "$1" WM_STATE)"
+  echo "  $2: one title button, and a click where minimise would stand left it shown"
+}
+
 begin 1 "install what the test needs"
 "$root/scripts/install-deps.sh" --e2e >"$work/install.log" 2>&1 || fail "scripts/install-deps.sh --e2e failed"
 for tool in Xvfb openbox xdotool xwininfo xprop import convert python3; do
@@ -692,7 +755,9 @@ begin 7 "Alt+F4 on the panel asks as the console's close does; No keeps both win
 xdotool windowactivate --sync "$panel" 2>>"$work/xdotool.log" ||
   fail "the window manager does not activate the panel"
 xdotool key alt+F4
-answer_confirmation 1 "the confirmation '$confirm_title' opens for the panel" # No
+wait_for "the confirmation '$confirm_title' opens for the panel" 10 window_titled "$confirm_title"
+check_no_minimise "$(window_titled "$confirm_title")" "the confirmation"
+answer_confirmation 1 "the confirmation is still open" # No
 wait_for "the confirmation closes after No" 10 no_window_titled "$confirm_title"
 wait_for "the panel is exactly as before the close request" 10 panel_as_before moved after-no
 is_running "$app_pid" || fail "the program ended after No"
@@ -778,67 +843,6 @@ app_pid=""
 # --- the console's lists and keys, and what the window manager offers -------------------
 # A third run on settings of the test's own: the demo settings with the plugin that prints
 # one of three companies, the digit lists in front, the preview unfolded.
-
-# Prints "x y" of every button at the right end of the title bar of window $1's frame (small
-# square windows of the frame above the client area, right of its middle; the window's icon
-# stands at the left end), from left to right.
-title_buttons() {
-  local win=$1 parent rootwin x y w h
-  rootwin=$(xwininfo -root | awk '/Window id:/ {print $4}')
-  while :; do
-    parent=$(xwininfo -children -id "$win" | awk '/Parent window id:/ {print $4}')
-    [[ $parent == "$rootwin" || -z $parent ]] && break
-    win=$parent
-  done
-  read -r x y w h < <(client_geometry "$1")
-  xwininfo -tree -id "$win" | awk -v top="$y" -v middle=$((x + w / 2)) '
-    $0 ~ /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ +\+-?[0-9]+\+-?[0-9]+$/ {
-      split($(NF - 1), g, /[x+]/); split($NF, a, /\+/)
-      if (g[1] == g[2] && g[1] >= 8 && g[1] <= 30 && a[3] < top && a[2] > middle)
-        print a[2] + int(g[1] / 2), a[3] + int(g[2] / 2)
-    }' | sort -n -u
-}
-
-# Returns once the window manager has handled everything asked of it before: it answers a
-# change of the number of desktops, which is changed and changed back.
-wm_sync() {
-  local n
-  n=$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.*= *//p')
-  report_waits=0
-  xdotool set_num_desktops $((n + 1))
-  wait_for "the window manager answers" 5 sh -c "xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= $((n + 1))\$'"
-  xdotool set_num_desktops "$n"
-  wait_for "the window manager answers" 5 sh -c "xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= $n\$'"
-  report_waits=1
-}
-
-# Fails the step unless window $1 (named $2) is offered neither minimise nor maximise: the
-# window manager's allowed actions, the Motif hints' functions and the buttons it draws (one,
-# close); a click where the minimise button would stand (openbox's default theme lays its
-# buttons 16 pixels apart: minimise, maximise, close) leaves it shown.
-check_no_minimise() {
-  local actions motif functions buttons
-  actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
-  echo "  $2: $actions"
-  [[ $actions == *_NET_WM_ACTION_MOVE* ]] || fail "$2: no allowed actions read: $actions"
-  [[ $actions != *MINIMIZE* && $actions != *MAXIMIZE* ]] ||
-    fail "$2: the window manager offers minimise or maximise: $actions"
-  motif=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= *//p' | tr -d ',')
-  read -r _ functions _ <<<"$motif"
-  (((functions & 1) == 0 && (functions & 0x18) == 0)) ||
-    fail "$2: the Motif hints give minimise or maximise ($motif)"
-  mapfile -t buttons < <(title_buttons "$1")
-  [[ ${#buttons[@]} -eq 1 ]] ||
-    fail "$2: the title bar has ${#buttons[@]} buttons (${buttons[*]}), not only close"
-  local bx by
-  read -r bx by <<<"${buttons[0]}"
-  click_at $((bx - 32)) "$by"
-  wm_sync
-  is_viewable "$1" || fail "$2: a click where minimise would stand hid the window"
-  [[ $(xprop -id "$1" WM_STATE) == *"window state: Normal"* ]] ||
-    fail "$2: not in the normal state after the click: $(xprop -id "$1" WM_STATE)"
-  echo "  $2: one title button, and a click where minimise would stand left it shown"
-}
 
 begin 12 "a third run with the companies plugin and the digit lists: the console offers no minimise"
 sed 's|"plugins/barcode.4SP"|"plugins/companies.4SP"|' "$root/demo/settings/zarumina.txt" \

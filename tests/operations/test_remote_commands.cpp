@@ -6,12 +6,17 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "operations/RemoteCommands.h"
+#include "operations/TripDrive.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QTimer>
+
+// A text in a failure shows as text, not as UTF-16 units.
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 using namespace zarumina;
 using namespace zarumina::test;
@@ -61,7 +66,7 @@ TEST_F(RemoteCommandsTest, SetRouteTypesOnTheKeypadAndShowsTheStartStop) {
 }
 
 TEST_F(RemoteCommandsTest, SetRouteBringsTheKeypadInFrontOfTheLists) {
-    f.entry().Frame1_DblClick(1);  // the keypad behind
+    emit f.ctl().entryFrameDoubleClicked(1);  // the keypad behind, as its double-click sends it
     ASSERT_FALSE(f.ctl().keypadFrame()->isVisibleTo(&f.ctl()));
     EXPECT_TRUE(remote().setRoute(12, 1).ok);
     EXPECT_TRUE(f.ctl().keypadFrame()->isVisibleTo(&f.ctl()));
@@ -212,6 +217,16 @@ TEST_F(RemoteCommandsTest, RefusedWhileABoxIsOpenOrTheLampTestRuns) {
     EXPECT_TRUE(duringLampTest.message.contains(QStringLiteral("lamp test")));
     f.sleeper.onSleep = nullptr;
     EXPECT_TRUE(remote().step().ok);
+
+    // The options window "設定..." is modal too: even what presses no console button waits.
+    RemoteReply duringOptions;
+    QTimer::singleShot(0, &f.opt(), [&] {
+        duringOptions = remote().setZoom(1);
+        f.opt().controls().Command4->click();  // its "OK"
+    });
+    f.commands().Command4_Click();
+    EXPECT_EQ(duringOptions.error, remote_error::kRefused);
+    EXPECT_TRUE(remote().setZoom(1).ok);
 }
 
 TEST_F(RemoteCommandsTest, ReportsEachChangeOnceWithTheKeysThatChanged) {
@@ -274,4 +289,59 @@ TEST_F(RemoteCommandsTest, QuitEndsAsYesDoesWithoutAskingAndSavesTheSettings) {
     EXPECT_TRUE(f.ended);
     EXPECT_TRUE(f.messages.shown.empty());
     EXPECT_TRUE(QFile::exists(f.settingsPath()));
+}
+
+// The panel's pixels are reported as they change, each step of a scrolling name too: a
+// picture of the panel elsewhere follows the window.
+TEST_F(RemoteCommandsTest, ReportsEachRepaintOfThePanel) {
+    auto recs = numberedRoute(3);
+    recs[1] = fareRecord(QStringLiteral("とても長い名前の停留所前通り"), 2, {100});
+    f.writeRoute(QStringLiteral("4"), recs);
+    f.panel().stopNameLine().setManualScroll(true);
+    QSignalSpy repainted(&remote(), &RemoteCommands::panelRepainted);
+    auto repaints = [&](const std::function<void()>& action) {
+        repainted.clear();
+        action();
+        return repainted.count() > 0 || repainted.wait(2000);
+    };
+    EXPECT_TRUE(repaints([&] { ASSERT_TRUE(remote().setRoute(4, 1).ok); }));
+    // A name longer than the line's eight cells scrolls: each of its steps is a repaint.
+    EXPECT_TRUE(repaints([&] { ASSERT_TRUE(remote().step().ok); }));
+    ASSERT_TRUE(f.panel().stopNameLine().isScrolling());
+    for (int i = 0; i < 3; ++i) {
+        const float left = f.panel().stopNameLine().stripLeft();
+        EXPECT_TRUE(repaints([&] { f.panel().stopNameLine().advanceScroll(50); }));
+        EXPECT_NE(f.panel().stopNameLine().stripLeft(), left);
+    }
+    // With nothing changing, nothing is reported.
+    QCoreApplication::processEvents();
+    repainted.clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(repainted.count(), 0);
+}
+
+// The drive "自動運行" starts and pauses as its window's button does, once the window is
+// open on a route with a timeline; the window follows, and each change is reported.
+TEST_F(RemoteCommandsTest, TheDriveStartsAndPausesAsItsButtonDoes) {
+    {
+        QFile timeline(f.fareDir() + QStringLiteral("/12tl.csv"));
+        ASSERT_TRUE(timeline.open(QIODevice::WriteOnly));
+        timeline.write(
+            "A,09:00:00,09:00:30\nB,09:02:00,09:02:00\nC,09:04:00,09:04:00\n"
+            "D,09:06:00,09:06:00\nE,09:08:00,09:08:00\n");
+    }
+    ASSERT_TRUE(remote().setRoute(12, 1).ok);
+    EXPECT_EQ(remote().setDriveRunning(true).error, remote_error::kRefused);  // not open
+    emit f.panel().driveRequested();                                          // "自動運行..."
+    QSignalSpy spy(&remote(), &RemoteCommands::stateChanged);
+    EXPECT_TRUE(remote().setDriveRunning(true).ok);
+    EXPECT_TRUE(f.run().drive().running());
+    EXPECT_TRUE(state()[QStringLiteral("DriveRunning")].toBool());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toStringList(), QStringList{QStringLiteral("DriveRunning")});
+    EXPECT_TRUE(remote().setDriveRunning(true).ok);  // already running: nothing
+    EXPECT_TRUE(f.run().drive().running());
+    EXPECT_TRUE(remote().setDriveRunning(false).ok);
+    EXPECT_FALSE(f.run().drive().running());
+    EXPECT_FALSE(state()[QStringLiteral("DriveRunning")].toBool());
 }
