@@ -20,7 +20,8 @@ import sys
 RANK = {"platform": 0, "data": 1, "controls": 2, "sound": 2, "windows": 3,
         "operations": 4, "app": 5}
 # platform's Qt Core part: what the data layer may include of platform.
-PLATFORM_CORE = {"platform/Cp932.h", "platform/Files.h", "platform/Positions.h", "platform/Timing.h"}
+PLATFORM_CORE = {"platform/Cp932.h", "platform/Files.h", "platform/OutputFile.h", "platform/Positions.h",
+                 "platform/Timing.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 # A window's controls, reached from outside the window: "x.ui.", "x->ui.", "ui.".
 UI_USE = re.compile(r'(?:\.|->)ui\b|(?<![\w.>])ui\s*\.')

@@ -14,10 +14,13 @@
 #include "operations/Stepping.h"
 #include "operations/StopDisplay.h"
 #include "operations/TripDrive.h"
+#include "operations/WebRemote.h"
 #include "operations/mdlK_Tape.h"
+#include "platform/WebServer.h"
 #include "windows/Companion.h"
 #include "windows/DriveWindow.h"
 #include "windows/Form1.h"
+#include "windows/RemoteDialog.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
 
@@ -75,6 +78,9 @@ Zarumina::Zarumina(const Services& services, const QString& programPath,
     remote_ = std::make_unique<RemoteCommands>(
         state_, panel, console, *panelView_, *routeSetting_, *consoleCommands_, *tape_, *s.speech,
         *remoteMessages_, *drive_, *driveCommands_, [this] { endProgram(); });
+    webServer_ = std::make_unique<WebServer>();
+    webRemote_ = std::make_unique<WebRemote>(
+        *remote_, *webServer_, PanelView::preferencesPath(settingsPath), settingsAccess);
     wire();
 }
 
@@ -172,6 +178,41 @@ void Zarumina::wire() {
     on(tape, &mdlK_Tape::groupUsable,
        [console](bool usable) { console->setSpeechGroupUsable(usable); });
 
+    // The web console and the live panel page: the clients' calls, every change of the
+    // state and of the panel's pixels to them, and the dialog of the panel's menu.
+    WebRemote& web = *webRemote_;
+    WebServer* server = webServer_.get();
+    RemoteCommands* remote = remote_.get();
+    // The dialog is made at its first showing; while it exists it follows the clients.
+    auto showWeb = [this] {
+        if (remoteDialog_)
+            remoteDialog_->setShownAddress(webRemote_->consoleUrl(), webRemote_->statusText());
+    };
+    on(server, &WebServer::clientConnected, [&web, showWeb](WebServer::ClientId c) {
+        web.clientConnected(c);
+        showWeb();
+    });
+    on(server, &WebServer::clientDisconnected, [&web, showWeb](WebServer::ClientId c) {
+        web.clientDisconnected(c);
+        showWeb();
+    });
+    on(server, &WebServer::textReceived,
+       [&web](WebServer::ClientId c, const QString& text) { web.textReceived(c, text); });
+    on(server, &WebServer::binaryReceived,
+       [&web](WebServer::ClientId c) { web.binaryReceived(c); });
+    on(remote, &RemoteCommands::stateChanged,
+       [&web](const QStringList& changed) { web.stateChanged(changed); });
+    on(remote, &RemoteCommands::panelRepainted, [&web] { web.panelRepainted(); });
+    on(panel, &Form1::remoteControlRequested, [this, &web, showWeb] {
+        RemoteDialog& dialog = remoteDialog();
+        const WebRemote::Choice& c = web.choice();
+        dialog.setChoice(c.on, c.address, c.port);
+        showWeb();
+        dialog.show();
+        dialog.raise();
+        dialog.activateWindow();
+    });
+
     // The keys on the panel and the console press the console's buttons: the same
     // signals as the clicks above.
     keyboard_->install();
@@ -184,6 +225,9 @@ void Zarumina::start() {
         panel_->setWindowTitle(panel_->windowTitle() + QStringLiteral("（読み取り専用）"));
     // The panel's size from the user's preferences, once the settings have placed it.
     panelView_->restore();
+    // The web console's choice and token as the user left them; the program (main)
+    // starts it, a tool never does.
+    webRemote_->restore();
 }
 
 void Zarumina::bringToFront() {
@@ -193,6 +237,27 @@ void Zarumina::bringToFront() {
         w->raise();
     }
     console_->activateWindow();
+}
+
+RemoteDialog& Zarumina::remoteDialog() {
+    if (!remoteDialog_) {
+        remoteDialog_ = std::make_unique<RemoteDialog>(panel_.get());
+        RemoteDialog* dialog = remoteDialog_.get();
+        WebRemote& web = *webRemote_;
+        auto showWeb = [&web, dialog] {
+            dialog->setShownAddress(web.consoleUrl(), web.statusText());
+        };
+        QObject::connect(dialog, &RemoteDialog::applyClicked, dialog,
+                         [&web, showWeb](bool on, const QString& address, int port) {
+                             web.apply({on, address, port});
+                             showWeb();
+                         });
+        QObject::connect(dialog, &RemoteDialog::renewTokenClicked, dialog, [&web, showWeb] {
+            web.renewToken();
+            showWeb();
+        });
+    }
+    return *remoteDialog_;
 }
 
 QString Zarumina::modelName() const { return QFileInfo(programPath_).completeBaseName(); }

@@ -40,7 +40,10 @@ class KeyboardDriving;
 class PanelCommands;
 class PanelView;
 class RemoteCommands;
+class RemoteDialog;
 class RemoteMessages;
+class WebRemote;
+class WebServer;
 class PluginSelection;
 class RouteSetting;
 class StartUp;
@@ -106,6 +109,11 @@ public:
     DriveWindow& driveWindow() { return *driveWindow_; }
     // The commands from outside (the session bus, zarumina-ctl, the web console).
     RemoteCommands& remote() { return *remote_; }
+    // The web console and the live panel page, their server and their dialog.
+    WebRemote& webRemote() { return *webRemote_; }
+    WebServer& webServer() { return *webServer_; }
+    // The dialog of "リモート操作...", made at its first use.
+    RemoteDialog& remoteDialog();
 
     // The program file's base name: the model name of the title and the version box.
     QString modelName() const;
@@ -147,6 +155,9 @@ private:
     std::unique_ptr<DriveWindow> driveWindow_;
     std::unique_ptr<DriveCommands> driveCommands_;
     std::unique_ptr<RemoteCommands> remote_;
+    std::unique_ptr<WebServer> webServer_;
+    std::unique_ptr<WebRemote> webRemote_;
+    std::unique_ptr<RemoteDialog> remoteDialog_;
 };
 
 }  // namespace zarumina
