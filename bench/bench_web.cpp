@@ -6,7 +6,6 @@
 #include "app/Zarumina.h"
 #include "data/FareFile.h"
 #include "operations/RemoteCommands.h"
-#include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/WebRemote.h"
 #include "platform/Cp932.h"
