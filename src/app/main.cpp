@@ -12,10 +12,8 @@
 // message on standard error.
 #include "app/FirstStart.h"
 #include "app/SettingsLock.h"
-#include "app/WhenShown.h"
+#include "app/SoundAhead.h"
 #include "app/Zarumina.h"
-#include "data/Options.h"
-#include "operations/mdlK_Tape.h"
 #include "platform/BackgroundStart.h"
 #include "platform/CommandLine.h"
 #include "platform/FolderOpener.h"
@@ -205,14 +203,6 @@ std::optional<int> answerWithoutDisplay(int& argc, char** argv) {
     return std::nullopt;
 }
 
-// Whether any sound box of the options names a file: a key, step or route-setting sound
-// may then play at the first click.
-bool namesASound(const zarumina::Options& options) {
-    for (int box = 0; box < 11; ++box)
-        if (!options.soundFile(box).isEmpty()) return true;
-    return false;
-}
-
 // What the windows need only once they are shown: the program's icon (made with it, each
 // window converts and sends its pictures to the X server before it can map). Given once,
 // while the window manager maps the windows, or before a message of the start (a refused
@@ -318,18 +308,13 @@ int main(int argc, char** argv) {
         services, QCoreApplication::applicationFilePath(), settingsPath,
         readOnly ? zarumina::SettingsAccess::ReadOnly : zarumina::SettingsAccess::ReadWrite);
     // The audio device and the speech ahead of the first sound or announcement, which
-    // would otherwise wait some thirty milliseconds for them; ended before they go. Each
-    // is made ready only where the run can use it (some 9 MB of libraries otherwise): the
-    // device once the windows show when the options name a sound, or as soon as they come
-    // to name one; the speech, with the device, once a route's broadcast data makes the
-    // speech group usable (its announcements can come only after that route setting's
-    // lamp test).
-    zarumina::WhenShown soundAhead([&mixer] { mixer.open(); });
-    zarumina::WhenShown soundNamedAhead([&mixer] { mixer.open(); });
-    zarumina::WhenShown speechAhead([&mixer, &speech] {
-        speech.prepare();
-        mixer.open();  // also for a route whose every line is recorded
-    });
+    // would otherwise wait some thirty milliseconds for them, where the run can use them;
+    // ended before they go.
+    zarumina::SoundAhead soundAhead([&mixer] { mixer.open(); },
+                                    [&mixer, &speech] {
+                                        speech.prepare();
+                                        mixer.open();  // also for a route recorded throughout
+                                    });
     // The style's pictures before the start, which paints the console's group boxes while it
     // waits for the window manager's frame: filed in time, they keep the style from loading
     // the image plugins and a JPEG library to read its own picture.
@@ -339,16 +324,6 @@ int main(int argc, char** argv) {
     zarumina::FrontRequests frontRequests;
     if (!readOnly) frontRequests.listen([&run] { run.bringToFront(); });
     afterShowing();
-    // An empty list of windows to wait for begins the work at once.
-    if (namesASound(run.options())) soundAhead.watch({&run.panel(), &run.console()});
-    QObject::connect(&run.options(), &zarumina::Options::changed, &soundNamedAhead,
-                     [&run, &soundNamedAhead](zarumina::OptionsPage page) {
-                         if (page == zarumina::OptionsPage::Sound && namesASound(run.options()))
-                             soundNamedAhead.watch({});
-                     });
-    QObject::connect(&run.tape(), &zarumina::mdlK_Tape::groupUsable, &speechAhead,
-                     [&speechAhead](bool usable) {
-                         if (usable) speechAhead.watch({});
-                     });
+    soundAhead.follow(run.options(), run.tape(), {&run.panel(), &run.console()});
     return QApplication::exec();
 }
