@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
     // While the program connects to the display and builds its windows.
     zarumina::BackgroundStart background;
     zarumina::preferX11OnWayland();
+    zarumina::sendPixelsThroughTheConnection();
     const QtMessageHandler messagesBefore = qInstallMessageHandler(startMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(messagesBefore);
