@@ -85,6 +85,14 @@ for meta in "$prefix"/share/metainfo/*.xml; do
     { appstreamcli validate --no-net "$meta"; fail "appstreamcli refuses $meta"; }
 done
 
+# The interface the program serves on the session bus, for those who call it.
+interface_file="$prefix/share/dbus-1/interfaces/io.github.zarumina.Zarumina1.xml"
+if [[ ! -f $interface_file ]]; then
+  fail "no D-Bus interface file $interface_file"
+elif ! grep -q '<interface name="io.github.zarumina.Zarumina1">' "$interface_file"; then
+  fail "$interface_file does not describe io.github.zarumina.Zarumina1"
+fi
+
 # The manual pages.
 for page in "$prefix"/share/man/man1/*.1; do
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>"$prefix/man.err")

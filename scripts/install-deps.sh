@@ -40,6 +40,8 @@ if [[ "$mode" != "--run" ]]; then
     # panel-snapshot's GIF and video, checked against the frames; the measuring scripts'
     # clicks through X's test extension
     ffmpeg libxcb-xtest0-dev
+    # the session bus the remote's tests start of their own
+    dbus-daemon
   )
 fi
 if [[ "$mode" == "--e2e" ]]; then

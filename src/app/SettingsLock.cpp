@@ -29,8 +29,10 @@ SettingsLock::SettingsLock(const QString& settingsPath)
 SettingsLock::Start SettingsLock::acquire(IMessageBox& messages,
                                           const std::function<bool(qint64 pid)>& bringToFront) {
     QDir().mkpath(QFileInfo(settingsPath_).absolutePath());
-    if (lock_.tryLock(0)) return Start::Owner;
-    if (lock_.error() != QLockFile::LockFailedError) return Start::Owner;
+    if (lock_.tryLock(0) || lock_.error() != QLockFile::LockFailedError) {
+        frontRequests_.open();
+        return Start::Owner;
+    }
     qint64 pid = 0;
     QString host, program;
     lock_.getLockInfo(&pid, &host, &program);
@@ -77,7 +79,7 @@ FrontRequests::~FrontRequests() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool FrontRequests::listen(std::function<void()> onRequest) {
+bool FrontRequests::open() {
     if (fd_ >= 0) return true;
     fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd_ < 0) return false;
@@ -88,14 +90,29 @@ bool FrontRequests::listen(std::function<void()> onRequest) {
         fd_ = -1;
         return false;
     }
-    onRequest_ = std::move(onRequest);
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
         char buffer[64];
         bool any = false;
         while (::recv(fd_, buffer, sizeof buffer, 0) >= 0) any = true;
-        if (any && onRequest_) onRequest_();
+        if (!any) return;
+        if (onRequest_)
+            onRequest_();
+        else
+            pending_ = true;
     });
+    return true;
+}
+
+bool FrontRequests::listen(std::function<void()> onRequest) {
+    if (!open()) return false;
+    onRequest_ = std::move(onRequest);
+    if (pending_ && onRequest_) {
+        pending_ = false;
+        // From the event loop, as every request comes.
+        QMetaObject::invokeMethod(
+            notifier_.get(), [this] { onRequest_(); }, Qt::QueuedConnection);
+    }
     return true;
 }
 

@@ -21,6 +21,31 @@ namespace zarumina {
 
 class IMessageBox;
 
+// The requests of later starts to come to the front, as Qt events: a datagram socket
+// "zarumina-front-<process number>" of the abstract namespace, which only processes of
+// this machine reach. What a datagram holds is not looked at: any one is a request.
+class FrontRequests {
+public:
+    FrontRequests() = default;
+    ~FrontRequests();
+    FrontRequests(const FrontRequests&) = delete;
+    FrontRequests& operator=(const FrontRequests&) = delete;
+
+    // Takes requests from now on (a later start finds this run listening), and keeps them
+    // until listen(); needs the application object. False when the socket cannot be had
+    // (the run then cannot be brought to the front, and later starts run read-only).
+    bool open();
+    // Delivers requests to onRequest, on the thread of the event loop, beginning with one
+    // taken since open() (opens first when not yet open).
+    bool listen(std::function<void()> onRequest);
+
+private:
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::function<void()> onRequest_;
+    bool pending_ = false;  // a request came before there was anyone to give it to
+};
+
 class SettingsLock {
 public:
     enum class Start {
@@ -46,6 +71,11 @@ public:
 
     bool held() const { return lock_.isLocked(); }
 
+    // The requests of later starts to come to the front: taken from the moment acquire()
+    // makes the lock this run's (Start::Owner), so that a start while this run is still
+    // being built finds it listening; delivered once the run listens.
+    FrontRequests& frontRequests() { return frontRequests_; }
+
     // Sends the request to come to the front to the FrontRequests of process pid; false
     // when nothing listens there.
     static bool requestFront(qint64 pid);
@@ -53,27 +83,7 @@ public:
 private:
     QString settingsPath_;
     QLockFile lock_;
-};
-
-// The requests of later starts to come to the front, as Qt events: a datagram socket
-// "zarumina-front-<process number>" of the abstract namespace, which only processes of
-// this machine reach. What a datagram holds is not looked at: any one is a request.
-class FrontRequests {
-public:
-    FrontRequests() = default;
-    ~FrontRequests();
-    FrontRequests(const FrontRequests&) = delete;
-    FrontRequests& operator=(const FrontRequests&) = delete;
-
-    // Starts delivering requests to onRequest, on the thread of the event loop; needs the
-    // application object. False when the socket cannot be had (the run then cannot be
-    // brought to the front, and later starts run read-only).
-    bool listen(std::function<void()> onRequest);
-
-private:
-    int fd_ = -1;
-    std::unique_ptr<QSocketNotifier> notifier_;
-    std::function<void()> onRequest_;
+    FrontRequests frontRequests_;
 };
 
 }  // namespace zarumina

@@ -9,6 +9,7 @@
 #include "operations/PanelCommands.h"
 #include "operations/PanelView.h"
 #include "operations/PluginSelection.h"
+#include "operations/RemoteCommands.h"
 #include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/StartUp.h"
@@ -27,11 +28,14 @@
 
 namespace zarumina {
 
-Zarumina::Zarumina(const Services& s, const QString& programPath, const QString& settingsPath,
-                   SettingsAccess settingsAccess)
+Zarumina::Zarumina(const Services& services, const QString& programPath,
+                   const QString& settingsPath, SettingsAccess settingsAccess)
     : endProgram([] { QCoreApplication::exit(0); }),
       programPath_(programPath),
-      readOnly_(!settingsPath.isEmpty() && settingsAccess == SettingsAccess::ReadOnly) {
+      readOnly_(!settingsPath.isEmpty() && settingsAccess == SettingsAccess::ReadOnly),
+      remoteMessages_(std::make_unique<RemoteMessages>(*services.messages)) {
+    Services s = services;
+    s.messages = remoteMessages_.get();
     panel_ = std::make_unique<Form1>(*s.sleeper, *s.clock, *s.companion);
     optionsWindow_ = std::make_unique<frmOption>(options_, *s.clock, *s.companion, *s.sound,
                                                  *s.folders, state_.CustomColors);
@@ -71,6 +75,9 @@ Zarumina::Zarumina(const Services& s, const QString& programPath, const QString&
         &panel, std::vector<int>(std::begin(TripDrive::kSpeeds), std::end(TripDrive::kSpeeds)));
     driveCommands_ =
         std::make_unique<DriveCommands>(state_, options, *drive_, *driveWindow_, s.positions);
+    remote_ = std::make_unique<RemoteCommands>(
+        state_, panel, console, *panelView_, *routeSetting_, *consoleCommands_, *tape_, *s.speech,
+        *remoteMessages_, *drive_, *driveCommands_, [this] { endProgram(); });
     wire();
 }
 

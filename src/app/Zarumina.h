@@ -39,6 +39,8 @@ class ISpeechSettingsUi;
 class KeyboardDriving;
 class PanelCommands;
 class PanelView;
+class RemoteCommands;
+class RemoteMessages;
 class PluginSelection;
 class RouteEntry;
 class RouteSetting;
@@ -104,6 +106,8 @@ public:
     KeyboardDriving& keyboard() { return *keyboard_; }
     TripDrive& drive() { return *drive_; }
     DriveWindow& driveWindow() { return *driveWindow_; }
+    // The commands from outside (the session bus, zarumina-ctl, the web console).
+    RemoteCommands& remote() { return *remote_; }
 
     // The program file's base name: the model name of the title and the version box.
     QString modelName() const;
@@ -121,6 +125,9 @@ private:
     QString programPath_;
     bool readOnly_ = false;  // a run on a settings file that saves nothing
     RunState state_;
+    // Every message box of the run goes through it, so that a command from outside gets
+    // the box's text instead of a box; first, so that it outlasts what shows boxes.
+    std::unique_ptr<RemoteMessages> remoteMessages_;
     std::unique_ptr<Form1> panel_;
     Options options_;
     std::unique_ptr<frmOption> optionsWindow_;
@@ -142,6 +149,7 @@ private:
     std::unique_ptr<TripDrive> drive_;
     std::unique_ptr<DriveWindow> driveWindow_;
     std::unique_ptr<DriveCommands> driveCommands_;
+    std::unique_ptr<RemoteCommands> remote_;
 };
 
 }  // namespace zarumina

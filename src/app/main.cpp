@@ -1,6 +1,7 @@
 // zarumina: the fare display of a route bus, its console and its options.
 //
 //   zarumina [--settings FILE]
+//   zarumina --remote COMMAND [WORDS...]    (zarumina-ctl's commands, to the running one)
 //
 // FILE: the settings file read at start and written at the end (a FILE that does not
 // exist yet loads nothing). Without it, "<program>.in4" beside the program when one lies
@@ -11,6 +12,8 @@
 // line ends with status 2 and a start without an X display with status 1, each with its
 // message on standard error.
 #include "app/FirstStart.h"
+#include "app/RemoteBus.h"
+#include "app/RemoteClient.h"
 #include "app/SettingsLock.h"
 #include "app/SoundAhead.h"
 #include "app/Zarumina.h"
@@ -48,21 +51,51 @@
 
 namespace {
 
-// The program's command line. Built twice: once before the desktop is reached, so that
-// --help, --version and a wrong line answer without a display, and once for the run.
+// The program's command line, read once before the desktop is reached, so that --help,
+// --version and a wrong line answer without a display.
 struct CommandLine {
     QCommandLineParser parser;
     QCommandLineOption settingsFile{
         QStringLiteral("settings"),
         QStringLiteral("The settings file, read at start and written at the end."),
         QStringLiteral("FILE")};
+    QCommandLineOption remote{
+        QStringLiteral("remote"),
+        QStringLiteral("Sends COMMAND (with the words after it) to the running program and "
+                       "ends, as zarumina-ctl does; 'zarumina --remote --help' lists them."),
+        QStringLiteral("COMMAND")};
 
     CommandLine() {
         parser.setApplicationDescription(
             QStringLiteral("The fare display of a route bus, its console and its options."));
         parser.addOption(settingsFile);
+        parser.addOption(remote);
     }
 };
+
+// Where "--remote" (or "--remote=COMMAND") stands on the line, outside the value of
+// --settings; 0 when it does not.
+int remoteAt(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a(argv[i]);
+        if (a == "--settings" || a == "-settings")
+            ++i;
+        else if (a == "--remote" || a.rfind("--remote=", 0) == 0)
+            return i;
+    }
+    return 0;
+}
+
+// "zarumina --remote COMMAND WORDS...": the command line of the remote, without a display.
+int remoteCommand(int argc, char** argv, int at) {
+    QCoreApplication app(argc, argv);
+    zarumina::setProgramIdentity(QStringLiteral("zarumina"));
+    QStringList line{QString::fromLocal8Bit(argv[0])};
+    const QString option = QString::fromLocal8Bit(argv[at]);
+    if (option.contains(u'=')) line << option.section(u'=', 1);
+    for (int i = at + 1; i < argc; ++i) line << QString::fromLocal8Bit(argv[i]);
+    return zarumina::runRemoteCommand(line);
+}
 
 // The options Qt's application object takes for itself out of the line (those of every
 // Qt program: -platform, -display, -style...), which the line of the run never sees.
@@ -167,8 +200,9 @@ void startMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 
 // Reads the line before the desktop is reached: --help and --version answer, a wrong
 // line is named (status 2), and a start without a display says so (status 1), all
-// without a display. Empty when the run goes on.
-std::optional<int> answerWithoutDisplay(int& argc, char** argv) {
+// without a display. Empty when the run goes on, with the settings file the line names
+// in settingsFile (empty: none named).
+std::optional<int> answerWithoutDisplay(int& argc, char** argv, QString& settingsFile) {
     zarumina::setProgramIdentity(QStringLiteral("zarumina"));
     // --help needs the application object for its usage line; only a line that may ask
     // for it or the version makes one (it costs a plain start about a millisecond). Any
@@ -200,6 +234,8 @@ std::optional<int> answerWithoutDisplay(int& argc, char** argv) {
         writeError(noDisplayText());
         return 1;
     }
+    if (cli.parser.isSet(cli.settingsFile))
+        settingsFile = QFileInfo(cli.parser.value(cli.settingsFile)).absoluteFilePath();
     return std::nullopt;
 }
 
@@ -235,7 +271,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const auto status = answerWithoutDisplay(argc, argv)) return *status;
+    if (const int at = remoteAt(argc, argv)) return remoteCommand(argc, argv, at);
+    QString namedSettings;
+    if (const auto status = answerWithoutDisplay(argc, argv, namedSettings)) return *status;
 
     // While the program connects to the display and builds its windows.
     zarumina::BackgroundStart background;
@@ -259,21 +297,15 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     zarumina::installFontSubstitutions();
 
-    CommandLine cli;
-    if (const auto status = zarumina::processCommandLine(cli.parser, QCoreApplication::arguments()))
-        return *status;
-    if (!cli.parser.positionalArguments().isEmpty())
-        return zarumina::commandLineError(QStringLiteral("unexpected argument '%1'")
-                                              .arg(cli.parser.positionalArguments().constFirst()));
     // Qt's own buttons and dialogs in Japanese (はい/いいえ, OK/キャンセル); without the
     // translation installed they stay in English. After the command line, whose
     // messages stay in the English of every tool's.
     QTranslator qtJapanese;
     zarumina::installQtJapanese(qtJapanese);
 
-    const bool named = cli.parser.isSet(cli.settingsFile);
+    const bool named = !namedSettings.isEmpty();
     const QString settingsPath =
-        named ? QFileInfo(cli.parser.value(cli.settingsFile)).absoluteFilePath()
+        named ? namedSettings
               : zarumina::mdlIniIoEx::defaultLocation(QCoreApplication::applicationFilePath());
 
     AfterShowing afterShowing;
@@ -308,6 +340,9 @@ int main(int argc, char** argv) {
     zarumina::Zarumina run(
         services, QCoreApplication::applicationFilePath(), settingsPath,
         readOnly ? zarumina::SettingsAccess::ReadOnly : zarumina::SettingsAccess::ReadWrite);
+    // A later start on the same settings file asks this run to come to the front: the
+    // lock has taken its requests since it became this run's.
+    if (!readOnly) lock.frontRequests().listen([&run] { run.bringToFront(); });
     // The audio device and the speech ahead of the first sound or announcement, which
     // would otherwise wait some thirty milliseconds for them, where the run can use them;
     // ended before they go.
@@ -321,9 +356,23 @@ int main(int argc, char** argv) {
     // the image plugins and a JPEG library to read its own picture.
     zarumina::readStylePictures();
     run.start();
-    // A later start on the same settings file asks this run to come to the front.
-    zarumina::FrontRequests frontRequests;
-    if (!readOnly) frontRequests.listen([&run] { run.bringToFront(); });
+    // On the session bus once started. A second program (on another settings file) finds
+    // the name taken and runs as before, without it.
+    zarumina::RemoteBus bus(run.remote());
+    switch (bus.registerOn(QDBusConnection::sessionBus())) {
+        case zarumina::RemoteBus::Registration::Registered:
+            break;
+        case zarumina::RemoteBus::Registration::NoBus:
+            writeError(
+                QStringLiteral("zarumina: no session bus: zarumina-ctl cannot reach this "
+                               "program\n"));
+            break;
+        case zarumina::RemoteBus::Registration::NameTaken:
+            writeError(QStringLiteral("zarumina: another zarumina holds %1 on the session bus: "
+                                      "zarumina-ctl reaches that one, not this one\n")
+                           .arg(QLatin1String(zarumina::kBusName)));
+            break;
+    }
     afterShowing();
     soundAhead.follow(run.options(), run.tape(), {&run.panel(), &run.console()});
     return QApplication::exec();

@@ -17,6 +17,7 @@
 #include "windows/frmCtl.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <cerrno>
 
@@ -51,6 +52,8 @@ void RouteSetting::message(const QString& text) {
 }
 
 void RouteSetting::Command1_Click(int index) {
+    ++running_;
+    const auto finished = qScopeGuard([this] { --running_; });
     const QString fareFolder = withSeparator(options_.fareFolder());
     const QString broadcastFolder = withSeparator(options_.broadcastFolder());
     sound_.PlaySoundFile(options_.soundFile(0), QStringLiteral("S1"), false, 0);

@@ -31,6 +31,9 @@ public:
                  mdlK_Tape& tape, StopDisplay& stopDisplay);
     // index 0 reads the digit lists, any other index the keypad read-outs.
     void Command1_Click(int index);
+    // A route setting is under way (its lamp test, its yields): what runs in its yields
+    // runs nested inside it.
+    bool running() const { return running_ > 0; }
 
 private:
     void load(const QString& path, const QString& route, int16_t startSection);
@@ -45,6 +48,7 @@ private:
     ISoundPlayer& sound_;
     mdlK_Tape& tape_;
     StopDisplay& stopDisplay_;
+    int running_ = 0;
 };
 
 }  // namespace zarumina

@@ -400,6 +400,11 @@ QAbstractButton* frmCtl::operatorButton(OperatorButton b) const {
             return ui.cmdTapeStop;
         case OperatorButton::NextBacklight:
             return ui.Option4[static_cast<size_t>((backlightState() + 1) % 3)];
+        case OperatorButton::BacklightOff:
+        case OperatorButton::BacklightOn1:
+        case OperatorButton::BacklightOn2:
+            return ui.Option4[static_cast<size_t>(static_cast<int>(b) -
+                                                  static_cast<int>(OperatorButton::BacklightOff))];
         default:
             break;
     }

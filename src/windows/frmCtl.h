@@ -34,7 +34,7 @@ struct ConsoleSettings;
 // The buttons an operator presses, by what they do: the keypad's digits 0..9 (their value),
 // its "系統" and "区間", the "リセット" of the entry frame in front, stepping, display
 // clear, late-night fares, the speech group's "送り", "戻し" and "■", and the backlight
-// switch after the one that is on (OFF, ON1, ON2, OFF...).
+// switch after the one that is on (OFF, ON1, ON2, OFF...) or one of them.
 enum class OperatorButton {
     Key0 = 0,
     Key9 = 9,
@@ -49,6 +49,10 @@ enum class OperatorButton {
     TapeBack,
     TapeStop,
     NextBacklight,
+    // The backlight switches OFF, ON1 and ON2 themselves.
+    BacklightOff,
+    BacklightOn1,
+    BacklightOn2,
 };
 
 // A frame that reports double-clicks (the route-entry frames switch on them).

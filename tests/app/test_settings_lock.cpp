@@ -161,5 +161,26 @@ TEST(FrontRequest, ReachesTheRunAsAnEvent) {
     EXPECT_FALSE(SettingsLock::requestFront(self));
 }
 
+// A second start while the first is still building its windows: the first has its lock,
+// but its run listens only once it is built. The request is taken all the same and
+// reaches the run when it listens, instead of sending the second start read-only.
+TEST(FrontRequest, ASecondStartDuringTheFirstsStartReachesTheRun) {
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("zarumina.in4"));
+    test::FakeMessageBox messages;
+    SettingsLock first(settings);
+    ASSERT_EQ(first.acquire(messages, &SettingsLock::requestFront), SettingsLock::Start::Owner);
+    SettingsLock second(settings);
+    messages.answers = {MsgResult::Yes};
+    EXPECT_EQ(second.acquire(messages, &SettingsLock::requestFront),
+              SettingsLock::Start::BroughtToFront);
+    // The first start's own events run before its run listens.
+    QCoreApplication::processEvents();
+    int reached = 0;
+    ASSERT_TRUE(first.frontRequests().listen([&reached] { ++reached; }));
+    for (int i = 0; i < 100 && reached == 0; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(reached, 1);
+}
+
 }  // namespace
 }  // namespace zarumina

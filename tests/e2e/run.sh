@@ -9,7 +9,8 @@
 # or written), and with xdotool: enters route 1, section 1 on the keypad, presses
 # "リセット", compares the panel on the screen with what panel-snapshot renders offscreen
 # for the same stop, steps with "データ送り" and "データ戻し", drags the panel, steps
-# with the keys → on the console and ← on the panel, clicks and flicks the panel quickly
+# with the keys → on the console and ← on the panel, steps with zarumina-ctl over a
+# session bus of its own, clicks and flicks the panel quickly
 # (a click must move nothing, and the next key must reach the program), closes the panel
 # with Alt+F4 and answers No, chooses a sound in the options window through
 # its file dialog, drags the console and unfolds its preview, closes the console through
@@ -47,7 +48,7 @@ chmod 700 "$work/run"
 step=0
 keep=0
 report_waits=1
-xvfb_pid="" wm_pid="" app_pid=""
+xvfb_pid="" wm_pid="" app_pid="" bus_pid=""
 started=$(date +%s%N)
 
 # is_running, stop_process
@@ -57,6 +58,7 @@ cleanup() {
   stop_process "$app_pid"
   stop_process "$wm_pid"
   stop_process "$xvfb_pid"
+  stop_process "$bus_pid"
   if [[ $keep -eq 0 ]]; then rm -rf "$work"; fi
 }
 trap cleanup EXIT
@@ -449,6 +451,12 @@ done
 begin 2 "start Xvfb ${screen_w}x${screen_h}, openbox and zarumina"
 cp "$build/zarumina" "$work/bin/zarumina"
 cp "$snapshot_tool" "$work/bin/panel-snapshot"
+ctl_tool=""
+for candidate in "$build/zarumina-ctl" "$build/tools/zarumina-ctl/zarumina-ctl"; do
+  [[ -x $candidate ]] && ctl_tool=$candidate && break
+done
+[[ -n $ctl_tool ]] || fail "zarumina-ctl is not built in $build"
+cp "$ctl_tool" "$work/bin/zarumina-ctl"
 # The demo folder as the run script starts in it: fare files, broadcast files, sounds.
 cp -r "$build/demo/." "$work/demo/"
 # A clean environment: no user configuration, no desktop session's theme or scaling.
@@ -461,6 +469,12 @@ Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -dpi 96 -nolisten tcp -
 xvfb_pid=$!
 exec 3>&-
 wait_for "Xvfb reports its display" 20 grep -q '[0-9]' "$work/display"
+# A session bus of the test's own, where the program takes its name and zarumina-ctl finds
+# it (never the user's, where another zarumina may run).
+dbus-daemon --session --nofork --nosyslog --print-address=1 >"$work/bus" 2>"$work/bus.log" &
+bus_pid=$!
+wait_for "the session bus reports its address" 20 grep -q '^unix:' "$work/bus"
+app_env+=("DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")")
 export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
 app_env+=("DISPLAY=$DISPLAY")
 env "${app_env[@]}" openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -556,6 +570,19 @@ xdotool windowactivate --sync "$panel" 2>>"$work/xdotool.log" ||
 xdotool key Left
 wait_for "the panel shows one stop back after ← (diff in $shots/key-back-diff.png)" 10 \
   panel_shows "$work/back1.png" key-back
+
+begin 6b2 "zarumina-ctl step and back, as a script or a key binding drives the program"
+env "${app_env[@]}" "$work/bin/zarumina-ctl" step >"$work/ctl.log" 2>&1 ||
+  fail "zarumina-ctl step failed: $(cat "$work/ctl.log")"
+wait_for "the panel shows two stops on after zarumina-ctl step (diff in $shots/ctl-forward-diff.png)" \
+  10 panel_shows "$work/forward2.png" ctl-forward
+env "${app_env[@]}" "$work/bin/zarumina-ctl" status --json >"$work/ctl.log" 2>&1 ||
+  fail "zarumina-ctl status failed: $(cat "$work/ctl.log")"
+grep -q '"StopIndex":3' "$work/ctl.log" || fail "zarumina-ctl status says: $(cat "$work/ctl.log")"
+env "${app_env[@]}" "$work/bin/zarumina-ctl" back >"$work/ctl.log" 2>&1 ||
+  fail "zarumina-ctl back failed: $(cat "$work/ctl.log")"
+wait_for "the panel shows one stop back after zarumina-ctl back (diff in $shots/ctl-back-diff.png)" \
+  10 panel_shows "$work/back1.png" ctl-back
 
 begin 6c "quick clicks on the panel's surface move nothing, a flick moves it; the keys stay the program's"
 # Press and release come faster than a window manager takes a move request: a move asked

@@ -2,9 +2,9 @@
 // drawn pixels by the usual seven-segment shapes, for each panel size, numbering mode and
 // route of a table; the page time on the fake clock; what restarts on page 1; the size
 // kept beside the settings file, never in it.
+#include "support/DrawnCells.h"
 #include "support/FareFixture.h"
 #include "support/RunFixture.h"
-#include "support/SevenSegments.h"
 
 #include "controls/K_Degit.h"
 #include "controls/SegmentFace.h"
@@ -26,30 +26,6 @@ namespace {
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// What a drawn fare cell reads as: the character each digit's lit segments form ('!' for
-// a segment neither lit nor unlit).
-std::string drawn(K_Degit& d) {
-    const QImage image = d.grab().toImage();
-    const K_Degit::Geometry g = K_Degit::geometry(d.DegitSize());
-    const SegmentFace face(SegmentFace::styleFor(d.DegitStyle()), g.cellWidth, g.height);
-    const QRgb lit = toQColor(d.DegitForeColor()).rgb();
-    const QRgb unlit = toQColor(d.BaseForeColor()).rgb();
-    std::string out;
-    for (int cell = 0; cell < d.Keta(); ++cell) {
-        uint8_t segments = 0;
-        bool stray = false;
-        for (int s = 0; s < SegmentFace::kSegmentCount; ++s) {
-            const QRgb c = image.pixel(face.probe(s) + QPoint(cell * g.cellWidth, 0)) | 0xFF000000u;
-            if (c == lit)
-                segments |= static_cast<uint8_t>(1u << s);
-            else if (c != unlit)
-                stray = true;
-        }
-        out += stray ? '!' : readSevenSegments(segments);
-    }
-    return out;
 }
 
 // A route of stops that each issue the ticket of the list. At stop i the fare of ticket k
