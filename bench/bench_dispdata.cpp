@@ -5,12 +5,10 @@
 #include "app/Zarumina.h"
 #include "data/FareFile.h"
 #include "operations/PanelView.h"
-#include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/StopDisplay.h"
 #include "platform/Cp932.h"
 #include "windows/frmCtl.h"
-#include "windows/frmOption.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,8 +42,8 @@ struct Bench {
         run = std::make_unique<Zarumina>(headless.services(), dir.filePath("zarumina"));
         run->start();
         run->panelView().setCellCount(cells);
-        run->optionsWindow().controls().Text2[0]->setText(dir.path());
-        RouteEntry& entry = run->routeEntry();
+        run->options().setFolder(0, dir.path());
+        frmCtl& entry = run->console();
         entry.CommandButton1_Click(10);
         entry.CommandButton1_Click(1);
         entry.CommandButton1_Click(11);
@@ -57,7 +55,7 @@ struct Bench {
 void BM_DispData(benchmark::State& state) {
     Bench b;
     const bool lateNight = state.range(0) != 0;
-    b.run->console().ui.Check2->setChecked(lateNight);
+    b.run->console().setLateNight(lateNight);
     int16_t row = 2;
     for (auto _ : state) {
         b.run->stopDisplay().DispData(row);

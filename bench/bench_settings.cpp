@@ -6,7 +6,6 @@
 #include "app/Zarumina.h"
 #include "data/SettingsFile.h"
 #include "operations/mdlIniIoEx.h"
-#include "windows/frmOption.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,14 +26,13 @@ struct Bench {
                                          dir.filePath("zarumina.in4"));
         run->start();
         // A file as a user's: folders, sounds, a numbering mode and information digits.
-        frmOption& o = run->optionsWindow();
-        o.controls().Text2[0]->setText(QStringLiteral("/home/user/バス/運賃データ"));
-        o.controls().Text2[1]->setText(QStringLiteral("/home/user/バス/放送データ"));
-        for (int box : {0, 1, 3, 7})
-            o.controls().txtSelectSound[box]->setText("/usr/share/sounds/a.wav");
-        o.controls().Combo2->setCurrentIndex(3);
-        o.controls().Combo3->setCurrentIndex(1);
-        frmOption::setValue(o.controls().Check3[0], 1);
+        Options& o = run->options();
+        o.setFolder(0, QStringLiteral("/home/user/バス/運賃データ"));
+        o.setFolder(1, QStringLiteral("/home/user/バス/放送データ"));
+        for (int box : {0, 1, 3, 7}) o.setSoundFile(box, QStringLiteral("/usr/share/sounds/a.wav"));
+        o.setNumberingMode(3);
+        o.setStopNameFontMode(1);
+        o.setInfoDigitBox(0, 1);
         run->settings().SaveSettings();
     }
 };

@@ -10,7 +10,8 @@ The layers, from the bottom (docs/architecture.md):
 controls and sound stand side by side and know nothing of each other. Within platform,
 the part the data layer links (Qt Core only) includes nothing of the rest. No operation
 includes a page of the options window (windows/options/): they read data/Options.h. The tools
-(tools/, beside SRC) may include anything of src/, but no window's controls.
+and the benchmarks (tools/ and bench/, beside SRC) may include anything of src/, but no
+window's controls.
 """
 import os
 import re
@@ -19,7 +20,8 @@ import sys
 RANK = {"platform": 0, "data": 1, "controls": 2, "sound": 2, "windows": 3,
         "operations": 4, "app": 5}
 # platform's Qt Core part: what the data layer may include of platform.
-PLATFORM_CORE = {"platform/Cp932.h", "platform/Files.h", "platform/Positions.h", "platform/Timing.h"}
+PLATFORM_CORE = {"platform/Cp932.h", "platform/Files.h", "platform/OutputFile.h", "platform/Positions.h",
+                 "platform/Timing.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 # A window's controls, reached from outside the window: "x.ui.", "x->ui.", "ui.".
 UI_USE = re.compile(r'(?:\.|->)ui\b|(?<![\w.>])ui\s*\.')
@@ -78,13 +80,15 @@ def main(argv):
                     errors.append(f"{rel}:{n}: reaches a window's controls (ui); use its accessors")
     # The tools stand above the program: they may include any of it, yet drive a window
     # through its accessors as the operations do, never through its controls.
-    tools = os.path.join(src, "..", "tools")
-    for rel, path in sources(tools) if os.path.isdir(tools) else ():
-        with open(path, encoding="utf-8", errors="replace") as f:
-            code = re.sub(r"//[^\n]*", "", f.read())
-        for n, line in enumerate(code.splitlines(), 1):
-            if UI_USE.search(line):
-                errors.append(f"tools/{rel}:{n}: reaches a window's controls (ui); use its accessors")
+    for above in ("tools", "bench"):
+        top = os.path.join(src, "..", above)
+        for rel, path in sources(top) if os.path.isdir(top) else ():
+            with open(path, encoding="utf-8", errors="replace") as f:
+                code = re.sub(r"//[^\n]*", "", f.read())
+            for n, line in enumerate(code.splitlines(), 1):
+                if UI_USE.search(line):
+                    errors.append(f"{above}/{rel}:{n}: reaches a window's controls (ui); "
+                                  "use its accessors")
     if graph:
         for (a, b), n in sorted(edges.items(), key=lambda e: (RANK.get(e[0][0], 9), e[0])):
             print(f"{a} -> {b}  ({n})")

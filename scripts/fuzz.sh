@@ -25,6 +25,7 @@ cd "$root"
 #   gtfs_csv   the byte that chooses the reading's step, then a file one byte over the
 #              1 MiB limit the target gives the feed reader (its 4 KiB records fit
 #              many times over)
+#   web_message  a message one byte over the WebSocket's 64 KiB limit
 # A new target needs its line here.
 declare -A max_len=(
     [broadcast]=$((4 * 1024 * 1024 + 1))
@@ -35,6 +36,7 @@ declare -A max_len=(
     [fare_table]=$((450 * 1024))
     [readings]=$((1024 * 1024 + 1))
     [gtfs_csv]=$((1024 * 1024 + 2))
+    [web_message]=$((64 * 1024 + 1))
 )
 
 targets=$(find tests/fuzz -maxdepth 1 -name 'fuzz_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)

@@ -12,9 +12,13 @@ packages=(
   build-essential cmake ninja-build pkg-config python3
   # libraries
   qt6-base-dev libgl-dev
+  # the web console and the live panel page (a local WebSocket)
+  qt6-websockets-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluid-soundfont-gm
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab mecab-ipadic-utf8
   libtomlplusplus-dev libzip-dev libzint-dev
+  # panel-snapshot's fast writer of the frames of a clip
+  libpng-dev
   # the drive mode's positions from the GPS daemon (the daemon itself is the user's
   # choice: only its client library is needed to build and run)
   libgps-dev
@@ -40,6 +44,8 @@ if [[ "$mode" != "--run" ]]; then
     # panel-snapshot's GIF and video, checked against the frames; the measuring scripts'
     # clicks through X's test extension
     ffmpeg libxcb-xtest0-dev
+    # the web console and the live panel page in a real browser, headless
+    chromium chromium-driver python3-selenium
     # the session bus the remote's tests start of their own
     dbus-daemon
   )

@@ -1,6 +1,5 @@
 #include "app/Zarumina.h"
 
-#include "controls/K_Degit.h"
 #include "operations/ApplyOptions.h"
 #include "operations/Backlight.h"
 #include "operations/ConsoleCommands.h"
@@ -10,16 +9,18 @@
 #include "operations/PanelView.h"
 #include "operations/PluginSelection.h"
 #include "operations/RemoteCommands.h"
-#include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/StartUp.h"
 #include "operations/Stepping.h"
 #include "operations/StopDisplay.h"
 #include "operations/TripDrive.h"
+#include "operations/WebRemote.h"
 #include "operations/mdlK_Tape.h"
+#include "platform/WebServer.h"
 #include "windows/Companion.h"
 #include "windows/DriveWindow.h"
 #include "windows/Form1.h"
+#include "windows/RemoteDialog.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
 
@@ -39,7 +40,7 @@ Zarumina::Zarumina(const Services& services, const QString& programPath,
     panel_ = std::make_unique<Form1>(*s.sleeper, *s.clock, *s.companion);
     optionsWindow_ = std::make_unique<frmOption>(options_, *s.clock, *s.companion, *s.sound,
                                                  *s.folders, state_.CustomColors);
-    console_ = std::make_unique<frmCtl>();
+    console_ = std::make_unique<frmCtl>(options_, *s.sound);
 
     Form1& panel = *panel_;
     frmCtl& console = *console_;
@@ -48,7 +49,6 @@ Zarumina::Zarumina(const Services& services, const QString& programPath,
     tape_ = std::make_unique<mdlK_Tape>(*s.speech, *s.sound, options, *s.speechSettings, console);
     stopDisplay_ = std::make_unique<StopDisplay>(state_, panel, console, options, *s.companion,
                                                  *s.clock, *s.sleeper);
-    routeEntry_ = std::make_unique<RouteEntry>(console, options, *s.sound);
     routeSetting_ =
         std::make_unique<RouteSetting>(state_, panel, console, options, *s.messages, *s.sleeper,
                                        *s.clock, *s.sound, *tape_, *stopDisplay_);
@@ -62,9 +62,9 @@ Zarumina::Zarumina(const Services& services, const QString& programPath,
                                                          *s.messages, *s.sound, *tape_, *settings_,
                                                          *s.companion, *s.clock, modelName());
     panelCommands_ = std::make_unique<PanelCommands>(panel, console);
-    panelView_ = std::make_unique<PanelView>(state_, panel, options, *applyOptions_, *s.messages,
-                                             s.saveFiles, PanelView::preferencesPath(settingsPath),
-                                             settingsAccess);
+    panelView_ = std::make_unique<PanelView>(
+        state_, panel, console, *stopDisplay_, options, *applyOptions_, *s.messages, s.saveFiles,
+        PanelView::preferencesPath(settingsPath), settingsAccess);
     pluginSelection_ = std::make_unique<PluginSelection>(options, optionsWindow, console,
                                                          *s.companion, *s.messages);
     startUp_ = std::make_unique<StartUp>(panel, console, options, *s.clock, *applyOptions_, *tape_,
@@ -78,6 +78,9 @@ Zarumina::Zarumina(const Services& services, const QString& programPath,
     remote_ = std::make_unique<RemoteCommands>(
         state_, panel, console, *panelView_, *routeSetting_, *consoleCommands_, *tape_, *s.speech,
         *remoteMessages_, *drive_, *driveCommands_, [this] { endProgram(); });
+    webServer_ = std::make_unique<WebServer>();
+    webRemote_ = std::make_unique<WebRemote>(
+        *remote_, *webServer_, PanelView::preferencesPath(settingsPath), settingsAccess);
     wire();
 }
 
@@ -95,12 +98,7 @@ void Zarumina::wire() {
         QObject::connect(sender, signal, sender, slot);
     };
 
-    // Route entry, route setting, stepping and display clear.
-    RouteEntry& entry = *routeEntry_;
-    on(console, &frmCtl::entryFrameDoubleClicked, [&entry](int i) { entry.Frame1_DblClick(i); });
-    on(console, &frmCtl::keypadClicked, [&entry](int i) { entry.CommandButton1_Click(i); });
-    on(console, &frmCtl::routeListClicked, [&entry](int i) { entry.List2_Click(i); });
-    on(console, &frmCtl::sectionListClicked, [&entry](int i) { entry.List3_Click(i); });
+    // Route setting, stepping and display clear.
     RouteSetting& routeSetting = *routeSetting_;
     on(console, &frmCtl::resetClicked, [&routeSetting](int i) { routeSetting.Command1_Click(i); });
     Stepping& stepping = *stepping_;
@@ -141,24 +139,8 @@ void Zarumina::wire() {
     on(console, &frmCtl::scrollSettingsChanged,
        [&view](int speed, int startWaitMs) { view.setStopNameScroll(speed, startWaitMs); });
     on(panel, &Form1::zoomRequested, [&view](int k) { view.setZoom(k); });
-    // A new size or page time shows the current stop again, from page 1.
-    on(panel, &Form1::pageIntervalRequested, [this, console, &view](int ms) {
-        view.setPageInterval(ms);
-        if (!console->displayClearOn() && state_.FareRecordCount > 0)
-            stopDisplay_->DispData(static_cast<int16_t>(state_.CurrentStop + 1));
-    });
-    on(panel, &Form1::cellCountRequested, [this, panel, console, &view](int n) {
-        const int before = panel->cellCount();
-        view.setCellCount(n);
-        // The cells it adds show what the others show: dark while the display is cleared,
-        // the current stop's fares once a route is set.
-        if (console->displayClearOn()) {
-            for (int k = before + 1; k <= panel->cellCount(); ++k)
-                panel->fareCell(k).ResetDegit(false);
-        } else if (state_.FareRecordCount > 0) {
-            stopDisplay_->DispData(static_cast<int16_t>(state_.CurrentStop + 1));
-        }
-    });
+    on(panel, &Form1::pageIntervalRequested, [&view](int ms) { view.choosePageInterval(ms); });
+    on(panel, &Form1::cellCountRequested, [&view](int n) { view.chooseCellCount(n); });
     on(panel, &Form1::fullScreenRequested, [&view](QScreen* s) { view.showFullScreen(s); });
     on(panel, &Form1::fullScreenLeaveRequested, [&view] { view.leaveFullScreen(); });
     on(panel, &Form1::ledPresetChosen, [&view](int i) { view.applyLedPreset(i); });
@@ -196,6 +178,41 @@ void Zarumina::wire() {
     on(tape, &mdlK_Tape::groupUsable,
        [console](bool usable) { console->setSpeechGroupUsable(usable); });
 
+    // The web console and the live panel page: the clients' calls, every change of the
+    // state and of the panel's pixels to them, and the dialog of the panel's menu.
+    WebRemote& web = *webRemote_;
+    WebServer* server = webServer_.get();
+    RemoteCommands* remote = remote_.get();
+    // The dialog is made at its first showing; while it exists it follows the clients.
+    auto showWeb = [this] {
+        if (remoteDialog_)
+            remoteDialog_->setShownAddress(webRemote_->consoleUrl(), webRemote_->statusText());
+    };
+    on(server, &WebServer::clientConnected, [&web, showWeb](WebServer::ClientId c) {
+        web.clientConnected(c);
+        showWeb();
+    });
+    on(server, &WebServer::clientDisconnected, [&web, showWeb](WebServer::ClientId c) {
+        web.clientDisconnected(c);
+        showWeb();
+    });
+    on(server, &WebServer::textReceived,
+       [&web](WebServer::ClientId c, const QString& text) { web.textReceived(c, text); });
+    on(server, &WebServer::binaryReceived,
+       [&web](WebServer::ClientId c) { web.binaryReceived(c); });
+    on(remote, &RemoteCommands::stateChanged,
+       [&web](const QStringList& changed) { web.stateChanged(changed); });
+    on(remote, &RemoteCommands::panelRepainted, [&web] { web.panelRepainted(); });
+    on(panel, &Form1::remoteControlRequested, [this, &web, showWeb] {
+        RemoteDialog& dialog = remoteDialog();
+        const WebRemote::Choice& c = web.choice();
+        dialog.setChoice(c.on, c.address, c.port);
+        showWeb();
+        dialog.show();
+        dialog.raise();
+        dialog.activateWindow();
+    });
+
     // The keys on the panel and the console press the console's buttons: the same
     // signals as the clicks above.
     keyboard_->install();
@@ -208,6 +225,9 @@ void Zarumina::start() {
         panel_->setWindowTitle(panel_->windowTitle() + QStringLiteral("（読み取り専用）"));
     // The panel's size from the user's preferences, once the settings have placed it.
     panelView_->restore();
+    // The web console's choice and token as the user left them; the program (main)
+    // starts it, a tool never does.
+    webRemote_->restore();
 }
 
 void Zarumina::bringToFront() {
@@ -217,6 +237,27 @@ void Zarumina::bringToFront() {
         w->raise();
     }
     console_->activateWindow();
+}
+
+RemoteDialog& Zarumina::remoteDialog() {
+    if (!remoteDialog_) {
+        remoteDialog_ = std::make_unique<RemoteDialog>(panel_.get());
+        RemoteDialog* dialog = remoteDialog_.get();
+        WebRemote& web = *webRemote_;
+        auto showWeb = [&web, dialog] {
+            dialog->setShownAddress(web.consoleUrl(), web.statusText());
+        };
+        QObject::connect(dialog, &RemoteDialog::applyClicked, dialog,
+                         [&web, showWeb](bool on, const QString& address, int port) {
+                             web.apply({on, address, port});
+                             showWeb();
+                         });
+        QObject::connect(dialog, &RemoteDialog::renewTokenClicked, dialog, [&web, showWeb] {
+            web.renewToken();
+            showWeb();
+        });
+    }
+    return *remoteDialog_;
 }
 
 QString Zarumina::modelName() const { return QFileInfo(programPath_).completeBaseName(); }

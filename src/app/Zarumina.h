@@ -5,7 +5,7 @@
 //
 // The run builds each window and each operation with what it uses, then connects the
 // windows' signals to the operations in one place (wire()). The road of a request: the
-// operator enters a route and a section on the console (RouteEntry), "リセット" loads the
+// operator enters a route and a section on the console (frmCtl), "リセット" loads the
 // route's broadcast data and fare file into the module state and runs the lamp test
 // (RouteSetting), and DispData (StopDisplay) puts the current stop onto the panel's
 // cells, labels and stop-name line; "データ送り"/"データ戻し" (Stepping) move the
@@ -40,9 +40,11 @@ class KeyboardDriving;
 class PanelCommands;
 class PanelView;
 class RemoteCommands;
+class RemoteDialog;
 class RemoteMessages;
+class WebRemote;
+class WebServer;
 class PluginSelection;
-class RouteEntry;
 class RouteSetting;
 class StartUp;
 class Stepping;
@@ -91,7 +93,6 @@ public:
     RunState& state() { return state_; }
 
     // The operations, as the windows' signals reach them.
-    RouteEntry& routeEntry() { return *routeEntry_; }
     RouteSetting& routeSetting() { return *routeSetting_; }
     StopDisplay& stopDisplay() { return *stopDisplay_; }
     Stepping& stepping() { return *stepping_; }
@@ -108,6 +109,11 @@ public:
     DriveWindow& driveWindow() { return *driveWindow_; }
     // The commands from outside (the session bus, zarumina-ctl, the web console).
     RemoteCommands& remote() { return *remote_; }
+    // The web console and the live panel page, their server and their dialog.
+    WebRemote& webRemote() { return *webRemote_; }
+    WebServer& webServer() { return *webServer_; }
+    // The dialog of "リモート操作...", made at its first use.
+    RemoteDialog& remoteDialog();
 
     // The program file's base name: the model name of the title and the version box.
     QString modelName() const;
@@ -134,7 +140,6 @@ private:
     std::unique_ptr<frmCtl> console_;
     std::unique_ptr<mdlK_Tape> tape_;
     std::unique_ptr<StopDisplay> stopDisplay_;
-    std::unique_ptr<RouteEntry> routeEntry_;
     std::unique_ptr<RouteSetting> routeSetting_;
     std::unique_ptr<Stepping> stepping_;
     std::unique_ptr<Backlight> backlight_;
@@ -150,6 +155,9 @@ private:
     std::unique_ptr<DriveWindow> driveWindow_;
     std::unique_ptr<DriveCommands> driveCommands_;
     std::unique_ptr<RemoteCommands> remote_;
+    std::unique_ptr<WebServer> webServer_;
+    std::unique_ptr<WebRemote> webRemote_;
+    std::unique_ptr<RemoteDialog> remoteDialog_;
 };
 
 }  // namespace zarumina

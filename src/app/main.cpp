@@ -1,12 +1,14 @@
 // zarumina: the fare display of a route bus, its console and its options.
 //
-//   zarumina [--settings FILE]
+//   zarumina [--settings FILE] [--web [ADDRESS:]PORT]
 //   zarumina --remote COMMAND [WORDS...]    (zarumina-ctl's commands, to the running one)
 //
 // FILE: the settings file read at start and written at the end (a FILE that does not
 // exist yet loads nothing). Without it, "<program>.in4" beside the program when one lies
 // there, else ~/.config/zarumina/<program>.in4; when that does not exist yet either, an
-// installed program makes it from its demo settings first.
+// installed program makes it from its demo settings first. --web turns on the web console
+// and the live panel page for this run (docs/remote-control.md); PORT 0 takes a free port,
+// which standard error names.
 //
 // The line is read before the display is opened: --help and --version answer, a wrong
 // line ends with status 2 and a start without an X display with status 1, each with its
@@ -17,6 +19,7 @@
 #include "app/SettingsLock.h"
 #include "app/SoundAhead.h"
 #include "app/Zarumina.h"
+#include "operations/WebRemote.h"
 #include "platform/BackgroundStart.h"
 #include "platform/CommandLine.h"
 #include "platform/FolderOpener.h"
@@ -65,11 +68,18 @@ struct CommandLine {
                        "ends, as zarumina-ctl does; 'zarumina --remote --help' lists them."),
         QStringLiteral("COMMAND")};
 
+    QCommandLineOption web{
+        QStringLiteral("web"),
+        QStringLiteral("The web console and the live panel page on [ADDRESS:]PORT for this run "
+                       "(ADDRESS 127.0.0.1 unless given; any other needs the token)."),
+        QStringLiteral("[ADDRESS:]PORT")};
+
     CommandLine() {
         parser.setApplicationDescription(
             QStringLiteral("The fare display of a route bus, its console and its options."));
         parser.addOption(settingsFile);
         parser.addOption(remote);
+        parser.addOption(web);
     }
 };
 
@@ -202,7 +212,8 @@ void startMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 // line is named (status 2), and a start without a display says so (status 1), all
 // without a display. Empty when the run goes on, with the settings file the line names
 // in settingsFile (empty: none named).
-std::optional<int> answerWithoutDisplay(int& argc, char** argv, QString& settingsFile) {
+std::optional<int> answerWithoutDisplay(int& argc, char** argv, QString& settingsFile,
+                                        std::optional<zarumina::WebRemote::Choice>& web) {
     zarumina::setProgramIdentity(QStringLiteral("zarumina"));
     // --help needs the application object for its usage line; only a line that may ask
     // for it or the version makes one (it costs a plain start about a millisecond). Any
@@ -230,6 +241,12 @@ std::optional<int> answerWithoutDisplay(int& argc, char** argv, QString& setting
     if (!cli.parser.positionalArguments().isEmpty())
         return zarumina::commandLineError(QStringLiteral("unexpected argument '%1'")
                                               .arg(cli.parser.positionalArguments().constFirst()));
+    if (cli.parser.isSet(cli.web)) {
+        web = zarumina::WebRemote::parseListen(cli.parser.value(cli.web));
+        if (!web)
+            return zarumina::commandLineError(
+                QStringLiteral("--web takes [ADDRESS:]PORT, such as 8765 or 0.0.0.0:8765"));
+    }
     if (noXDisplay(line)) {
         writeError(noDisplayText());
         return 1;
@@ -273,7 +290,8 @@ private:
 int main(int argc, char** argv) {
     if (const int at = remoteAt(argc, argv)) return remoteCommand(argc, argv, at);
     QString namedSettings;
-    if (const auto status = answerWithoutDisplay(argc, argv, namedSettings)) return *status;
+    std::optional<zarumina::WebRemote::Choice> web;
+    if (const auto status = answerWithoutDisplay(argc, argv, namedSettings, web)) return *status;
 
     // While the program connects to the display and builds its windows.
     zarumina::BackgroundStart background;
@@ -356,6 +374,19 @@ int main(int argc, char** argv) {
     // the image plugins and a JPEG library to read its own picture.
     zarumina::readStylePictures();
     run.start();
+    // The web console for this run as the line asks, else as the user left it.
+    if (!web) run.webRemote().startAsKept();
+    if (web) {
+        if (!run.webRemote().listenFor(*web)) {
+            writeError(QStringLiteral("zarumina: cannot listen on %1:%2: %3\n")
+                           .arg(web->address)
+                           .arg(web->port)
+                           .arg(run.webRemote().errorString()));
+            return 1;
+        }
+        writeError(
+            QStringLiteral("zarumina: web console on port %1\n").arg(run.webRemote().port()));
+    }
     // On the session bus once started. A second program (on another settings file) finds
     // the name taken and runs as before, without it.
     zarumina::RemoteBus bus(run.remote());

@@ -173,6 +173,14 @@ struct Rule {
     int order = 0;
 };
 
+// Decimal degrees of a coordinate within -limit..limit; nothing for an empty or other field.
+std::optional<double> degrees(QByteArrayView field, double limit) {
+    bool ok = false;
+    const double v = field.toByteArray().toDouble(&ok);
+    if (field.isEmpty() || !ok || !std::isfinite(v) || v < -limit || v > limit) return std::nullopt;
+    return v;
+}
+
 // A view of the bytes as a key for a lookup, without a copy.
 QByteArray key(QByteArrayView bytes) { return QByteArray::fromRawData(bytes.data(), bytes.size()); }
 
@@ -313,13 +321,21 @@ std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
                             : QStringLiteral("no trip %1").arg(tripId));
     }
 
-    // Its stops in stop_sequence order: only the trip's rows are kept.
-    std::vector<std::pair<long long, QByteArray>> sequence;
+    // Its stops in stop_sequence order: only the trip's rows are kept, with their times.
+    struct TripStop {
+        long long seq = 0;
+        QByteArray id;
+        QString arrival, departure;
+        int line = 0;
+    };
+    std::vector<TripStop> sequence;
     {
         FeedTable times(feed, QStringLiteral("stop_times.txt"), csvLimits, error);
         const int cTrip = times.require("trip_id");
         const int cStop = times.require("stop_id");
         const int cSeq = times.require("stop_sequence");
+        const int cArrival = times.optional("arrival_time");
+        const int cDeparture = times.optional("departure_time");
         if (!times.ok()) return std::nullopt;
         while (times.next()) {
             if (!same(times.field(cTrip), theTrip)) continue;
@@ -335,11 +351,12 @@ std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
                                            "no more")
                                 .arg(route.tripId)
                                 .arg(kTableRows));
-            sequence.emplace_back(seq, times.field(cStop).toByteArray());
+            sequence.push_back({seq, times.field(cStop).toByteArray(), times.text(cArrival),
+                                times.text(cDeparture), times.line()});
         }
         if (!times.ok()) return std::nullopt;
         std::stable_sort(sequence.begin(), sequence.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+                         [](const auto& a, const auto& b) { return a.seq < b.seq; });
         if (sequence.size() < 2)
             return fail(QStringLiteral("stop_times.txt"), 0,
                         QStringLiteral("trip %1 has %2 stops; a route has at least 2")
@@ -354,9 +371,10 @@ std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
         QByteArray zone, parent;
         int line = 0;
         bool seen = false;
+        std::optional<double> latitude, longitude;
     };
     QHash<QByteArray, StopInfo> info;
-    for (const auto& s : sequence) info.insert(s.second, {});
+    for (const auto& s : sequence) info.insert(s.id, {});
     {
         QHash<QByteArray, StopInfo> parents;
         for (int pass = 0; pass < 2; ++pass) {
@@ -367,6 +385,8 @@ std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
             const int cName = stops.require("stop_name");
             const int cZone = stops.optional("zone_id");
             const int cParent = stops.optional("parent_station");
+            const int cLat = stops.optional("stop_lat");
+            const int cLon = stops.optional("stop_lon");
             if (!stops.ok()) return std::nullopt;
             while (stops.next()) {
                 const auto it = wanted.find(key(stops.field(cId)));
@@ -381,16 +401,21 @@ std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
                                             .arg(it->line));
                     continue;
                 }
-                *it = {stops.text(cName), stops.field(cZone).toByteArray(),
-                       stops.field(cParent).toByteArray(), stops.line(), true};
+                *it = {stops.text(cName),
+                       stops.field(cZone).toByteArray(),
+                       stops.field(cParent).toByteArray(),
+                       stops.line(),
+                       true,
+                       degrees(stops.field(cLat), 90),
+                       degrees(stops.field(cLon), 180)};
             }
             if (!stops.ok()) return std::nullopt;
             if (pass == 0) {
                 for (const auto& s : sequence)
-                    if (!info.value(s.second).seen)
+                    if (!info.value(s.id).seen)
                         return fail(QStringLiteral("stops.txt"), 0,
                                     QStringLiteral("no stop %1 (a stop of trip %2)")
-                                        .arg(QString::fromUtf8(s.second), route.tripId));
+                                        .arg(QString::fromUtf8(s.id), route.tripId));
                 for (const StopInfo& s : std::as_const(info))
                     if (s.name.isEmpty() && !s.parent.isEmpty()) parents.insert(s.parent, {});
             }
@@ -402,7 +427,8 @@ std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
     // Ticket numbers by zone, in trip order.
     std::vector<QByteArray> zoneOf;
     QHash<QByteArray, int> ticketOfZone;
-    for (const auto& [seq, id] : sequence) {
+    for (const TripStop& stop : sequence) {
+        const QByteArray& id = stop.id;
         const StopInfo& s = info[id];
         const QByteArray zone = s.zone.isEmpty() ? QByteArray("\x01") + id : s.zone;
         if (!ticketOfZone.contains(zone)) {
@@ -418,6 +444,59 @@ std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
         const QString name = s.name.isEmpty() ? QString::fromUtf8(id) : s.name;
         route.stops.push_back(
             {width == NameWidth::FullWidth ? fullWidthName(name) : name, ticketOfZone.value(zone)});
+    }
+
+    // The trip's timeline. A stop with only its arrival or only its departure has both at
+    // that time; the stops between timed ones that have neither (stops that are no
+    // timepoint) are timed evenly between them, as timetable feeds mean them to be read.
+    {
+        const size_t n = sequence.size();
+        std::vector<std::optional<int>> arrival(n), departure(n);
+        const auto timeOf = [&](const QString& text, const char* column, size_t i,
+                                std::optional<int>& to) {
+            if (text.isEmpty() || !route.timelineProblem.isEmpty()) return;
+            to = parseTimelineTime(text);
+            if (!to)
+                route.timelineProblem =
+                    QStringLiteral("stop_times.txt:%1: %2 \"%3\" is not a time H:MM:SS")
+                        .arg(sequence[i].line)
+                        .arg(QLatin1String(column), text);
+        };
+        for (size_t i = 0; i < n; ++i) {
+            timeOf(sequence[i].arrival, "arrival_time", i, arrival[i]);
+            timeOf(sequence[i].departure, "departure_time", i, departure[i]);
+            if (!arrival[i]) arrival[i] = departure[i];
+            if (!departure[i]) departure[i] = arrival[i];
+        }
+        for (const size_t end : {size_t{0}, n - 1})
+            if (route.timelineProblem.isEmpty() && !arrival[end])
+                route.timelineProblem =
+                    QStringLiteral("stop_times.txt:%1: the trip's %2 stop has no time")
+                        .arg(sequence[end].line)
+                        .arg(end == 0 ? QStringLiteral("first") : QStringLiteral("last"));
+        if (route.timelineProblem.isEmpty()) {
+            for (size_t i = 1, before = 0; i < n; ++i) {
+                if (!arrival[i]) continue;
+                // Stops before+1 .. i-1 lie between two timed stops.
+                const int from = *departure[before], to = *arrival[i];
+                for (size_t k = before + 1; k < i; ++k) {
+                    const int t =
+                        from + static_cast<int>(std::lround(double(to - from) * double(k - before) /
+                                                            double(i - before)));
+                    arrival[k] = departure[k] = t;
+                }
+                before = i;
+            }
+            for (size_t i = 0; i < n; ++i) {
+                const StopInfo& s = info[sequence[i].id];
+                TimelineStop stop{route.stops[i].name, *arrival[i], *departure[i], {}, {}};
+                if (s.latitude && s.longitude) {
+                    stop.latitude = s.latitude;
+                    stop.longitude = s.longitude;
+                }
+                route.timeline.push_back(std::move(stop));
+            }
+        }
     }
 
     // The rules between the trip's zones.

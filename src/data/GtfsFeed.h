@@ -4,8 +4,9 @@
 // The feed is a folder or a zip of text files (CSV with a header line, UTF-8, a byte-order
 // mark allowed). What is read:
 //   trips.txt        the route's first trip in file order, or the trip named
-//   stop_times.txt   that trip's stops, ordered by stop_sequence
-//   stops.txt        each stop's name (its own, else its parent station's) and zone_id
+//   stop_times.txt   that trip's stops, ordered by stop_sequence, with their times
+//   stops.txt        each stop's name (its own, else its parent station's), zone_id and
+//                    position
 //   fare_rules.txt   fare_id by origin_id and destination_id; the route's own rules
 //                    before rules without a route, an exact zone before an empty one
 //   fare_attributes.txt  the price of each fare_id
@@ -29,6 +30,7 @@
 #include "data/BroadcastData.h"
 #include "data/FareCsvNames.h"
 #include "data/FareTableImport.h"
+#include "data/TripTimeline.h"
 
 #include <QIODevice>
 #include <QString>
@@ -76,6 +78,13 @@ struct GtfsRoute {
     QString tripId;
     std::vector<RouteStop> stops;
     FareImport fares;  // records and the warnings of missing rules
+    // The trip's timeline, a stop for each of stops with its name as the fare file writes
+    // it: arrival_time and departure_time as the feed writes them (past 24:00 too; one of
+    // them stands for both; stops with neither timed evenly between the timed stops
+    // around them) and stop_lat, stop_lon when stops.txt gives both. Empty, with
+    // timelineProblem saying why ("stop_times.txt:4: ..."), when the times do not make one.
+    std::vector<TimelineStop> timeline;
+    QString timelineProblem;
 };
 
 // Reads trip tripId (or the route's first trip when empty) of route routeId.

@@ -267,6 +267,8 @@ QByteArrayView FeedCsv::field(int column) const {
     return QByteArrayView(s + from, to - from);
 }
 
-QString FeedCsv::text(int column) const { return QString::fromUtf8(field(column)).trimmed(); }
+// The field's own blanks only: an ideographic space (U+3000) or a no-break space is part
+// of a name or an id, and the ids are matched byte for byte.
+QString FeedCsv::text(int column) const { return QString::fromUtf8(field(column)); }
 
 }  // namespace zarumina

@@ -52,10 +52,12 @@ public:
     bool next();
     // The line on which the current record starts.
     int line() const { return recordLine_; }
-    // Field `column` of the current record without surrounding blanks; empty for a column
-    // the record lacks or -1. Valid until the next call of next().
+    // Field `column` of the current record without the ASCII blanks around it (spaces,
+    // tabs, line ends); empty for a column the record lacks or -1. Valid until the next
+    // call of next().
     QByteArrayView field(int column) const;
-    // The same decoded (the bytes are valid UTF-8: the record was checked).
+    // The same decoded (the bytes are valid UTF-8: the record was checked), the same
+    // characters: other spaces (U+3000, U+00A0) belong to the text.
     QString text(int column) const;
 
     const std::optional<FeedCsvError>& error() const { return error_; }

@@ -1,10 +1,10 @@
 #include "data/PreferencesFile.h"
 
 #include "platform/Files.h"
+#include "platform/OutputFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zarumina {
 namespace {
@@ -64,9 +64,10 @@ bool PreferencesFile::write(const QString& path, const Values& changes) {
         for (const auto& [key, value] : entries) text += key.toUtf8() + '=' + value.toUtf8() + '\n';
     }
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush() &&
-           file.commit();
+    // Through the one writer of the program's files: whole or not at all, through a link
+    // to its target, never over a file its owner made read-only.
+    OutputFile file(path, OutputFile::Special::Refuse);
+    return file.open() && file.writeAll(text) && file.commit();
 }
 
 }  // namespace zarumina

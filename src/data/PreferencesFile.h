@@ -24,8 +24,9 @@ public:
 
     static Values read(const QString& path);
     // Replaces the values named in changes, keeps the others the file holds, and writes
-    // the file whole (a temporary file renamed over it). Nothing is written over anything
-    // but a regular file, nor a value holding a line break. False when not written.
+    // the file whole (platform/OutputFile: a temporary file renamed over it). Nothing is
+    // written over anything but a regular file, nor a value holding a line break. False
+    // when not written.
     static bool write(const QString& path, const Values& changes);
 };
 

@@ -4,6 +4,7 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "data/AppInfo.h"
 #include "data/RunState.h"
+#include "operations/StopDisplay.h"
 #include "operations/mdlIniIoEx.h"
 #include "operations/mdlK_Tape.h"
 #include "platform/MessageBox.h"
@@ -23,11 +24,7 @@ void ConsoleCommands::Command4_Click() {
     optionsWindow_.exec();
     panel_.setEnabled(true);
     console_.setEnabled(true);
-    ChimeiCtl_DX& line = panel_.stopNameLine();
-    QString name;
-    line.SetChimei(name);
-    name = state_.Table.row(state_.CurrentStop + 1).StopName;
-    line.SetChimei(name);
+    redrawStopName(panel_, state_);
 }
 
 void ConsoleCommands::Command8_Click() {

@@ -1,13 +1,16 @@
 #include "operations/PanelView.h"
 
 #include "controls/ChimeiCtl_DX.h"
+#include "controls/K_Degit.h"
 #include "data/Options.h"
 #include "data/PreferencesFile.h"
 #include "data/RunState.h"
 #include "operations/ApplyOptions.h"
+#include "operations/StopDisplay.h"
 #include "platform/MessageBox.h"
 #include "platform/SaveFileDialog.h"
 #include "windows/Form1.h"
+#include "windows/frmCtl.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -86,6 +89,22 @@ void PanelView::setPageInterval(int ms) {
     keep(kPageKey, ms);
 }
 
+void PanelView::chooseCellCount(int n) {
+    const int before = panel_.cellCount();
+    setCellCount(n);
+    if (console_.displayClearOn()) {
+        for (int k = before + 1; k <= panel_.cellCount(); ++k) panel_.fareCell(k).ResetDegit(false);
+    } else if (state_.FareRecordCount > 0) {
+        stopDisplay_.DispData(static_cast<int16_t>(state_.CurrentStop + 1));
+    }
+}
+
+void PanelView::choosePageInterval(int ms) {
+    setPageInterval(ms);
+    if (!console_.displayClearOn() && state_.FareRecordCount > 0)
+        stopDisplay_.DispData(static_cast<int16_t>(state_.CurrentStop + 1));
+}
+
 void PanelView::showFullScreen(QScreen* screen) { panel_.showFullScreenOn(screen); }
 
 void PanelView::leaveFullScreen() { panel_.leaveFullScreen(); }
@@ -100,11 +119,7 @@ void PanelView::applyLedPreset(int preset) {
     apply_.SetProp();
     // The new colours erase the line: the name comes back as the console's "設定..." brings
     // it back after "OK".
-    ChimeiCtl_DX& line = panel_.stopNameLine();
-    QString name;
-    line.SetChimei(name);
-    name = state_.Table.row(state_.CurrentStop + 1).StopName;
-    line.SetChimei(name);
+    redrawStopName(panel_, state_);
 }
 
 void PanelView::setStopNameScroll(int speed, int startWaitMs) {

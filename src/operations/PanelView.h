@@ -17,6 +17,8 @@ namespace zarumina {
 
 class ApplyOptions;
 class Form1;
+class frmCtl;
+class StopDisplay;
 class Options;
 class IMessageBox;
 class ISaveFileDialog;
@@ -26,11 +28,13 @@ class PanelView {
 public:
     // preferencesPath: the preferences file (empty: none kept); with SettingsAccess::ReadOnly
     // it is only read. saveFiles may be null where no picture is ever saved.
-    PanelView(const RunState& state, Form1& panel, Options& options, ApplyOptions& apply,
-              IMessageBox& messages, ISaveFileDialog* saveFiles, QString preferencesPath,
-              SettingsAccess access)
+    PanelView(const RunState& state, Form1& panel, const frmCtl& console, StopDisplay& stopDisplay,
+              Options& options, ApplyOptions& apply, IMessageBox& messages,
+              ISaveFileDialog* saveFiles, QString preferencesPath, SettingsAccess access)
         : state_(state),
           panel_(panel),
+          console_(console),
+          stopDisplay_(stopDisplay),
           options_(options),
           apply_(apply),
           messages_(messages),
@@ -56,6 +60,11 @@ public:
     // for the next start. Other times are ignored.
     void setPageInterval(int ms);
     static bool isPageInterval(int ms);
+    // The panel's menu "運賃表のサイズ" and its page times: the size or page time set as
+    // above, then the panel shows what it showed, in its new cells too: dark while the
+    // display is cleared, the current stop from page 1 once a route is set.
+    void chooseCellCount(int n);
+    void choosePageInterval(int ms);
     // Full screen on screen (null: the panel's own) and back.
     void showFullScreen(QScreen* screen);
     void leaveFullScreen();
@@ -81,6 +90,8 @@ private:
 
     const RunState& state_;
     Form1& panel_;
+    const frmCtl& console_;
+    StopDisplay& stopDisplay_;
     Options& options_;
     ApplyOptions& apply_;
     IMessageBox& messages_;

@@ -99,7 +99,8 @@ RemoteCommands::RemoteCommands(const RunState& state, Form1& panel, frmCtl& cons
 RemoteCommands::~RemoteCommands() = default;
 
 bool RemoteCommands::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint) {
+    // The panel's own picture paints it once more, offscreen: no change of its pixels.
+    if (event->type() == QEvent::Paint && !picturing_) {
         const auto* w = static_cast<QWidget*>(watched);
         if ((w == &panel_ || panel_.isAncestorOf(w)) && !repainted_.isActive()) repainted_.start();
         if (!settle_.isActive()) settle_.start();
@@ -133,7 +134,7 @@ RemoteReply RemoteCommands::setRoute(int route, int section) {
     // The keypad is where a route is typed: in front of the lists, as their double-click
     // brings it (a locked console refuses it below).
     if (!console_.keypadFrame()->isVisibleTo(&console_) && console_.isEnabled())
-        emit console_.entryFrameDoubleClicked(0);
+        console_.Frame1_DblClick(0);
     RemoteReply r = press(OperatorButton::RouteKey, QStringLiteral("系統"));
     for (QChar c : QString::number(route))
         if (r.ok) r = press(static_cast<OperatorButton>(c.digitValue()), QString(c));
@@ -303,7 +304,12 @@ QJsonObject RemoteCommands::state() const {
     };
 }
 
-QImage RemoteCommands::panelPicture() const { return panel_.snapshot(); }
+QImage RemoteCommands::panelPicture() const {
+    picturing_ = true;
+    QImage picture = panel_.snapshot();
+    picturing_ = false;
+    return picture;
+}
 
 void RemoteCommands::noticeChanges() {
     // The lamp test is a passing state of the route setting, which reports once it ends.

@@ -181,6 +181,8 @@ private:
     QTimer settle_;
     // The speech ends by itself: watched while it is heard.
     QTimer speechWatch_;
+    // panelPicture() is painting the panel into its picture (not a repaint).
+    mutable bool picturing_ = false;
 };
 
 }  // namespace zarumina

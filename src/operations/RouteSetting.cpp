@@ -130,11 +130,11 @@ void RouteSetting::load(const QString& path, const QString& route, int16_t start
     st.CurrentStop = static_cast<int16_t>(startSection - 1);
 
     ChimeiCtl_DX& line = panel_.stopNameLine();
-    console_.SavedTsugiwaMode = line.TsugiwaMode();
+    console_.setSavedTsugiwaMode(line.TsugiwaMode());
     line.setTsugiwaMode(0);
     QString selecting = QStringLiteral("系統選別中");
     line.SetChimei(selecting);
-    line.setTsugiwaMode(console_.SavedTsugiwaMode);
+    line.setTsugiwaMode(console_.SavedTsugiwaMode());
 
     for (int k = 1; k <= panel_.cellCount(); ++k) panel_.fareCell(k).ResetDegit(true);
     sleeper_.yieldEvents();
@@ -142,9 +142,9 @@ void RouteSetting::load(const QString& path, const QString& route, int16_t start
     for (int k = 1; k <= panel_.cellCount(); ++k) panel_.fareCell(k).setValue(0);
 
     console_.setSteppingEnabled(true);
-    console_.RouteSetDate = options_.printDateMode() != 2 ? dateMmDdYyyy(clock_.now().date())
-                                                          : options_.fixedPrintDate();
-    line.setTsugiwaMode(console_.SavedTsugiwaMode);
+    console_.setRouteSetDate(options_.printDateMode() != 2 ? dateMmDdYyyy(clock_.now().date())
+                                                           : options_.fixedPrintDate());
+    line.setTsugiwaMode(console_.SavedTsugiwaMode());
     stopDisplay_.DispData(static_cast<int16_t>(st.CurrentStop + 1));
 }
 

@@ -16,6 +16,14 @@
 
 namespace zarumina {
 
+void redrawStopName(Form1& panel, const RunState& state) {
+    ChimeiCtl_DX& line = panel.stopNameLine();
+    QString name;
+    line.SetChimei(name);
+    name = state.Table.row(state.CurrentStop + 1).StopName;
+    line.SetChimei(name);
+}
+
 std::vector<bool> StopDisplay::issuedTickets(int lastRow) const {
     // The ticket numbers the route issues, each the column of its fares.
     std::vector<bool> issued(1, false);
@@ -148,7 +156,7 @@ void StopDisplay::DispData(int16_t row) {
 
     const int dateMode = options_.printDateMode();
     QString date = dateMode == 0   ? dateMmDdYyyy(clock_.now().date())
-                   : dateMode == 1 ? console_.RouteSetDate
+                   : dateMode == 1 ? console_.RouteSetDate()
                                    : options_.fixedPrintDate();
 
     PreviewPicture& preview = console_.preview();
@@ -171,7 +179,7 @@ void StopDisplay::DispData(int16_t row) {
     const int16_t mode = options_.tsugiwaMode();
     QString name = st.Table.row(row).StopName;
     if (row < 2) {
-        console_.SavedTsugiwaMode = mode;
+        console_.setSavedTsugiwaMode(mode);
         line.setTsugiwaMode(0);
         line.SetChimei(name);
         line.setTsugiwaMode(mode);

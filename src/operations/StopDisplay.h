@@ -86,4 +86,9 @@ private:
     ISleeper& sleeper_;
 };
 
+// The current stop's name drawn again from an empty line, so that it shows in the options
+// now in force (after the options' "OK", after an LED colour preset). Before any route the
+// fare table's first row has an empty name: the line stays empty.
+void redrawStopName(Form1& panel, const RunState& state);
+
 }  // namespace zarumina

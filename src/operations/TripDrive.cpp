@@ -73,15 +73,14 @@ void TripDrive::start() {
     if (byPosition()) {
         if (!live_ && nextFix_ >= track_.size()) setTrack(std::move(track_));
         // The greetings that step nothing, once, as the trip sets off.
-        const int32_t next = tape_.GetBroadcastPosition() + 1;
-        if (greetedStop_ < 0 && next <= tape_.BroadcastCount() && tape_.GetStepFlag(next) != 1) {
+        if (greetedStop_ < 0 && nextEntryGreets()) {
             greetedStop_ = 0;
             console_.press(OperatorButton::TapeNext);
         }
         knownStop_ = state_.CurrentStop;
         lastWall_ = clock_.now();
         running_ = true;
-        timer_.start();
+        if (ownTimer_) timer_.start();
         emit runningChanged(true);
         return;
     }
@@ -89,7 +88,7 @@ void TripDrive::start() {
     lastWall_ = clock_.now();
     if (knownStop_ < 0) knownStop_ = state_.CurrentStop;
     running_ = true;
-    timer_.start();
+    if (ownTimer_) timer_.start();
     emit runningChanged(true);
     tick();
 }
@@ -120,6 +119,12 @@ void TripDrive::seek(qint64 ms) {
     }
     knownStop_ = state_.CurrentStop;
     emit timeChanged(tripMs_);
+}
+
+void TripDrive::setOwnTimer(bool on) {
+    ownTimer_ = on;
+    if (!on) timer_.stop();
+    if (on && running_) timer_.start();
 }
 
 void TripDrive::setLateNightFrom(std::optional<int> seconds) {
@@ -161,10 +166,8 @@ void TripDrive::tick() {
     const int i = state_.CurrentStop;
     if (i >= 0 && i < last) {
         // A greeting while standing at the stop, when the next entry steps nothing.
-        const int32_t next = tape_.GetBroadcastPosition() + 1;
         if (greetedStop_ != i && tripMs_ >= stops_[i].arrival * 1000LL &&
-            tripMs_ < stops_[i].departure * 1000LL && next <= tape_.BroadcastCount() &&
-            tape_.GetStepFlag(next) != 1) {
+            tripMs_ < stops_[i].departure * 1000LL && nextEntryGreets()) {
             greetedStop_ = i;
             console_.press(OperatorButton::TapeNext);
         }
@@ -260,6 +263,11 @@ void TripDrive::position(const PositionFix& p) {
         announcedStop_ = i;
         announceNext();
     }
+}
+
+bool TripDrive::nextEntryGreets() const {
+    const int32_t next = tape_.GetBroadcastPosition() + 1;
+    return next <= tape_.BroadcastCount() && tape_.GetStepFlag(next) != 1;
 }
 
 void TripDrive::stepAtDeparture() {

@@ -87,6 +87,10 @@ public:
     // Advances the trip time by the clock and does what is due; the drive's own timer
     // calls it, tests call it after moving a fake clock.
     void tick();
+    // Whether the drive's own timer ticks it while it runs (the default). A renderer that
+    // moves the clock itself and calls tick() at its own instants turns it off, so that
+    // no tick comes from real time (also none from the events a step lets run).
+    void setOwnTimer(bool on);
 
 signals:
     void timeChanged(qint64 tripMs);
@@ -100,6 +104,8 @@ private:
     qint64 anchorMs(int i) const;
     void follow();
     void stepAtDeparture();
+    // The next broadcast entry is a greeting: there is one, and it steps nothing.
+    bool nextEntryGreets() const;
     void syncLateNight();
     void announceNext();
     void finish();
@@ -108,6 +114,7 @@ private:
     mdlK_Tape& tape_;
     const IClock& clock_;
     QTimer timer_;
+    bool ownTimer_ = true;
     std::vector<TimelineStop> stops_;
     qint64 tripMs_ = 0;
     QDateTime lastWall_;

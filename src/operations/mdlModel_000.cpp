@@ -7,6 +7,18 @@
 #include "windows/Form1.h"
 
 namespace zarumina::mdlModel_000 {
+namespace {
+
+// The number at position pos of a numbering mode's sequence of labels (position 1 is a
+// number in modes 0 and 1 only), -1 for a mode that numbers nothing: mode 0 and the odd
+// modes 3..11 count from 2 at position 2, mode 1 and the even modes 2..10 from 1.
+int sequenceNumber(int mode, int pos) {
+    if (mode < 0 || mode > 11) return -1;
+    const bool fromTwo = mode == 0 || (mode >= 3 && mode % 2 == 1);
+    return pos - (fromTwo ? 0 : 1);
+}
+
+}  // namespace
 
 void ClearFareCells(Form1& panel) {
     for (int k = 1; k <= Form1::kMaxCells; ++k) panel.fareCell(k).setValue(0);
@@ -59,21 +71,12 @@ void SeirikenNumSet(Form1& panel, int16_t NumberingMode, int16_t ZeroPad) {
     f.setFamilies(fontFamilies(kPGothic));
     if (mode >= 2) first->setText(firstText);
 
-    // Which ticket number label 1 and labels 2..48 show; label 1 of modes 2..11 is a word.
-    int firstNumber = -1, secondNumber = 0;
-    if (mode == 0) {
-        firstNumber = 1;
-        secondNumber = 2;
-    } else if (mode == 1) {
-        firstNumber = 0;
-        secondNumber = 1;
-    } else if (mode >= 2 && mode <= 11)
-        secondNumber = (mode % 2 == 0) ? 1 : 2;
+    // Label 1 of modes 0 and 1 is a number, one less than label 2's; of modes 2..11 a word.
     const bool pad = ZeroPad != 0;
-    if (firstNumber >= 0) first->setText(seirikenNumber(firstNumber, pad));
-    if (secondNumber > 0)
+    if (mode == 0 || mode == 1) first->setText(seirikenNumber(sequenceNumber(mode, 1), pad));
+    if (sequenceNumber(mode, 2) > 0)
         for (int k = 2; k <= Form1::kMaxCells; ++k)
-            panel.ticketLabel(k).setText(seirikenNumber(secondNumber + k - 2, pad));
+            panel.ticketLabel(k).setText(seirikenNumber(sequenceNumber(mode, k), pad));
 
     f.setPixelSize(pointsToPixels(mode >= 2 && mode <= 9 ? 12 : 14));
     first->setFont(f);
@@ -85,13 +88,10 @@ void SeirikenNumSetFrom(Form1& panel, int16_t NumberingMode, int16_t ZeroPad, in
         return;
     }
     const int mode = NumberingMode;
-    if (mode < 0 || mode > 11) return;  // such modes write no labels
-    // The number at position pos of the mode's sequence (pos >= 2): mode 0 and the odd
-    // modes from 3 count from 2 at position 2, mode 1 and the even ones from 1.
-    const int lag = (mode == 0 || (mode >= 3 && mode % 2 == 1)) ? 0 : 1;
+    if (sequenceNumber(mode, 2) < 0) return;  // such modes write no labels
     const bool pad = ZeroPad != 0;
     for (int k = 1; k <= panel.cellCount(); ++k)
-        panel.ticketLabel(k).setText(seirikenNumber(first + k - 1 - lag, pad));
+        panel.ticketLabel(k).setText(seirikenNumber(sequenceNumber(mode, first + k - 1), pad));
     panel.ticketLabel(1).setFont(panel.ticketLabel(2).font());
 }
 

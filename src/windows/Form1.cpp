@@ -478,6 +478,8 @@ void Form1::createActions() {
     menu_.addSeparator();
     QAction* drive = menu_.addAction(QStringLiteral("自動運行..."));
     connect(drive, &QAction::triggered, this, [this] { emit driveRequested(); });
+    QAction* remote = menu_.addAction(QStringLiteral("リモート操作..."));
+    connect(remote, &QAction::triggered, this, [this] { emit remoteControlRequested(); });
     refreshMenu();
 }
 

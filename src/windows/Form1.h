@@ -176,6 +176,8 @@ signals:
     void savePictureRequested();
     // "自動運行...": the drive's window for the route as set.
     void driveRequested();
+    // "リモート操作...": the dialog of the web console and the live panel page.
+    void remoteControlRequested();
     // The window manager asks to close the panel. The panel never closes on its own: the
     // request is the console's (a slot that ignores the event keeps both open).
     void closeRequested(QCloseEvent* event);

@@ -1,11 +1,14 @@
 #include "windows/frmCtl.h"
 
 #include "controls/PreviewPicture.h"
+#include "data/Options.h"
+#include "data/RouteRules.h"
 #include "data/SettingsFile.h"
 #include "platform/CheckBoxValue.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/WindowOps.h"
+#include "sound/SoundPlayer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -73,9 +76,11 @@ void DblClickFrame::mouseDoubleClickEvent(QMouseEvent* e) {
     if (childAt(e->position().toPoint()) == nullptr) emit doubleClicked();
 }
 
-frmCtl::frmCtl()
+frmCtl::frmCtl(const Options& options, ISoundPlayer& sound)
     : QWidget(nullptr,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      options_(options),
+      sound_(sound),
       narrowScrollStyle_(new NarrowScrollStyle(this)),
       focusFrameStyle_(new FocusFrameStyle(this)) {
     setWindowTitle(QStringLiteral("集中操作盤"));
@@ -96,8 +101,7 @@ void frmCtl::setupEntryFrames() {
         auto* f = new DblClickFrame(this);
         placeTw(f, 30, -60, 1995, 2625);
         setColors(f, 0x000000, 0xFFFFFF);
-        connect(f, &DblClickFrame::doubleClicked, this,
-                [this, i] { emit entryFrameDoubleClicked(i); });
+        connect(f, &DblClickFrame::doubleClicked, this, [this, i] { Frame1_DblClick(i); });
         ui.Frame1[static_cast<size_t>(i)] = f;
     }
     // Lists.
@@ -137,7 +141,7 @@ void frmCtl::setupEntryFrames() {
         const int index = static_cast<int>(i);
         // A digit chosen with the mouse or the keyboard: the selection changes either way.
         connect(ui.List2[i], &QListWidget::itemSelectionChanged, this,
-                [this, index] { emit routeListClicked(index); });
+                [this, index] { List2_Click(index); });
     }
     ui.Picture1 = new QLabel(lf);
     placeTw(ui.Picture1, 1065, 825, 165, 465);
@@ -151,7 +155,7 @@ void frmCtl::setupEntryFrames() {
         for (int d = 0; d <= 9; ++d) ui.List3[i]->item(d)->setTextAlignment(Qt::AlignCenter);
         const int index = static_cast<int>(i);
         connect(ui.List3[i], &QListWidget::itemSelectionChanged, this,
-                [this, index] { emit sectionListClicked(index); });
+                [this, index] { List3_Click(index); });
     }
     ui.Command1[0] = new QPushButton(QStringLiteral("リセット"), lf);
     placeTw(ui.Command1[0], 105, 1455, 1845, 315);
@@ -186,7 +190,7 @@ void frmCtl::setupEntryFrames() {
         }
         b->setBackColor(i < 10 ? 0xE0E0E0 : 0x00FFFF);
         b->setFont(i < 10 ? digitFont : modeFont);
-        connect(b, &QPushButton::clicked, this, [this, i] { emit keypadClicked(i); });
+        connect(b, &QPushButton::clicked, this, [this, i] { CommandButton1_Click(i); });
         ui.CommandButton1[static_cast<size_t>(i)] = b;
     }
     ui.Command1[1] = new QPushButton(QStringLiteral("リセット"), kf);
@@ -367,9 +371,34 @@ QString frmCtl::enteredSection(int source) const {
 }
 
 QString frmCtl::routeReadout() const { return ui.Label2[0]->text(); }
-void frmCtl::setRouteReadout(const QString& text) { ui.Label2[0]->setText(text); }
 QString frmCtl::sectionReadout() const { return ui.Label2[2]->text(); }
-void frmCtl::setSectionReadout(const QString& text) { ui.Label2[2]->setText(text); }
+
+void frmCtl::clickSound(int box) {
+    sound_.PlaySoundFile(options_.soundFile(box), QStringLiteral("S1"), false, 0);
+}
+
+void frmCtl::Frame1_DblClick(int index) {
+    if (index != 0 && index != 1) return;
+    entryMode_ = static_cast<int16_t>(index);
+    sendEntryFrameBehind(index);
+}
+
+void frmCtl::CommandButton1_Click(int index) {
+    clickSound(1);
+    if (index >= 0 && index <= 9) {
+        QLabel* target = keypadTarget_ == -1 ? ui.Label2[0] : ui.Label2[2];
+        target->setText(appendKeypadDigit(target->text(), index, keypadTarget_ == -1 ? 5 : 3));
+    } else if (index == 10) {
+        keypadTarget_ = -1;
+        ui.Label2[0]->clear();
+    } else if (index == 11) {
+        keypadTarget_ = 0;
+        ui.Label2[2]->clear();
+    }
+}
+
+void frmCtl::List2_Click(int) { clickSound(1); }
+void frmCtl::List3_Click(int) { clickSound(0); }
 
 void frmCtl::sendEntryFrameBehind(int index) {
     QFrame* behind = ui.Frame1[static_cast<size_t>(index)];
@@ -485,7 +514,7 @@ void frmCtl::GetCtrlDataInfo(ConsoleSettings& c) const {
     c.Top = y() * kTwipsPerPixel;
     c.ScrollSpeed = ui.HScroll1[0]->Value();
     c.ScrollStartWait = ui.HScroll1[1]->Value();
-    c.EntryMode = EntryMode;
+    c.EntryMode = entryMode_;
     c.PreviewUnfolded = ui.Check4->isChecked() ? 1 : 0;
     c.LateNight = static_cast<int16_t>(checkBoxValue(ui.Check2));
 }
@@ -495,7 +524,7 @@ void frmCtl::SetCtrlDataInfo(const ConsoleSettings& c) {
     moveToSavedPlace(*this, place);
     ui.HScroll1[0]->setValue(c.ScrollSpeed);
     ui.HScroll1[1]->setValue(c.ScrollStartWait);
-    EntryMode = c.EntryMode;
+    entryMode_ = c.EntryMode;
     // The fold is a push button: only a click runs its handler by itself.
     const bool unfolded = c.PreviewUnfolded == 1;
     if (ui.Check4->isChecked() != unfolded) {
@@ -503,7 +532,7 @@ void frmCtl::SetCtrlDataInfo(const ConsoleSettings& c) {
         Check4_Click();
     }
     setCheckBoxValue(ui.Check2, c.LateNight);
-    emit entryFrameDoubleClicked(EntryMode);
+    Frame1_DblClick(entryMode_);
 }
 
 void frmCtl::setPreviewSize(int width, int height) {

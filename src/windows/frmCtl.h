@@ -3,10 +3,12 @@
 // speech group, late-night fares, scroll settings, the ticket preview and the settings
 // and version buttons.
 //
-// The console lays out its controls and keeps what concerns only itself (the preview
-// fold, the scroll read-outs, copying the preview). What a button does elsewhere is an
-// operation: the console reports the click by a signal, which the run object connects,
-// and the operations read and set the console through the accessors below.
+// The console lays out its controls and keeps what concerns only itself: route entry
+// (the keypad, the digit lists and the switch between their frames, with their click
+// sounds), the preview fold, the scroll read-outs, copying the preview. What a button does
+// elsewhere is an operation: the console reports the click by a signal, which the run
+// object connects, and the operations read and set the console through the accessors
+// below.
 
 #include "platform/ColorButtons.h"
 #include "platform/EndsScrollBar.h"
@@ -28,6 +30,8 @@
 
 namespace zarumina {
 
+class ISoundPlayer;
+class Options;
 class PreviewPicture;
 struct ConsoleSettings;
 
@@ -79,7 +83,9 @@ public:
 class frmCtl : public QWidget {
     Q_OBJECT
 public:
-    frmCtl();
+    // The click sounds of route entry are the options' sound boxes 0 and 1, read when a
+    // key or a list is clicked.
+    frmCtl(const Options& options, ISoundPlayer& sound);
     ~frmCtl() override;
 
     // The console's own part of its load: the twelve rounded keypad keys.
@@ -92,12 +98,23 @@ public:
     QString enteredSection(int source) const;
     // The keypad read-outs: route (5 digits at most) and section (3).
     QString routeReadout() const;
-    void setRouteReadout(const QString& text);
     QString sectionReadout() const;
-    void setSectionReadout(const QString& text);
-    // Sends entry frame index (0 lists, 1 keypad) behind the other one. The frame behind
-    // is hidden as well, so that Tab and the keys never reach its controls.
-    void sendEntryFrameBehind(int index);
+    // Double-click on entry frame index: 0 sends the lists behind (the keypad in front), 1
+    // the keypad; EntryMode becomes index. Any other index does nothing. The read-outs and
+    // the lists' digits stay as they are.
+    void Frame1_DblClick(int index);
+    // Keypad key index: every key plays the click sound (sound box 1, "S1"). Keys 0..9
+    // append their digit to the target read-out (KeypadTarget -1: the route, 5 digits at
+    // most; otherwise the section, 3), a digit past the limit is dropped; 10 "系統" targets
+    // and empties the route read-out, 11 "区間" the section's.
+    void CommandButton1_Click(int index);
+    // A digit chosen in a route list (sound box 1) or a section list (sound box 0), "S1".
+    void List2_Click(int index);
+    void List3_Click(int index);
+    // The route-entry frame last sent behind (0 lists, 1 keypad), and the keypad's target
+    // (-1 the route, 0 the section).
+    int16_t EntryMode() const { return entryMode_; }
+    int16_t KeypadTarget() const { return keypadTarget_; }
     // The keypad frame: shown while it is in front, enabled unless display clear locks it.
     QWidget* keypadFrame() const { return ui.Frame1[1]; }
 
@@ -147,9 +164,9 @@ public:
     // Sets them in this order: the place (kept as it is when the stored one would leave
     // the console on no screen, brought inside the screen's available area when part of
     // it would fall outside), the scroll bars, EntryMode, the preview fold, "深夜料金";
-    // then reports entryFrameDoubleClicked(EntryMode), so that the route-entry frames are
-    // arranged as that double-click arranges them. A bar or fold that changes runs its
-    // handler. The values must be ones the controls take (refusedSettings() empty).
+    // then arranges the route-entry frames as a double-click on frame EntryMode does. A bar
+    // or fold that changes runs its handler. The values must be ones the controls take
+    // (refusedSettings() empty).
     void SetCtrlDataInfo(const ConsoleSettings& c);
 
     // Console-only handlers.
@@ -157,14 +174,13 @@ public:
     void HScroll1_Change(int index);
     void MnuHideCopy_Click();
 
-    // Console variables.
-    QString RouteSetDate;
-    int16_t SavedTsugiwaMode = 0;
-    // The route-entry frame last sent behind (0 lists, 1 keypad). The keypad lies behind
-    // the lists at the very first start, so a run that never switches saves 1 and starts
-    // again with the lists in front, as it ended.
-    int16_t EntryMode = 1;
-    int16_t KeypadTarget = 0;
+    // Console variables that route setting and the stop display keep here: the print date
+    // captured at route setting, and the stop name's "次は" mode as it was before the lamp
+    // test of route setting.
+    const QString& RouteSetDate() const { return routeSetDate_; }
+    void setRouteSetDate(const QString& date) { routeSetDate_ = date; }
+    int16_t SavedTsugiwaMode() const { return savedTsugiwaMode_; }
+    void setSavedTsugiwaMode(int16_t mode) { savedTsugiwaMode_ = mode; }
 
     // Twips of the two widths that Check4 switches between.
     static constexpr int kNarrowTw = 5385;
@@ -218,10 +234,6 @@ signals:
     void settingsClicked();            // "設定..."
     void versionClicked();             // "ﾊﾞｰｼﾞｮﾝ"
     void backlightClicked(int index);  // OFF, ON1, ON2
-    void entryFrameDoubleClicked(int index);
-    void keypadClicked(int index);  // 0..9, 10 "系統", 11 "区間"
-    void routeListClicked(int index);
-    void sectionListClicked(int index);
     void tapeNextClicked();
     void tapeBackClicked();
     void tapeStopClicked();
@@ -242,11 +254,25 @@ protected:
 private:
     // The button that b stands for now (the "リセット" of the frame in front).
     QAbstractButton* operatorButton(OperatorButton b) const;
+    // Sends entry frame index (0 lists, 1 keypad) behind the other one. The frame behind
+    // is hidden as well, so that Tab and the keys never reach its controls.
+    void sendEntryFrameBehind(int index);
+    void clickSound(int box);
     void showPreviewArea(bool shown);
     void setupUi();
     void setupEntryFrames();
+
+    const Options& options_;
+    ISoundPlayer& sound_;
     NarrowScrollStyle* narrowScrollStyle_;
     FocusFrameStyle* focusFrameStyle_;
+    // The keypad lies behind the lists at the very first start, so a run that never
+    // switches saves 1 and starts again with the lists in front, as it ended.
+    int16_t entryMode_ = 1;
+    // 0 at start: digits typed before any "系統" or "区間" go to the section.
+    int16_t keypadTarget_ = 0;
+    QString routeSetDate_;
+    int16_t savedTsugiwaMode_ = 0;
 };
 
 }  // namespace zarumina

@@ -61,7 +61,7 @@ TEST(DriveWindow, OpensOnTheRouteAsSetAndDrivesOnTheRunsClock) {
 
     // Setting a route again ("リセット" on the console) ends the drive on the old timeline.
     w.controls().startPause->click();
-    for (int key : {10, 7, 11, 1}) f.entry().CommandButton1_Click(key);
+    for (int key : {10, 7, 11, 1}) f.ctl().CommandButton1_Click(key);
     ASSERT_TRUE(f.ctl().press(OperatorButton::Reset));
     EXPECT_FALSE(f.run().drive().running());
     EXPECT_TRUE(f.run().drive().timeline().empty());

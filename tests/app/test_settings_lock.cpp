@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       SettingsLock::Start::ReadOnly, false},
                       SecondStartCase{"FrontNotReachedStartsReadOnly", MsgResult::Yes, false,
                                       SettingsLock::Start::ReadOnly, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST_F(Lock, ALockWhoseProgramHasEndedIsTakenOver) {
     QProcess ended;

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
             "eight_fill_the_line", u"中央公園前駅北口", 0, {0, 54, 108, 162, 216, 270, 324, 378}},
         PlaceCase{
             "six_fill_the_prefixed_line", u"中央公園前駅", 1, {108, 162, 216, 270, 324, 378}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST_F(ChimeiControl, NamesTooLongForTheLineGetAWideStripThatStartsHidden) {
     show(QStringLiteral("中央公園前駅北口行"));  // 9 cells
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PrefixFaceCase{"f1_same", 1, 2, Face::Gothic, Face::Mincho},
                       PrefixFaceCase{"f2_same", 2, 2, Face::Mincho, Face::Mincho},
                       PrefixFaceCase{"f3_same", 3, 2, Face::Mincho, Face::Gothic}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST_F(ChimeiControl, APrefixFontModeOutsideTheTableKeepsTheFaceLastPrinted) {
     ctl.setFontMode(1);  // the name is printed in Mincho

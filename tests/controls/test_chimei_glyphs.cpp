@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaceSize{"GothicSmallBold", Face::Gothic, GlyphSize::Small, true},
                       FaceSize{"MinchoSmall", Face::Mincho, GlyphSize::Small, false},
                       FaceSize{"MinchoSmallBold", Face::Mincho, GlyphSize::Small, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(SamplingFont, TheSystemFacesResolveToTheIpaFonts) {
     EXPECT_EQ(QFontInfo(samplingFont(Face::Gothic, GlyphSize::Large, false)).family(),

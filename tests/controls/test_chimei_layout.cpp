@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PlaceCells,
                              PlaceCase{"p7_scrolls", 7, true, 108, 54, 486, true},
                              PlaceCase{"p8_scrolls", 8, true, 108, 54, 540, true},
                              PlaceCase{"p12_scrolls", 12, true, 108, 54, 756, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 // ---- Character codes and faces ----
 
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaceCase{"m4_capitalA", 4, 0x8260, G}, FaceCase{"m4_small_z", 4, 0x829A, G},
         FaceCase{"m4_after_z", 4, 0x829B, M}, FaceCase{"m4_kana", 4, 0x82A0, M},
         FaceCase{"m4_kanji", 4, 0x889F, M}, FaceCase{"m4_ascii", 4, 0x41, M}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(PrefixFaces, ByTsugiwaFontModeAndTheLastFaceOutsideTheTable) {
     struct Row {

@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OvertakenCase{"ShortOnceShortDrawn", 1, u"大町"_qs, kShort, false},
                       OvertakenCase{"ShortOnceLongScrolls", 2, kLong12, kShort, false},
                       OvertakenCase{"LongOnceShortStands", 2, kShort, kLong10, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST_F(ChimeiScroll, ATickDuringTheYieldDoesNotMoveTheNewNameByTheOldScroll) {
     ctl.setSpeed(200);

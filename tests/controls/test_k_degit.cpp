@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShownRow{"ShiftBeyondKeta", 5, 0, 0, 9, 4, "    "},
         ShownRow{"NegativeShiftIsNone", 5, 0, 0, -2, 4, "5"},
         ShownRow{"OneCell", 12, 0, 0, 0, 1, "2"}, ShownRow{"NoCells", 12, 0, 0, 0, 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // ---- Assignment rules --------------------------------------------------------------------
 
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleRow{"DegitSizeNegative", kSize, gSize, 4, -1, 0},
                       RuleRow{"DegitSizeThree", kSize, gSize, 4, 3, 3},
                       RuleRow{"DegitStyleKept", kStyle, gStyle, 4, 9, 9}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // ---- Geometry ----------------------------------------------------------------------------
 
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeRow{"InvalidSizeAsSize0", 7, 4, 52, 20},
                       SizeRow{"ClockField", 0, 2, 26, 20}, SizeRow{"FifteenCells", 2, 15, 285, 29},
                       SizeRow{"InvalidKetaAsFour", 2, 16, 76, 29}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(K_DegitNew, HasTheDefaultsAndShowsFourDarkCells) {
     K_Degit d(nullptr);
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaceRow{"ShiftedFare", 0, 0, 1, 120, "120 "},
                       FaceRow{"FilledAndShifted", 0, 4, 1, 5, "005 "},
                       FaceRow{"LastFourDigits", 0, 0, 0, 12345, "2345"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST_F(FareCell, DrawingLeavesTheStoredValueAlone) {
     cell.setFillZero(3);

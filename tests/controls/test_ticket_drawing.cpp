@@ -19,7 +19,7 @@ namespace {
 
 using namespace zbar;  // the decoder's C functions live in its namespace in C++
 
-auto rowName = [](const auto& info) { return std::string(info.param.name); };
+using zarumina::test::rowName;
 
 TicketPlugin blankTicket(int w, int h) {
     TicketPlugin p;

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QByteArray("a\x81\x20"
                             "b,1,1\r\n"),
                  {{QString(u"a\uFFFD b"_qs), 1, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 struct BadCase {
     const char* name;
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"TextAfterQuote", QByteArray("\"ab\"c,1,0\r\n"), 1},
                       BadCase{"LineTooLong",
                               QByteArray(kMaxBroadcastLineBytes + 1, 'a') + ",1,0\r\n", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(BroadcastData, LongLineWithinTheLimitReads) {
     const QByteArray text(kMaxBroadcastLineBytes - 8, 'a');

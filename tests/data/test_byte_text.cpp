@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // a character CP932 cannot hold counts as its one-byte "?"
                       LenCase{"Unwritable", QStringLiteral("駅€"), 3},
                       LenCase{"Emoji", QStringLiteral("😀"), 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 struct MidCase {
     const char* name;
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         MidCase{"CountNegative", QStringLiteral("駅前"), 1, -1, QString()},
         MidCase{"EmptyText", QString(), 1, 2, QString()},
         MidCase{"HugeCount", QStringLiteral("駅前"), 1, 2147483647, QStringLiteral("駅前")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(MidB, CutsBytesAsMidBAsciiDoes) {
     const QByteArray sjis("\x8e\x73\x96\xf0\x8f\x8a\x91\x4f");  // 市役所前

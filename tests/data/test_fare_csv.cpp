@@ -19,7 +19,7 @@ using namespace zarumina;
 using test::fareRecord;
 using test::numberedRoute;
 
-auto rowName = [](const auto& info) { return std::string(info.param.name); };
+using zarumina::test::rowName;
 
 QString fares(int n, const QString& value = QStringLiteral("0")) {
     QString s;

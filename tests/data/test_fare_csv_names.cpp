@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{"ALoneMark", "ﾞﾟ", "゛゜"},
                       WidthCase{"KanaSigns", "｢ﾃｽﾄ｣､｡･", "「テスト」、。・"},
                       WidthCase{"FullWidthStaysAsItIs", "市役所前１２３", "市役所前１２３"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 struct DrawCase {
     const char* name;
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DrawCase{"ATrailByteInAsciisRange", "\x83\x41\x95\x5C", {}},  // ア表
                       DrawCase{"AUserDefinedCharacter", "\x92\x86\xF0\x40", {"U+E000"}},
                       DrawCase{"AControlCharacter", "\x92\x86\x09", {"U+0009"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(NamesBeyondLine, NameTheRecordTheStopAndTheCharacters) {
     std::vector<RawFareRecord> recs(3);

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"MostNegative", le16(-32768), -32768},
                       CountCase{"NegativeWithBytesAfter", le16(-1) + route(3).mid(2), -1},
                       CountCase{"One", route(1), 1}, CountCase{"Two", route(2), 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST_F(FareFileTest, HeaderShorterThanTwoBytesFails) {
     for (const QByteArray& bytes : {QByteArray(), QByteArray("\x05")}) {
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(All, FareFileShort,
                                            ShortCase{"OneByteShortOfFirst", 2 + 311 - 1, 1},
                                            ShortCase{"AfterSecondRecord", 2 + 2 * 311, 3},
                                            ShortCase{"OneByteShortOfThird", 2 + 3 * 311 - 1, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 TEST_F(FareFileTest, NameLengthPastEndOfFileFails) {
     // L = 65535 with only a few bytes behind it: refused without reading past the end.
@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(All, FareFileDeviceError,
                                            DeviceCase{"InFirstName", 6, 1},
                                            DeviceCase{"InSecondFares", 2 + 311 + 50, 2},
                                            DeviceCase{"InLastByte", 2 + 3 * 311 - 1, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 TEST_F(FareFileTest, DeviceFailingAfterTheLastRecordLoads) {
     test::FailingDevice dev(route(3) + QByteArray(10, 'x'), 2 + 3 * 311);

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"LastRowLastFare", 301, 152, -32768, EdgeCase::Fare, 150},
                       EdgeCase{"LastFareBeforeAnotherRow", 2, 152, -1, EdgeCase::Fare, 150},
                       EdgeCase{"LastCellFare", 150, 20, 260, EdgeCase::Fare, 18}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // Out-of-range rows and columns and numbers past 16 bits fail and store nothing.
 struct RefusedCase {
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Text", 1, 3, QStringLiteral("abc"), kTypeMismatch},
         RefusedCase{"NotANumber", 1, 3, std::numeric_limits<double>::quiet_NaN(), kTypeMismatch},
         RefusedCase{"Infinity", 1, 2, std::numeric_limits<double>::infinity(), kTypeMismatch}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // Numbers are stored as they come, fractions rounded half to even.
 struct StoredCase {
@@ -201,6 +201,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Numeric text converts like a number
         StoredCase{"NumericText", QStringLiteral("170"), 170},
         StoredCase{"FractionText", QStringLiteral("2.5"), 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 }  // namespace

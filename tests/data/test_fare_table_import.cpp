@@ -20,7 +20,7 @@ using zarumina::test::PrintTo;
 
 using namespace zarumina;
 
-auto rowName = [](const auto& info) { return std::string(info.param.name); };
+using zarumina::test::rowName;
 
 // One stop as the record should hold it: the first fares written out, then 0 up to
 // column minusFrom, -1 from there on.

@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kPrices,
                  {{"駅前", 1, {}}, {"本町", 2, {170}}},
                  "stops.txt:4: stop A is listed again (first on line 2); the first is used"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // Line ends of every kind, in a stop_times.txt far longer than a record may be: a lone CR
 // ends a line as LF and CR LF do.
@@ -435,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
                             s.link(at, outside.fileName());
                         },
                         "a symbolic link to "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // A link to a file inside the folder is that file.
 TEST(GtfsFeed, ALinkInsideTheFolderIsRead) {
@@ -509,7 +509,7 @@ INSTANTIATE_TEST_SUITE_P(
                   FeedLimits{}, "stops.txt:8: not valid UTF-8"},
         BoundCase{"AnUnterminatedQuote", "folder", [](Feed& f) { f["stops.txt"] += "X,\"駅\n"; },
                   FeedLimits{}, "stops.txt:8: unterminated quoted field"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 struct RefusedCase {
     const char* name;
@@ -574,7 +574,7 @@ INSTANTIATE_TEST_SUITE_P(
                         f["stop_times.txt"] = times;
                     },
                     "R1", "", "more than 301 stops"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(GtfsFeed, AZipWithAnEntryOutsideItsFolderIsRefused) {
     QTemporaryDir dir;

@@ -45,7 +45,11 @@ std::vector<Rec> readAll(const QByteArray& bytes, std::optional<FeedCsvError>* e
         const int columns = csv.column("c") + 1;  // header "a,b,c"
         while (csv.next()) {
             Rec r{csv.line(), {}};
-            for (int c = 0; c < columns; ++c) r.fields.push_back(csv.text(c));
+            for (int c = 0; c < columns; ++c) {
+                r.fields.push_back(csv.text(c));
+                // The text and the bytes of a field follow one rule of blanks.
+                EXPECT_EQ(r.fields.back(), QString::fromUtf8(csv.field(c)));
+            }
             out.push_back(r);
         }
     }
@@ -117,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {rec(2, "駅", "2", "3")},
                  0,
                  ""},
+        // Only the ASCII blanks around a field go, in its text as in its bytes: an
+        // ideographic or no-break space is part of a name or an id.
+        TextCase{"OtherSpacesArePartOfTheField",
+                 "a,b,c\n\xE3\x80\x80駅前\xE3\x80\x80 ,\xC2\xA0R1, 3\t\n",
+                 {rec(2, "\u3000駅前\u3000", "\u00A0R1", "3")},
+                 0,
+                 ""},
         TextCase{"EmptyLinesAreSkipped",
                  "a,b,c\n\r\n\r\n1,2,3\r\r4,5,6",
                  {rec(4, "1", "2", "3"), rec(6, "4", "5", "6")},
@@ -154,6 +165,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {rec(2, "1", "2", "3")},
                  3,
                  "a record longer than 65536 bytes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 }  // namespace

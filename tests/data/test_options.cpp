@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/Options.h"
+#include "support/RowNames.h"
 
 namespace zarumina {
 namespace {
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NumberingBeforeTheLoad", numbering, numberingHeld, false, 0, -1},
         Refusal{"CellBeforeTheLoad", cell, cellHeld, false, 3, -1},
         Refusal{"StepColumnBeforeTheLoad", step, stepHeld, false, 0, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // ---- As made and loaded
 

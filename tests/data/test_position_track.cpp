@@ -95,7 +95,7 @@ TEST_P(TrackNotRegular, IsRefusedAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TrackNotRegular, ::testing::ValuesIn(test::specialKinds()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 }  // namespace
 }  // namespace zarumina

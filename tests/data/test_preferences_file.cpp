@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RowNames.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,33 @@ TEST(PreferencesFile, ReadsWhatQSettingsWroteAndWritesWhatItReads) {
     EXPECT_EQ(again.value(QStringLiteral("panel/zoom")).toInt(), 3);  // kept
     EXPECT_EQ(again.value(QStringLiteral("voice")).toString(), QStringLiteral("ja+f3"));
     EXPECT_EQ(again.value(QStringLiteral("rate")).toInt(), 200);
+}
+
+// As every file the program writes: a file its owner made read-only is left as it is, and
+// a link is written through (the link stays, its target gets the values).
+TEST(PreferencesFile, LeavesAReadOnlyFileAsItIs) {
+    if (test::ranUnprivileged()) return;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.ini"));
+    ASSERT_TRUE(PreferencesFile::write(path, {{QStringLiteral("voice"), QStringLiteral("ja")}}));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const QByteArray before = bytesOf(path);
+    EXPECT_FALSE(PreferencesFile::write(path, {{QStringLiteral("voice"), QStringLiteral("en")}}));
+    EXPECT_EQ(bytesOf(path), before);
+}
+
+TEST(PreferencesFile, WritesThroughALink) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("kept/p.ini"));
+    const QString link = dir.filePath(QStringLiteral("p.ini"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("kept"))));
+    ASSERT_TRUE(PreferencesFile::write(target, {{QStringLiteral("voice"), QStringLiteral("ja")}}));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(PreferencesFile::write(link, {{QStringLiteral("rate"), QStringLiteral("200")}}));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(PreferencesFile::read(target),
+              (PreferencesFile::Values{{QStringLiteral("rate"), QStringLiteral("200")},
+                                       {QStringLiteral("voice"), QStringLiteral("ja")}}));
 }
 
 TEST(PreferencesFile, AValueWithALineBreakIsNotWritten) {
@@ -100,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                                f.resize(qint64{167} << 20);
                     },
                     true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 }  // namespace
 }  // namespace zarumina

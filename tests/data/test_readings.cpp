@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"NoSplitInsideALongerName", "山田上と上", "[ヤマダカミ]と[ウエ]"},
         ApplyCase{"EveryOccurrence", "灯台下灯台下", "[トウダイシタ][トウダイシタ]"},
         ApplyCase{"NothingToReplace", "市役所前", "市役所前"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(ReadingsFile, HiraganaAndKatakanaBothGiveKatakana) {
     const ReadingsFile f =

@@ -13,7 +13,7 @@ using zarumina::test::PrintTo;
 
 using namespace zarumina;
 
-auto rowName = [](const auto& info) { return std::string(info.param.name); };
+using zarumina::test::rowName;
 
 struct SectionCase {
     const char* name;

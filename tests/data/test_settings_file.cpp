@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"F79Cell1FillZero", [](auto& s) { s.Cells[0].FillZero = 1; }, 252, hex("0100")},
         PlaceCase{"F130Cell18FillZero", [](auto& s) { s.Cells[17].FillZero = 4; }, 354,
                   hex("0400")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // ---- Sizes and texts
 
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Cuts, ShortFile,
                                            ShortCase{"InsideTheScrollSpeed", 254, 67},
                                            ShortCase{"InsideTheCells", 377, 90},
                                            ShortCase{"AllButTheLastByte", 356 + 102 - 1, 130}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 TEST(SettingsRead, BytesAfterTheLastCellAreIgnored) {
     const SettingsFile s = distinctSettings();
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AnyCellSetting", [](auto& s) { s.Cells[4].ZeroMode = 99; }, ""},
         RefusalCase{"AnyPosition", [](auto& s) { s.PanelPos.Left = -1000000; }, ""},
         RefusalCase{"AnyCellCount", [](auto& s) { s.CellCount = -3; }, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(Refusal, EveryRefusedFieldIsListedInFileOrder) {
     SettingsFile s = acceptable();

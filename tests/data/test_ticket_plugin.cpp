@@ -17,7 +17,7 @@ using test::PrintTo;
 
 namespace {
 
-auto rowName = [](const auto& info) { return std::string(info.param.name); };
+using zarumina::test::rowName;
 
 // A small valid plugin; the refusal rows change one thing in it.
 const char* const kValid = R"(format = 1
@@ -469,7 +469,7 @@ TEST_P(DemoPlugins, AreValid) {
 INSTANTIATE_TEST_SUITE_P(Bundled, DemoPlugins,
                          ::testing::Values(DemoPlugin{"plain", 0, 0}, DemoPlugin{"barcode", 2, 0},
                                            DemoPlugin{"companies", 0, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 }  // namespace
 }  // namespace zarumina

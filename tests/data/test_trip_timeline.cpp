@@ -179,7 +179,7 @@ TEST_P(TimelineNotRegular, IsRefusedAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TimelineNotRegular, ::testing::ValuesIn(test::specialKinds()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 }  // namespace
 }  // namespace zarumina

@@ -20,6 +20,7 @@ NAME = 0xFFFF  # bytes of a stop name in a fare file
 PARSER_RECORDS = 32767  # the record count is 16-bit
 PLUGIN_FILE = KIB * KIB  # bytes of a ticket plugin
 PLUGIN_NESTING = 16  # parts of a key, and lists and inline tables open at once
+WEB_MESSAGE = 64 * KIB  # bytes of one WebSocket message
 
 # A small valid ticket plugin that the plugin seeds add their nesting to.
 PLUGIN = """format = 1
@@ -132,6 +133,17 @@ def seeds(name):
             "nesting_in_strings": in_strings,
             "one_key_at_file_limit": one_key + b"\n",
             "one_key_over_file_limit": one_key + b"\n\n",
+        }
+    if name == "web_message":
+        def call(length):  # a call whose id text makes it length bytes long
+            head, tail = b'{"id":"', b'","method":"Step"}'
+            return head + b"a" * (length - len(head) - len(tail)) + tail
+        return {
+            "call_at_limit": call(WEB_MESSAGE),
+            "call_over_limit": call(WEB_MESSAGE + 1),
+            "arrays_deep": b"[" * (WEB_MESSAGE // 2) + b"]" * (WEB_MESSAGE // 2),
+            "params_deep": b'{"method":"SetRoute","params":' + b'{"a":' * 5000 + b"1" +
+                           b"}" * 5001,
         }
     return {}
 

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return p;
                     },
                     Shown::Unchanged, &kBadPlace}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // "個別に設定する" with a user picture for ON1 alone: the console's OFF and ON2 show the
 // built-in picture, ON1 the user's, whichever way the switch goes.

@@ -15,7 +15,6 @@
 #include "app/Zarumina.h"
 #include "data/RunState.h"
 #include "data/TripTimeline.h"
-#include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/TripDrive.h"
 #include "platform/GpsdPositions.h"
@@ -85,7 +84,7 @@ TEST(GpsdDrive, AReplayedLogStepsAtEveryStopAndEndsAtTheTerminus) {
     run.start();
     run.optionsWindow().controls().Text2[0]->setText(dir.path());
     test::writeFile(dir.path(), u"1.zfd"_qs, encodeFareFile(5, test::numberedRoute(5)));
-    for (int key : {10, 1, 11, 1}) run.routeEntry().CommandButton1_Click(key);
+    for (int key : {10, 1, 11, 1}) run.console().CommandButton1_Click(key);
     run.routeSetting().Command1_Click(1);
     ASSERT_EQ(run.state().FareRecordCount, 5);
     TripDrive drive(run.state(), run.console(), run.tape(), fakes.clock);

@@ -130,7 +130,7 @@ TEST_P(NestedHandler, AtAnyPointLeavesTheCurrentStopWhole) {
 INSTANTIATE_TEST_SUITE_P(Handlers, NestedHandler,
                          ::testing::Values(NestedCase{"Forward", forward}, NestedCase{"Back", back},
                                            NestedCase{"TapeNext", tapeNext}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 // Nested inside nested: at every point, as long as the nesting is shallow, another step.
 TEST(Interleaving, StepsNestedInsideEachOtherLeaveTheCurrentStopWhole) {

@@ -46,7 +46,7 @@ struct KeyRun {
         for (int k = 1; k <= 3; ++k)
             lines += encodeBroadcastLine({QStringLiteral("a%1").arg(k), 0, 1}) + "\r\n";
         writeFile(f.fareDir(), QStringLiteral("1tp.csv"), lines);
-        f.entry().Frame1_DblClick(0);  // the lists behind: the keypad in front
+        f.ctl().Frame1_DblClick(0);  // the lists behind: the keypad in front
         f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
     }
     // What the operator's buttons change: the run state, the console and what was heard.
@@ -110,7 +110,7 @@ void announceTwice(KeyRun& r) {
     r.f.run().tape().cmdTapeNext_Click();
 }
 void listsInFront(KeyRun& r) {
-    r.f.entry().Frame1_DblClick(1);
+    r.f.ctl().Frame1_DblClick(1);
     r.f.ctl().ui.List2[4]->setCurrentRow(1);
     r.f.ctl().ui.List3[2]->setCurrentRow(1);
 }
@@ -187,6 +187,12 @@ enum class Where { Console, Panel };
 
 void PrintTo(Where w, std::ostream* os) { *os << (w == Where::Panel ? "panel" : "console"); }
 
+// The test name of a row pressed in a window: "<row>_OnThePanel", "<row>_OnTheConsole".
+const auto keyRowName = [](const auto& info) {
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) == Where::Panel ? "_OnThePanel" : "_OnTheConsole");
+};
+
 class KeyPress : public ::testing::TestWithParam<std::tuple<KeyCase, Where>> {};
 
 }  // namespace
@@ -231,11 +237,7 @@ TEST_P(KeyPress, DoesWhatTheClickOnItsButtonDoes) {
 INSTANTIATE_TEST_SUITE_P(Keys, KeyPress,
                          ::testing::Combine(::testing::ValuesIn(kKeyCases),
                                             ::testing::Values(Where::Console, Where::Panel)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == Where::Panel ? "_OnThePanel"
-                                                                             : "_OnTheConsole");
-                         });
+                         keyRowName);
 
 namespace {
 
@@ -286,11 +288,7 @@ TEST_P(IdleKey, ChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Keys, IdleKey,
                          ::testing::Combine(::testing::ValuesIn(kIdleCases),
                                             ::testing::Values(Where::Console, Where::Panel)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == Where::Panel ? "_OnThePanel"
-                                                                             : "_OnTheConsole");
-                         });
+                         keyRowName);
 
 // Before any route is set, stepping and display clear are disabled: their keys do
 // nothing either.
@@ -434,8 +432,8 @@ TEST(Keyboard, TabVisitsOnlyTheControlsShown) {
     // The folded preview lies outside the window.
     EXPECT_FALSE(stops.count(c.ui.Combo1));
 
-    r.f.entry().Frame1_DblClick(1);  // the lists in front
-    c.ui.Check4->click();            // unfold the preview
+    r.f.ctl().Frame1_DblClick(1);  // the lists in front
+    c.ui.Check4->click();          // unfold the preview
     stops = tabStops(r);
     EXPECT_TRUE(stops.count(c.ui.List2[0]));
     EXPECT_TRUE(stops.count(c.ui.Command1[0]));
@@ -489,7 +487,7 @@ TEST(Keyboard, ControlsShowTheFocusOnTheirOwnColours) {
         EXPECT_GT(framePixels(control, caption), 10) << control->metaObject()->className();
     }
     // A keypad key, with the keypad in front again.
-    r.f.entry().Frame1_DblClick(0);
+    r.f.ctl().Frame1_DblClick(0);
     c.ui.Command4->setFocus(Qt::TabFocusReason);
     EXPECT_GT(framePixels(c.ui.CommandButton1[5], Qt::black), 10);
 }
@@ -557,7 +555,7 @@ TEST(Keyboard, EveryKeyAgainstEveryControlThatTakesTheKeyboard) {
         SCOPED_TRACE(lists ? "the lists in front" : "the keypad in front");
         CompanyRun r;
         frmCtl& c = r.f.ctl();
-        if (lists) r.f.entry().Frame1_DblClick(1);
+        if (lists) r.f.ctl().Frame1_DblClick(1);
         // Only the console's buttons are watched: what they would do elsewhere stays undone,
         // so that every key meets the same console.
         int pressed = 0;

@@ -335,6 +335,34 @@ TEST_F(Paging, ANewRouteWithinTheCellsDropsThePagesAndTheMark) {
     EXPECT_EQ(f.panel().ticketLabel(2).text(), QStringLiteral("２"));
 }
 
+// A page time chosen in the panel's menu shows the stop again from page 1.
+TEST_F(Paging, APageTimeChosenInTheMenuStartsAgainOnPageOne) {
+    after(3000);
+    ASSERT_EQ(firstLabel(), QStringLiteral("１９"));
+    emit f.panel().pageIntervalRequested(5000);
+    EXPECT_EQ(f.panel().pageIntervalMs(), 5000);
+    EXPECT_EQ(firstLabel(), QStringLiteral("１"));
+    EXPECT_EQ(f.panel().pageMark(), QStringLiteral("1/2"));
+}
+
+// A size chosen in the panel's menu: the cells it adds show what the others show, the
+// current stop's fares, or nothing while the display is cleared.
+TEST(LargerPanel, ASizeChosenInTheMenuFillsItsNewCellsAsTheOthers) {
+    RunFixture f;
+    f.writeRoute(QStringLiteral("40"), longRoute().records());
+    f.setRoute(QStringLiteral("40"), QStringLiteral("1"));
+    for (int i = 1; i < 26; ++i) f.stepping().Command2_Click(1);
+    emit f.panel().cellCountRequested(48);
+    ASSERT_EQ(f.panel().cellCount(), 48);
+    EXPECT_EQ(drawn(f.panel().fareCell(25)), " 110");  // ticket 25 from stop 25: 1 stop
+    EXPECT_EQ(drawn(f.panel().fareCell(40)), "    ");  // beyond every ticket: dark
+    emit f.panel().cellCountRequested(18);
+    f.ctl().ui.Check1->setChecked(true);
+    f.stepping().Check1_Click();
+    emit f.panel().cellCountRequested(30);
+    for (int k = 19; k <= 30; ++k) EXPECT_EQ(drawn(f.panel().fareCell(k)), "    ") << k;
+}
+
 // Everything that writes the cells writes all of a larger panel's: the lamp test, late
 // night, display clear; cells past 18 take cell 18's digit settings.
 TEST(LargerPanel, TheLampTestLateNightAndDisplayClearReachEveryCell) {

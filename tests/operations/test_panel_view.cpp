@@ -94,7 +94,8 @@ TEST(PanelPreferences, AReadOnlyRunKeepsNothing) {
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("zarumina.in4"));
     RunFixture f(RunFixture::Start::No, settings);
-    PanelView view(f.state(), f.panel(), f.options(), f.run().applyOptions(), f.messages, nullptr,
+    PanelView view(f.state(), f.panel(), f.ctl(), f.stopDisplay(), f.options(),
+                   f.run().applyOptions(), f.messages, nullptr,
                    PanelView::preferencesPath(settings), SettingsAccess::ReadOnly);
     f.panel().setZoomArea(kLargeScreen);
     view.setZoom(2);
@@ -212,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const QString& p) {
                                        return QFile::link(QStringLiteral("/dev/zero"), p);
                                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // ---- LED colour presets
 

@@ -15,7 +15,7 @@ using test::PrintTo;
 
 namespace {
 
-auto rowName = [](const auto& info) { return std::string(info.param.name); };
+using zarumina::test::rowName;
 
 QStringList listLines(frmOption& o) {
     QStringList lines;

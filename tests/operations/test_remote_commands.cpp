@@ -66,7 +66,7 @@ TEST_F(RemoteCommandsTest, SetRouteTypesOnTheKeypadAndShowsTheStartStop) {
 }
 
 TEST_F(RemoteCommandsTest, SetRouteBringsTheKeypadInFrontOfTheLists) {
-    emit f.ctl().entryFrameDoubleClicked(1);  // the keypad behind, as its double-click sends it
+    f.ctl().Frame1_DblClick(1);  // the keypad behind
     ASSERT_FALSE(f.ctl().keypadFrame()->isVisibleTo(&f.ctl()));
     EXPECT_TRUE(remote().setRoute(12, 1).ok);
     EXPECT_TRUE(f.ctl().keypadFrame()->isVisibleTo(&f.ctl()));

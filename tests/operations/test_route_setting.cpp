@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Sections, SectionRule,
                                            SectionCase{"EqualToCount", "5", 0},
                                            SectionCase{"Above", "6", 0},
                                            SectionCase{"ClampedTo300", "999", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 // Files that route setting refuses or fails on: the message, and the previous route
 // stays loaded and steppable.
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                     mentions(QStringLiteral("レコード 1"))},
         BadFileCase{"Records302", [] { return encodeFareFile(302, numberedRoute(302)); },
                     mentions(QStringLiteral("302"))}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(RouteSettingFailures, AFolderNamedLikeTheFileIsReported) {
     RunFixture f;
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"DanglingLink",
                  [](const QString& p, const QString& d) { return makeLink(d + "/gone", p); },
                  "指定した系統のデータがありません...", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(RouteSettingFailures, ALinkToAFareFileLoadsIt) {
     RunFixture f;
@@ -374,9 +374,9 @@ TEST(RouteSettingDate, CapturesTheDateOrTheFixedText) {
     RunFixture f;
     f.writeRoute(QStringLiteral("1"), numberedRoute(3));
     f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
-    EXPECT_EQ(f.ctl().RouteSetDate, QStringLiteral("12-31-2009"));
+    EXPECT_EQ(f.ctl().RouteSetDate(), QStringLiteral("12-31-2009"));
     f.opt().controls().Option4[2]->setChecked(true);
     f.options().setFixedPrintDate(QStringLiteral("2008/01/05"));
     f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
-    EXPECT_EQ(f.ctl().RouteSetDate, QStringLiteral("2008/01/05"));
+    EXPECT_EQ(f.ctl().RouteSetDate(), QStringLiteral("2008/01/05"));
 }

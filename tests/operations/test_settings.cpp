@@ -381,21 +381,21 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(ctl(f).ui.Check4->text(), QStringLiteral("<<"));
                       EXPECT_EQ(ctl(f).width(), 600);  // 9000 twips
                   }},
-        RoundTrip{"KeypadInFront", [](auto& f) { f.entry().Frame1_DblClick(0); },
+        RoundTrip{"KeypadInFront", [](auto& f) { f.ctl().Frame1_DblClick(0); },
                   [](auto& f) {
-                      EXPECT_EQ(ctl(f).EntryMode, 0);
+                      EXPECT_EQ(ctl(f).EntryMode(), 0);
                       EXPECT_EQ(frameInFront(ctl(f)), ctl(f).ui.Frame1[1]);
                   }},
         // A run that never switched the frames starts again as it ended, lists in front.
         RoundTrip{"ListsInFrontNeverSwitched", [](auto&) {},
                   [](auto& f) {
-                      EXPECT_EQ(ctl(f).EntryMode, 1);
+                      EXPECT_EQ(ctl(f).EntryMode(), 1);
                       EXPECT_EQ(frameInFront(ctl(f)), ctl(f).ui.Frame1[0]);
                   }},
         RoundTrip{"ListsInFrontAfterSwitchingBack",
                   [](auto& f) {
-                      f.entry().Frame1_DblClick(0);
-                      f.entry().Frame1_DblClick(1);
+                      f.ctl().Frame1_DblClick(0);
+                      f.ctl().Frame1_DblClick(1);
                   },
                   [](auto& f) { EXPECT_EQ(frameInFront(ctl(f)), ctl(f).ui.Frame1[0]); }},
         RoundTrip{"WindowPlaces",
@@ -427,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(f.cell(k), QStringLiteral("    ")) << k;
                       }
                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // ---- Files that are refused
 
@@ -526,7 +526,7 @@ INSTANTIATE_TEST_SUITE_P(
                 return encoded(s);
             },
             "項目 70（整理券プレビューを開く）の値 3 は使えません（0、1、2 のいずれか）。"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // The kept copy is the whole file, also past what a reader takes, and replaces what an
 // earlier refusal kept.
@@ -712,7 +712,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            GTEST_SKIP() << "only the superuser makes a device";
                                        ASSERT_TRUE(QFile::link(node, p));
                                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // ---- Saves that fail
 
@@ -802,7 +802,7 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "エラー Code:6\r\n内容:項目 65（固定の日付）の文字列が長すぎます（80000 "
                        "バイト、65535 バイトまで）。"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // A save killed between writing its temporary file and renaming it leaves that file; the
 // next save removes it. Another program's save in progress (a file just written) and

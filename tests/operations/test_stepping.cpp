@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ColumnSound,
                                            ColumnSoundCase{"Three", 8, "value3.mid"},
                                            ColumnSoundCase{"Four", 9, nullptr},
                                            ColumnSoundCase{"Zero", 5, nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 TEST_F(SteppingTest, AColumnListWithoutSelectionPlaysNothing) {
     f.opt().controls().Option2[1]->setChecked(true);

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Fares, LateNight,
                                            LateNightCase{"Zero", 3, 0, 0},
                                            LateNightCase{"HeldAtMaximum", 4, 20000, 32767},
                                            LateNightCase{"HeldAtMinimum", 5, -20000, -32768}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 TEST_F(StopDisplayTest, InformationDigitsReplaceFaresInTheirCells) {
     info(0, 1);   // stop order in cell 1 (below the start section)
@@ -208,7 +208,7 @@ TEST_F(StopDisplayTest, TheFirstStopIsShownWithoutPrefixAndLaterOnesWithIt) {
         f.run().applyOptions().SetProp();
         set("1");
         const ChimeiCtl_DX& line = *f.panel().ui.ChimeiCtl;
-        EXPECT_EQ(f.ctl().SavedTsugiwaMode, mode);
+        EXPECT_EQ(f.ctl().SavedTsugiwaMode(), mode);
         EXPECT_EQ(line.TsugiwaMode(), mode);
         EXPECT_FALSE(showsPrefix(line)) << mode;
         f.stepping().Command2_Click(1);

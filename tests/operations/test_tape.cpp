@@ -11,7 +11,6 @@
 #include "app/Zarumina.h"
 #include "data/RunState.h"
 #include "data/SoundFiles.h"
-#include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/Stepping.h"
 #include "operations/mdlK_Tape.h"
@@ -74,7 +73,7 @@ protected:
     }
     frmCtl& ctl() { return run->console(); }
     mdlK_Tape& tape() { return run->tape(); }
-    RouteEntry& entry() { return run->routeEntry(); }
+    frmCtl& entry() { return run->console(); }
     Stepping& stepping() { return run->stepping(); }
     frmOption& opt() { return run->optionsWindow(); }
     int currentStop() { return run->state().CurrentStop; }
@@ -347,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(Choice, TapeSound,
                                            // Going back never plays the single sound of box 3.
                                            SoundCase{"BackAlwaysUsesTheFlag", true, 3, false, 6},
                                            SoundCase{"BackAlwaysFlag0", true, 0, false, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 // Synchronous: the sound, then the speech, then the step with its own sound.
 TEST_F(Tape, SynchronousSoundThenSpeechThenStep) {
@@ -438,7 +437,7 @@ TEST(TapeWithRealEngine, NextPlaysTheChimeSpeaksAndSteps) {
     opt.controls().Option7[1]->setChecked(true);
     opt.controls().txtSelectSound[5]->setText(dir.filePath(u"chime.wav"_qs));
     frmCtl& ctl = run.console();
-    for (int key : {10, 1, 11, 1}) run.routeEntry().CommandButton1_Click(key);
+    for (int key : {10, 1, 11, 1}) run.console().CommandButton1_Click(key);
     run.routeSetting().Command1_Click(1);
     ASSERT_TRUE(ctl.ui.cmdTapeNext->isEnabled());
 
@@ -558,7 +557,7 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             {u"play S3 box5.wav sync"_qs, u"stop"_qs, u"speak 放送1"_qs, u"play S2 box7.wav"_qs}},
         RecordingCase{"Spoken", 0, 0, false, {u"stop"_qs, u"speak 放送1"_qs}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // "戻し" plays the recording after the flag's sound on "S2", as it speaks a text.
 TEST_F(TapeRecordings, BackPlaysTheRecordingAfterTheFlagSound) {

@@ -2,6 +2,7 @@
 // every stop into the console's picture at the plugin's size, and copied as a picture.
 #include "controls/PreviewPicture.h"
 #include "support/FareFixture.h"
+#include "support/RowNames.h"
 #include "support/RunFixture.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 80 KB that once overflowed the parser's stack at every start
         StoredPlugin{"dotted_key_of_40000_parts", "a" + repeated(".a", 39999) + " = 1\n"},
         StoredPlugin{"table_header_of_40000_parts", "[a" + repeated(".a", 39999) + "]\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 }  // namespace
 }  // namespace zarumina

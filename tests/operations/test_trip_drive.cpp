@@ -11,7 +11,6 @@
 #include "app/Zarumina.h"
 #include "data/RunState.h"
 #include "data/TripTimeline.h"
-#include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/Stepping.h"
 #include "operations/TripDrive.h"
@@ -57,7 +56,7 @@ protected:
                 bytes += encodeBroadcastLine({u"次は停%1"_qs.arg(k), 1, 2}) + "\r\n";
             test::writeFile(fares.path(), u"1tp.csv"_qs, bytes);
         }
-        auto& entry = run->routeEntry();
+        auto& entry = run->console();
         for (int key : {10, 1, 11, 1}) entry.CommandButton1_Click(key);
         run->routeSetting().Command1_Click(1);
         ASSERT_EQ(run->state().FareRecordCount, 5);

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"LeadByteWithBadTrail", "\x81\x20\x89\x77", QStringLiteral("\uFFFD 駅"), false},
         DecodeCase{"BadByteBetweenKanji", "\x89\x77\xff\x91\x4f", QStringLiteral("駅\uFFFD前"),
                    false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // The table decoder reads every byte and every pair of bytes as the converter does,
 // and so every text made of them: a lead byte before another lead byte, a pair cut off
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "b"),
                    std::nullopt, 0},
         EncodeCase{"ReplacementCharacter", QStringLiteral("駅\uFFFD"), std::nullopt, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(Cp932EncodeLossy, ReplacesEachUnwritableCharacterByOneQuestionMark) {
     EXPECT_EQ(cp932::encodeLossy(QStringLiteral("駅€前😀")), QByteArray("\x89\x77?\x91\x4f?"));

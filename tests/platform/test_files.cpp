@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                  OpenFailure::NotRegular, kNotRegular},
         FileCase{"Empty", [](const QDir&) { return QStringLiteral(""); }, OpenFailure::Missing,
                  "ファイルが見つかりません。"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(OpenRegular, AFileWithoutReadPermissionIsDeniedInJapanese) {
     if (test::ranUnprivileged()) return;

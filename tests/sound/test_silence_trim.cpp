@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "sound/SilenceTrim.h"
+#include "support/RowNames.h"
 
 namespace zarumina {
 namespace {
 
+using test::PrintTo;
 using Samples = std::vector<int16_t>;
 
 QByteArray bytesOf(const Samples& s) {
@@ -51,7 +53,7 @@ TEST_P(SilenceTrimCases, PlaysTheVoiceOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trim, SilenceTrimCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 // The voice goes on as soon as it comes, so playing can begin while the rest is made; only
 // a silence is held back until it is known to be a pause.

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Names, SoundFileKind,
                                            KindCase{"Mp3", "/s/chime.mp3", Kind::Other},
                                            KindCase{"TrailingSpace", "/s/chime.wav ", Kind::Other},
                                            KindCase{"TwoCharacters", "id", Kind::Other}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 TEST(SoundChannelName, OnlyS1ToS4) {
     EXPECT_EQ(mdlSndAPI::channelIndex(u"S1"_qs), 0);

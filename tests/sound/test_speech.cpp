@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"FullWidthDigits", "１２３番", "123バン"},
         ReadingCase{"ReplacementCharacterDropped", "a\xEF\xBF\xBD", "a"},
         ReadingCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // The demo's readings file corrects the names the dictionary reads otherwise (灯台下 as
 // トーダイカ, 山田上 as ヤマダノボル, 行き as イキ), in the demo's own announcements.
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         DemoReadingCase{"YamadaStaysAsItWas", "次は、山田です。", "ツギワ、ヤマダデス。"},
         DemoReadingCase{"ThousandYen", "両替は、1,000円札のみとなります。",
                         "リョーガエワ、センエンサツノミ ト ナリマス。"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 using Speech = test::SpeechFixture;
 
@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
         DataFolderCase{"HomeWithoutTheVariable", nullptr, "home", "home/espeak-ng-data"},
         DataFolderCase{"ElseTheLibrarysOwn", nullptr, "nohome", nullptr},
         DataFolderCase{"AMissingVariableFolderWithoutHome", "missing", "nohome", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // A data folder the synthesiser is sent to: what it holds decides, not the library's own
 // folder. Without the Japanese dictionary the engine is not there (the group reads

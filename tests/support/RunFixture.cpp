@@ -30,10 +30,10 @@ void RunFixture::writeRouteBytes(const QString& route, const QByteArray& bytes) 
 }
 
 void RunFixture::setRoute(const QString& route, const QString& section) {
-    entry().CommandButton1_Click(10);
-    for (QChar c : route) entry().CommandButton1_Click(c.digitValue());
-    entry().CommandButton1_Click(11);
-    for (QChar c : section) entry().CommandButton1_Click(c.digitValue());
+    ctl().CommandButton1_Click(10);
+    for (QChar c : route) ctl().CommandButton1_Click(c.digitValue());
+    ctl().CommandButton1_Click(11);
+    for (QChar c : section) ctl().CommandButton1_Click(c.digitValue());
     run_->routeSetting().Command1_Click(1);
 }
 

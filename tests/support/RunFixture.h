@@ -10,7 +10,6 @@
 #include "operations/ConsoleCommands.h"
 #include "operations/PanelCommands.h"
 #include "operations/PluginSelection.h"
-#include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/Stepping.h"
 #include "operations/StopDisplay.h"
@@ -59,7 +58,6 @@ public:
     frmOption& opt() { return run_->optionsWindow(); }
     Options& options() { return run_->options(); }
     RunState& state() { return run_->state(); }
-    RouteEntry& entry() { return run_->routeEntry(); }
     Stepping& stepping() { return run_->stepping(); }
     StopDisplay& stopDisplay() { return run_->stopDisplay(); }
     ConsoleCommands& commands() { return run_->consoleCommands(); }

@@ -226,7 +226,7 @@ TEST_P(RealColourDialog, ShowsAndKeepsTheCustomColours) {
 INSTANTIATE_TEST_SUITE_P(Answers, RealColourDialog,
                          ::testing::Values(ColourRow{"Ok", true, 1, 0x302010},
                                            ColourRow{"Cancel", false, 0, 0x0072D2F8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 // A second dialog shows the table it is given, not what an earlier one left in Qt.
 TEST(RealColourDialogAgain, ShowsTheTableOfThisCall) {
@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   QTest::keyClick(&d, Qt::Key_Escape);
                               },
                               0, 2008, 1, 5, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(RealDateDialogStart, AZeroedRecordStartsAtToday) {
     DialogDate record;

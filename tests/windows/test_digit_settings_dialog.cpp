@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    QTest::keyClick(&d, Qt::Key_Escape);
                                },
                                0, 1, 1, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // The digit control with the real dialog behind it: what the dialog leaves is what the
 // cell shows.

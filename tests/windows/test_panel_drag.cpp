@@ -3,7 +3,7 @@
 // gone the drag distance with the button held, never on a click, a right drag, a drag
 // that begins on a cell, a label or the stop-name line, nor in full screen. A move whose
 // button came up before the window system took the pointer is called off again.
-#include "support/RunFixture.h"
+#include "support/WindowsFixture.h"
 
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
@@ -182,7 +182,7 @@ TEST(PanelDrag, AsksTheWindowSystemOnlyForARealLeftDragOnTheSurface) {
          0,
          {}},
     };
-    RunFixture f;
+    WindowsFixture f;
     Form1& panel = f.panel();
     for (const DragCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,7 +213,7 @@ TEST(PanelDrag, AsksTheWindowSystemOnlyForARealLeftDragOnTheSurface) {
 // it is the cell's, and drags nothing.
 TEST(PanelDrag, ADoubleClickOnTheSurfaceStartsADragOneOnACellOpensItsDialog) {
     QApplication::setStartDragDistance(kDragDistance);
-    RunFixture f;
+    WindowsFixture f;
     Form1& panel = f.panel();
     Requests requests;
     panel.setWindowMoveRequests(requests.fake());
@@ -249,7 +249,7 @@ TEST(PanelDrag, ADoubleClickOnTheSurfaceStartsADragOneOnACellOpensItsDialog) {
 // panel stays where the drag left it.
 TEST(PanelDrag, AMotionWithoutTheButtonAfterAReleaseElsewhereMovesNothing) {
     QApplication::setStartDragDistance(kDragDistance);
-    RunFixture f;
+    WindowsFixture f;
     Form1& panel = f.panel();
     // Motions without a button reach the panel as they do where anything tracks the mouse
     // (Qt drops them otherwise): the drag itself must tell them apart.

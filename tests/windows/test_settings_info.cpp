@@ -1,13 +1,11 @@
 // The windows' side of the settings file: the lists and bars are as long as the file's
-// check expects, and the Set procedures report what other windows must follow.
+// check expects, and the options' Set procedure reports what other windows must follow.
 #include "support/RowNames.h"
 #include "support/RunFixture.h"
 
 #include "data/SettingsFile.h"
 
 #include <gtest/gtest.h>
-
-#include <QSignalSpy>
 
 #include <functional>
 
@@ -54,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"TsugiwaModes", list([](auto& f) { return f.opt().controls().Combo6; }), -1, 2},
         RangeCase{"TsugiwaFonts", list([](auto& f) { return f.opt().controls().Combo5; }), -1, 3},
         RangeCase{"ScrollSpeed", bar(0), 1, 2000}, RangeCase{"ScrollStartWait", bar(1), 0, 3000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(ControlRange, TheFilesCheckUsesTheseRanges) {
     SettingsFile s;
@@ -120,34 +118,6 @@ TEST(SetOptionInfo, GetOptionInfoReadsBackWhatWasSet) {
     EXPECT_EQ(back.StopName, s.StopName);
     EXPECT_EQ(back.Sound, s.Sound);
     EXPECT_EQ(back.Preview, s.Preview);
-}
-
-// The route-entry frames are the route entry's to arrange: the console reports the
-// stored mode as that frame's double-click.
-TEST(SetCtrlDataInfo, ReportsTheStoredEntryModeAsADoubleClick) {
-    RunFixture f;
-    QSignalSpy clicks(&f.ctl(), &frmCtl::entryFrameDoubleClicked);
-    ConsoleSettings c;
-    f.ctl().GetCtrlDataInfo(c);
-    c.EntryMode = 0;
-    f.ctl().SetCtrlDataInfo(c);
-    ASSERT_EQ(clicks.size(), 1);
-    EXPECT_EQ(clicks[0][0].toInt(), 0);
-    EXPECT_EQ(f.ctl().EntryMode, 0);
-}
-
-// A bar set to its present value runs no handler, as a user's non-change does not.
-TEST(SetCtrlDataInfo, OnlyAChangedBarReachesTheStopNameLine) {
-    RunFixture f;
-    QSignalSpy scroll(&f.ctl(), &frmCtl::scrollSettingsChanged);
-    ConsoleSettings c;
-    f.ctl().GetCtrlDataInfo(c);
-    f.ctl().SetCtrlDataInfo(c);
-    EXPECT_EQ(scroll.size(), 0);
-    c.ScrollStartWait = 700;
-    f.ctl().SetCtrlDataInfo(c);
-    ASSERT_EQ(scroll.size(), 1);
-    EXPECT_EQ(scroll[0][1].toInt(), 700);
 }
 
 }  // namespace

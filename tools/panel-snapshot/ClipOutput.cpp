@@ -12,17 +12,61 @@
 
 #include <cstdio>
 
+#include <png.h>
+
 namespace zarumina::tools {
 
 namespace {
 
-// Qt's PNG writer maps a quality of 80 to zlib's level 1: the frames are a few flat
-// colours, which the fastest level packs almost as tightly as the default does, at a
-// fraction of the time.
-constexpr int kFramePngQuality = 80;
+// A frame as PNG, fast: 8-bit RGBA, every row filtered by its difference to the row above
+// ("Up") and packed at zlib's fastest level. The panel's flat colours repeat from row to
+// row, so the one filter packs a 4x frame about as tightly as Qt's writer (which has
+// libpng try all five filters on every row) in a quarter of the time; the pixels are the
+// same. Empty when it cannot be encoded.
+QByteArray encodeFramePng(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QByteArray out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    // libpng reports its errors by a jump back here.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            static_cast<QByteArray*>(png_get_io_ptr(p))
+                ->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(n));
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, static_cast<png_uint_32>(argb.width()),
+                 static_cast<png_uint_32>(argb.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // The picture's resolution, as Qt writes it: square pixels to whoever reads the frames.
+    if (argb.dotsPerMeterX() > 0 && argb.dotsPerMeterY() > 0)
+        png_set_pHYs(png, info, static_cast<png_uint_32>(argb.dotsPerMeterX()),
+                     static_cast<png_uint_32>(argb.dotsPerMeterY()), PNG_RESOLUTION_METER);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    // ARGB32 lies in memory as B, G, R, A (little-endian) or A, R, G, B (big-endian).
+    if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+        png_set_bgr(png);
+    else
+        png_set_swap_alpha(png);
+    for (int y = 0; y < argb.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(argb.constScanLine(y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
 
-// Frames queued beyond the ones being encoded: enough to keep every thread busy while the
-// next frame is drawn, few enough that a 4x clip stays small in memory.
+// Frames queued beyond the ones being encoded.
 constexpr int kFramesAhead = 4;
 
 // ffmpeg is let fall this many bytes behind before the next frame waits for it.
@@ -31,6 +75,51 @@ constexpr qint64 kPipeAhead = 16 << 20;
 }  // namespace
 
 // ---- PNG frames
+
+PngFrameEncoder::PngFrameEncoder(Sink sink) : sink_(std::move(sink)) {}
+
+PngFrameEncoder::~PngFrameEncoder() { pool_.waitForDone(); }
+
+bool PngFrameEncoder::add(int n, const QImage& picture) {
+    if (failed_) return false;
+    // A still panel gives the same picture frame after frame: its bytes are those of the
+    // frame before.
+    if (lastPng_.valid() && picture == last_) {
+        pending_.push_back({n, lastPng_});
+    } else {
+        // Frames are independent once drawn: each is encoded on a thread of its own.
+        auto promise = std::make_shared<std::promise<QByteArray>>();
+        lastPng_ = promise->get_future().share();
+        last_ = picture;
+        pool_.start([promise, picture] { promise->set_value(encodeFramePng(picture)); });
+        pending_.push_back({n, lastPng_});
+    }
+    // Enough frames ahead to keep every thread busy while the next frame is drawn, few
+    // enough that a 4x clip stays small in memory.
+    while (static_cast<int>(pending_.size()) > pool_.maxThreadCount() + kFramesAhead)
+        if (!handOnOldest()) return false;
+    return true;
+}
+
+bool PngFrameEncoder::handOnOldest() {
+    const Pending frame = pending_.front();
+    pending_.pop_front();
+    const QByteArray& png = frame.png.get();
+    if (png.isEmpty()) {
+        err(QStringLiteral("frame %1: the picture cannot be encoded as PNG").arg(frame.n));
+        failed_ = true;
+    } else if (!sink_(frame.n, png)) {
+        failed_ = true;
+    }
+    return !failed_;
+}
+
+bool PngFrameEncoder::finish() {
+    while (!failed_ && !pending_.empty()) handOnOldest();
+    pending_.clear();
+    pool_.waitForDone();
+    return !failed_;
+}
 
 PngFrameFolder::PngFrameFolder(QString folder)
     : folder_(std::move(folder)), slots_(pool_.maxThreadCount() + kFramesAhead) {}
@@ -42,29 +131,19 @@ QString PngFrameFolder::framePath(int n) const {
 }
 
 bool PngFrameFolder::failed() const {
-    QMutexLocker lock(&const_cast<QMutex&>(mutex_));
+    QMutexLocker lock(&mutex_);
     return !failure_.isEmpty();
 }
 
-bool PngFrameFolder::add(int n, const QImage& picture) {
+bool PngFrameFolder::add(int n, const QByteArray& png) {
     if (failed()) return false;
-    // Frames are independent once drawn: each is encoded and written on its own thread.
     slots_.acquire();
-    const QString path = framePath(n);
-    pool_.start([this, path, picture] {
+    pool_.start([this, path = framePath(n), png] {
         const QSemaphoreReleaser done(slots_);
-        QString failure;
-        // Lossless at a fast level, as every frame is written.
-        const QByteArray bytes = encodePng(picture, kFramePngQuality);
-        if (bytes.isEmpty()) {
-            failure = QStringLiteral("%1: the picture cannot be encoded as PNG").arg(path);
-        } else {
-            OutputFile file(path);
-            if (!(file.open() && file.writeAll(bytes) && file.commit())) failure = file.describe();
-        }
-        if (failure.isEmpty()) return;
+        OutputFile file(path);
+        if (file.open() && file.writeAll(png) && file.commit()) return;
         QMutexLocker lock(&mutex_);
-        if (failure_.isEmpty()) failure_ = failure;
+        if (failure_.isEmpty()) failure_ = file.describe();
     });
     return true;
 }
@@ -99,16 +178,14 @@ FfmpegClip::~FfmpegClip() {
     }
 }
 
-QStringList FfmpegClip::arguments(Kind kind, QSize size, const QString& pixFmt, double fps,
-                                  const QString& made) {
+QStringList FfmpegClip::alphaFormats() { return {QStringLiteral("webm"), QStringLiteral("mov")}; }
+
+QStringList FfmpegClip::arguments(Kind kind, double fps, const QString& made) {
     QStringList args{
-        QStringLiteral("-y"),          QStringLiteral("-nostdin"),
-        QStringLiteral("-loglevel"),   QStringLiteral("error"),
-        QStringLiteral("-f"),          QStringLiteral("rawvideo"),
-        QStringLiteral("-pix_fmt"),    pixFmt,
-        QStringLiteral("-video_size"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
-        QStringLiteral("-framerate"),  QString::number(fps),
-        QStringLiteral("-i"),          QStringLiteral("pipe:0")};
+        QStringLiteral("-y"),    QStringLiteral("-nostdin"),   QStringLiteral("-loglevel"),
+        QStringLiteral("error"), QStringLiteral("-framerate"), QString::number(fps),
+        QStringLiteral("-f"),    QStringLiteral("image2pipe"), QStringLiteral("-c:v"),
+        QStringLiteral("png"),   QStringLiteral("-i"),         QStringLiteral("pipe:0")};
     // Square pixels, as the PNG frames say of themselves: the clip is then the very one
     // ffmpeg made of those files.
     if (kind == Kind::Gif) {
@@ -117,22 +194,27 @@ QStringList FfmpegClip::arguments(Kind kind, QSize size, const QString& pixFmt, 
              << QStringLiteral(
                     "setsar=1,split[a][b];[a]palettegen=reserve_transparent=0[p];[b]["
                     "p]paletteuse");
-    } else {
+    } else if (kind == Kind::Video) {
         args << QStringLiteral("-vf") << QStringLiteral("setsar=1") << QStringLiteral("-pix_fmt")
              << QStringLiteral("yuv420p");
+    } else if (QFileInfo(made).suffix().compare(u"mov", Qt::CaseInsensitive) == 0) {
+        // QuickTime Animation: lossless with its alpha, and a still panel costs almost
+        // nothing between its changes.
+        args << QStringLiteral("-vf") << QStringLiteral("setsar=1") << QStringLiteral("-c:v")
+             << QStringLiteral("qtrle") << QStringLiteral("-pix_fmt") << QStringLiteral("argb");
+    } else {
+        // VP9 keeps alpha only in 4:2:0. The encoder's real-time setting makes some 800
+        // frames a second of the 1x panel, its default a hundred; at a constant quality
+        // of 15 the panel's lamps stay sharp.
+        args << QStringLiteral("-vf") << QStringLiteral("setsar=1") << QStringLiteral("-c:v")
+             << QStringLiteral("libvpx-vp9") << QStringLiteral("-pix_fmt")
+             << QStringLiteral("yuva420p") << QStringLiteral("-deadline")
+             << QStringLiteral("realtime") << QStringLiteral("-cpu-used") << QStringLiteral("8")
+             << QStringLiteral("-row-mt") << QStringLiteral("1") << QStringLiteral("-b:v")
+             << QStringLiteral("0") << QStringLiteral("-crf") << QStringLiteral("15");
     }
     args << made;
     return args;
-}
-
-QImage FfmpegClip::rawFrame(const QImage& picture, QString* pixFmt) {
-    if (!picture.hasAlphaChannel()) {
-        *pixFmt = QStringLiteral("rgb24");
-        return picture.convertToFormat(QImage::Format_RGB888);
-    }
-    // The panel's own format, handed over as it lies in memory: no pass over the pixels.
-    *pixFmt = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? QStringLiteral("bgra") : QStringLiteral("argb");
-    return picture.convertToFormat(QImage::Format_ARGB32);
 }
 
 bool FfmpegClip::fail() {
@@ -143,32 +225,16 @@ bool FfmpegClip::fail() {
     return false;
 }
 
-bool FfmpegClip::start(const QImage& first) {
+bool FfmpegClip::start() {
     started_ = true;
-    size_ = first.size();
-    QString pixFmt;
-    rawFrame(first, &pixFmt);
-    process_.start(ffmpeg_, arguments(kind_, size_, pixFmt, fps_, made_));
+    process_.start(ffmpeg_, arguments(kind_, fps_, made_));
     return process_.waitForStarted() || fail();
 }
 
-bool FfmpegClip::add(const QImage& picture) {
+bool FfmpegClip::add(const QByteArray& png) {
     if (failed_) return false;
-    if (!started_ && !start(picture)) return false;
-    if (picture.size() != size_) return fail();
-    QString pixFmt;
-    const QImage raw = rawFrame(picture, &pixFmt);
-    // Rows of the raw frame, without the padding a QImage may keep at their ends.
-    const qsizetype row = static_cast<qsizetype>(raw.width()) * (raw.depth() / 8);
-    if (raw.bytesPerLine() == row) {
-        const qsizetype all = row * raw.height();
-        if (process_.write(reinterpret_cast<const char*>(raw.constBits()), all) != all)
-            return fail();
-    } else {
-        for (int y = 0; y < raw.height(); ++y)
-            if (process_.write(reinterpret_cast<const char*>(raw.constScanLine(y)), row) != row)
-                return fail();
-    }
+    if (!started_ && !start()) return false;
+    if (process_.write(png) != png.size()) return fail();
     while (process_.bytesToWrite() > kPipeAhead)
         if (!process_.waitForBytesWritten(-1)) return fail();
     return true;

@@ -5,6 +5,9 @@
 //                  [--forward N] [--back N] [--late-night] [--zoom K] [--cells N]
 //                  [--page K] [--png FILE]
 //                  [--frames DIR] [--seconds S] [--fps F] [--gif FILE] [--video FILE]
+//   panel-snapshot ... --route R [--section S] --timeline FILE [--speed X] [--fps F]
+//                  [--video OUT.webm|OUT.mov] [--frames DIR] [--audio OUT.wav]
+//                  [--broadcast-dir DIR]
 //
 // --zoom draws the panel at a whole factor 1..4. --cells gives the panel 18, 24, 30, 36,
 // 42 or 48 cells (default: the size kept beside the settings file, else 18). --page draws
@@ -16,7 +19,18 @@
 // time driven by the frames, so every frame is exact and the run is fast (the PNGs are
 // encoded on every core). --gif and --video make an animated GIF or a video of those
 // frames with ffmpeg, when it is installed (the Debian package ffmpeg), handing it the
-// raw frames through a pipe.
+// same PNG frames through a pipe.
+//
+// --timeline drives the route through the trip of a timeline file (the format of
+// <route>tl.csv) as "自動運行..." does by the timetable, on the frames' clock: the frames
+// run from the first stop's arrival to the terminus's, in the timeline's time or X times
+// faster (--speed, a speed of the drive), and show each step where the drive makes it.
+// --video then makes a video that keeps the transparency outside the panel's outline (a
+// .webm of VP9 with alpha, or a .mov of QuickTime Animation), for laying over ride
+// footage; --audio writes the chimes, step sounds and announcements of the drive as a
+// wave, mixed at the instants they play, from the instant of frame 0, so both line up.
+// The broadcast file and its recordings come from --broadcast-dir (else the settings' or
+// the working folder), the sounds from the settings.
 //
 // --settings applies a settings file as the program's start-up does, before the route;
 // the file is only read. --fare-dir and --late-night, when given, then win over it.
@@ -34,10 +48,10 @@
 #include "data/RouteRules.h"
 #include "operations/PanelView.h"
 #include "operations/PluginSelection.h"
-#include "operations/RouteEntry.h"
 #include "operations/RouteSetting.h"
 #include "operations/Stepping.h"
 #include "operations/StopDisplay.h"
+#include "operations/TripDrive.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
@@ -53,6 +67,7 @@
 #include <QTemporaryDir>
 
 #include "ClipOutput.h"
+#include "TripClip.h"
 #include "common/ImageOutput.h"
 #include "common/ToolOutput.h"
 #include "panel-snapshot/PanelFrames.h"
@@ -62,6 +77,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <malloc.h>
 
 namespace {
 
@@ -76,6 +93,11 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message) 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every frame is a few pictures of the panel's size (11 MB each at 4x), made and freed
+    // again: they are kept in the heap for the next frame rather than handed back to the
+    // system and faulted in anew, which cost more than drawing them.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQt);
     QApplication app(argc, argv);
@@ -133,8 +155,25 @@ int main(int argc, char** argv) {
     const QCommandLineOption video(QStringLiteral("video"),
                                    QStringLiteral("Make a video of the frames (ffmpeg)."),
                                    QStringLiteral("FILE"));
+    const QCommandLineOption timeline(
+        QStringLiteral("timeline"),
+        QStringLiteral("Drive the route through the trip of this timeline: --video, --frames "
+                       "and --audio then hold the whole trip."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption speed(QStringLiteral("speed"),
+                                   QStringLiteral("With --timeline: the drive's speed, 1, 2, 5, "
+                                                  "10, 30 or 60 times the timeline's time."),
+                                   QStringLiteral("X"), QStringLiteral("1"));
+    const QCommandLineOption broadcastDir(QStringLiteral("broadcast-dir"),
+                                          QStringLiteral("Broadcast data folder."),
+                                          QStringLiteral("DIR"));
+    const QCommandLineOption audio(
+        QStringLiteral("audio"),
+        QStringLiteral("With --timeline: write the drive's sounds and announcements as WAV."),
+        QStringLiteral("FILE"));
     cli.addOptions({settings, fareDir, route, section, forward, back, lateNight, png, plugin,
                     ticketPng, zoom, cells, page, frames, seconds, fps, gif, video});
+    cli.addOptions({timeline, speed, audio, broadcastDir});
     if (const auto status = processCommandLine(cli, QCoreApplication::arguments())) return *status;
     if (!cli.positionalArguments().isEmpty())
         return commandLineError(
@@ -173,6 +212,34 @@ int main(int argc, char** argv) {
         return commandLineError(QStringLiteral("--seconds takes a number above 0, at most 3600"));
     if (!fpsOk || !(frameRate > 0) || frameRate > 240)
         return commandLineError(QStringLiteral("--fps takes a number above 0, at most 240"));
+    const bool trip = cli.isSet(timeline);
+    int driveSpeed = 1;
+    if (trip) {
+        bool speedOk = false;
+        driveSpeed = cli.value(speed).toInt(&speedOk);
+        if (!speedOk || std::find(std::begin(TripDrive::kSpeeds), std::end(TripDrive::kSpeeds),
+                                  driveSpeed) == std::end(TripDrive::kSpeeds))
+            return commandLineError(QStringLiteral("--speed takes 1, 2, 5, 10, 30 or 60"));
+        // The trip gives the clip its start and its length.
+        for (const QCommandLineOption* o : {&seconds, &forward, &back, &gif, &page})
+            if (cli.isSet(*o))
+                return commandLineError(
+                    QStringLiteral("--%1 does not go with --timeline").arg(o->names().first()));
+        if (!cli.isSet(video) && !cli.isSet(frames) && !cli.isSet(audio))
+            return commandLineError(
+                QStringLiteral("--timeline needs --video, --frames or --audio"));
+        // An overlay keeps the transparency outside the panel's outline.
+        const QString suffix = QFileInfo(cli.value(video)).suffix().toLower();
+        if (cli.isSet(video) && !tools::FfmpegClip::alphaFormats().contains(suffix))
+            return commandLineError(
+                QStringLiteral("--video with --timeline makes a video with alpha: .webm (VP9) "
+                               "or .mov (QuickTime Animation)"));
+    } else {
+        for (const QCommandLineOption* o : {&speed, &audio})
+            if (cli.isSet(*o))
+                return commandLineError(
+                    QStringLiteral("--%1 belongs to --timeline").arg(o->names().first()));
+    }
     const bool wantFrames = cli.isSet(frames) || cli.isSet(gif) || cli.isSet(video);
     // Without ffmpeg the frames of --frames are still written; the GIF or video is then
     // refused at the end. Without --frames there is nothing to do, and that is said first.
@@ -207,7 +274,21 @@ int main(int argc, char** argv) {
     }
 
     HeadlessServices headless;
-    Zarumina run(headless.services(), QCoreApplication::applicationFilePath(), settingsFile,
+    Services services = headless.services();
+    // A trip's clip runs on its own clock, with its sound and speech rendered.
+    tools::ClipClock clipClock;
+    tools::ClipAudio clipAudio;
+    tools::ClipSound clipSound(clipClock, clipAudio, QString::fromLatin1(kDefaultSoundFont),
+                               QStandardPaths::findExecutable(QStringLiteral("ffmpeg")));
+    tools::ClipSpeech clipSpeech(
+        clipClock, clipAudio, clipSound, cli.isSet(audio),
+        settingsFile.isEmpty() ? QString() : SpeechEngine::settingsFileBeside(settingsFile));
+    if (trip) {
+        services.clock = &clipClock;
+        services.sound = &clipSound;
+        services.speech = &clipSpeech;
+    }
+    Zarumina run(services, QCoreApplication::applicationFilePath(), settingsFile,
                  SettingsAccess::ReadOnly);
     run.start();
     if (headless.messages.count > 0) return 1;
@@ -222,6 +303,7 @@ int main(int argc, char** argv) {
     if (wantFrames) recorder.emplace(run.panel());
     // Set in the options and on the console as a user's changes would set them.
     if (cli.isSet(fareDir)) run.options().setFolder(0, cli.value(fareDir));
+    if (cli.isSet(broadcastDir)) run.options().setFolder(1, cli.value(broadcastDir));
     if (cli.isSet(lateNight)) run.console().setLateNight(true);
     if (cli.isSet(plugin)) {
         run.options().setTicketPreviewBox(1);
@@ -234,11 +316,11 @@ int main(int argc, char** argv) {
     }
 
     // Entered on the keypad as an operator would.
-    RouteEntry& entry = run.routeEntry();
-    entry.CommandButton1_Click(10);
-    for (QChar c : routeText) entry.CommandButton1_Click(c.digitValue());
-    entry.CommandButton1_Click(11);
-    for (QChar c : sectionText) entry.CommandButton1_Click(c.digitValue());
+    frmCtl& console = run.console();
+    console.CommandButton1_Click(10);
+    for (QChar c : routeText) console.CommandButton1_Click(c.digitValue());
+    console.CommandButton1_Click(11);
+    for (QChar c : sectionText) console.CommandButton1_Click(c.digitValue());
     run.routeSetting().Command1_Click(1);
     if (headless.messages.count > 0) return 1;
 
@@ -262,12 +344,30 @@ int main(int argc, char** argv) {
     if (!tools::flushed()) return 1;
 
     // No picture is written over a file the run read.
-    const QStringList inputs{farePath, settingsFile, cli.value(plugin)};
+    const QStringList inputs{farePath, settingsFile, cli.value(plugin), cli.value(timeline)};
     if (cli.isSet(png) && !tools::writePng(cli.value(png), panel.snapshot(), inputs)) return 1;
     if (cli.isSet(ticketPng) &&
         !tools::writePng(cli.value(ticketPng), run.console().preview().image(), inputs))
         return 1;
-    if (!wantFrames) return 0;
+    if (!wantFrames && !cli.isSet(audio)) return 0;
+
+    // The trip's drive, from its first stop, on the clip's clock.
+    TripDrive& drive = run.drive();
+    if (trip) {
+        const TimelineParse p = readTripTimeline(cli.value(timeline), run.state().FareRecordCount);
+        for (const TimelineError& e : p.errors)
+            tools::err(e.line > 0 ? QStringLiteral("%1:%2: %3")
+                                        .arg(cli.value(timeline))
+                                        .arg(e.line)
+                                        .arg(e.message)
+                                  : QStringLiteral("%1: %2").arg(cli.value(timeline), e.message));
+        if (!p.ok()) return 1;
+        drive.setTimeline(p.stops);
+        drive.setSpeed(driveSpeed);
+        // What the route setting played is not the trip's.
+        clipAudio.clear();
+        clipClock.setMs(0);
+    }
 
     // The frames go to the folder of --frames only; a GIF or video is made from the same
     // frames handed to ffmpeg directly, each clip by an ffmpeg of its own.
@@ -288,15 +388,36 @@ int main(int argc, char** argv) {
                                                                 tools::FfmpegClip::Kind::Gif,
                                                                 frameRate, encoded.path(), inputs));
         if (cli.isSet(video))
-            clips.push_back(std::make_unique<tools::FfmpegClip>(ffmpeg, cli.value(video),
-                                                                tools::FfmpegClip::Kind::Video,
-                                                                frameRate, encoded.path(), inputs));
+            clips.push_back(std::make_unique<tools::FfmpegClip>(
+                ffmpeg, cli.value(video),
+                trip ? tools::FfmpegClip::Kind::AlphaVideo : tools::FfmpegClip::Kind::Video,
+                frameRate, encoded.path(), inputs));
+    }
+    // Each frame is encoded once; its PNG goes to the folder and to every clip.
+    tools::PngFrameEncoder encoder([&](int n, const QByteArray& bytes) {
+        if (folderOut && !folderOut->add(n, bytes)) return false;
+        for (auto& clip : clips)
+            if (!clip->add(bytes)) return false;
+        return true;
+    });
+    if (trip) {
+        qint64 endMs = 0;
+        std::function<bool(int, const QImage&)> sink;
+        if (wantFrames)
+            sink = [&](int n, const QImage& picture) { return encoder.add(n, picture); };
+        bool drawn = tools::recordTrip(run.panel(), drive, clipClock, frameRate, sink, &endMs);
+        drawn = encoder.finish() && drawn;
+        if (folderOut && !folderOut->finish()) return 1;
+        if (!drawn) return 1;
+        if (cli.isSet(audio) && !clipAudio.write(cli.value(audio), endMs, inputs)) return 1;
+        if (cli.isSet(video) && ffmpeg.isEmpty()) return noFfmpeg();
+        for (auto& clip : clips)
+            if (!clip->finish()) return 1;
+        return 0;
     }
     const int count = PanelFrames::frameCount(frameSeconds, frameRate);
-    const bool drawn = recorder->record(count, frameRate, [&](int n, const QImage& picture) {
-        if (folderOut && !folderOut->add(n, picture)) return false;
-        for (auto& clip : clips)
-            if (!clip->add(picture)) return false;
+    bool drawn = recorder->record(count, frameRate, [&](int n, const QImage& picture) {
+        if (!encoder.add(n, picture)) return false;
         // The page of the next frame: pages turn every page time from the first frame.
         const int every = run.panel().pageIntervalMs();
         if (pageCount > 1 && every > 0)
@@ -304,6 +425,7 @@ int main(int argc, char** argv) {
                            pageCount);
         return true;
     });
+    drawn = encoder.finish() && drawn;
     if (folderOut && !folderOut->finish()) return 1;
     if (!drawn) return 1;
     if (wantEncoding && ffmpeg.isEmpty()) return noFfmpeg();

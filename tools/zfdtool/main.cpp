@@ -7,7 +7,8 @@
 //   zfdtool check FILE.zfd         record count and problems; exit 1 if unusable
 //   zfdtool from-table IN.csv OUT.zfd [--keep-width]   from a triangular fare table
 //   zfdtool from-gtfs FEED OUT.zfd --route ROUTE_ID [--trip TRIP_ID] [--broadcast OUT.csv]
-//                     [--keep-width] [--max-file-size MIB] [--max-seconds S]
+//                     [--timeline OUT.csv] [--keep-width] [--max-file-size MIB]
+//                     [--max-seconds S]
 //   zfdtool check-timeline TIMELINE.csv FARES.zfd   a trip timeline's problems, by line
 //   zfdtool --help                 this, with the limits of what is read
 //
@@ -33,8 +34,11 @@
 #include "common/ToolInput.h"
 #include "common/ToolOutput.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -47,8 +51,9 @@ const char kUsage[] =
     "       zfdtool check FILE.zfd\n"
     "       zfdtool from-table IN.csv OUT.zfd [--keep-width]\n"
     "       zfdtool from-gtfs FEED OUT.zfd --route ROUTE_ID [--trip TRIP_ID]\n"
-    "                         [--broadcast OUT.csv] [--keep-width]\n"
-    "                         [--max-file-size MIB] [--max-seconds S]\n"
+    "                         [--broadcast OUT.csv] [--timeline OUT.csv]\n"
+    "                         [--keep-width] [--max-file-size MIB] [--max-seconds S]\n"
+    "       zfdtool check-timeline TIMELINE.csv FARES.zfd\n"
     "       zfdtool --help";
 
 QString description() {
@@ -79,7 +84,11 @@ QString description() {
                "written as 0 (no fare) and listed as a warning; a route the feed does not\n"
                "run is refused with the list of its routes. --broadcast also writes the\n"
                "route's broadcast file: \"次は、<stop>です。\" for each stop after the first,\n"
-               "the last announced as the terminus.\n"
+               "the last announced as the terminus. --timeline also writes the trip's\n"
+               "timeline for the drive (\"自動運行...\"): each stop's arrival_time and\n"
+               "departure_time as the feed writes them (past 24:00 too; a stop with only one\n"
+               "has both at it, stops with neither are timed evenly between the timed ones)\n"
+               "and its stop_lat and stop_lon, in the format check-timeline reads.\n"
                "\n"
                "Both write each stop's fares per ticket number: the fare from where the\n"
                "ticket was issued, 0 for a ticket not yet issued, -1 in the columns beyond\n"
@@ -293,8 +302,8 @@ int fromTable(const QString& in, const QString& outPath, NameWidth width) {
 }
 
 int fromGtfs(const QString& feedPath, const QString& outPath, const QString& route,
-             const QString& trip, const QString& broadcastPath, const FeedLimits& limits,
-             NameWidth width) {
+             const QString& trip, const QString& broadcastPath, const QString& timelinePath,
+             const FeedLimits& limits, NameWidth width) {
     QString why;
     const auto feed = FeedFiles::open(feedPath, &why);
     if (!feed) {
@@ -331,31 +340,65 @@ int fromGtfs(const QString& feedPath, const QString& outPath, const QString& rou
             broadcast += bytes + "\r\n";
         }
     }
-    warnOfNames(outPath, r->fares.records);
-    // Both outputs are checked and written before either replaces its old file.
-    OutputFile fares(outPath), announcements(broadcastPath);
-    fares.refuseInput(feedPath);
-    announcements.refuseInput(feedPath);
-    announcements.refuseInput(outPath);
-    const bool both = !broadcastPath.isEmpty();
-    if (both &&
-        QFileInfo(broadcastPath).absoluteFilePath() == QFileInfo(outPath).absoluteFilePath()) {
-        err(QStringLiteral("%1: --broadcast names the fare file; nothing is written").arg(outPath));
-        return 1;
-    }
-    const QByteArray bytes =
-        encodeFareFile(static_cast<int16_t>(r->fares.records.size()), r->fares.records);
-    for (OutputFile* f : {&fares, &announcements}) {
-        if (f == &announcements && !both) break;
-        if (!f->open() || !f->writeAll(f == &fares ? QByteArrayView(bytes) : broadcast)) {
-            err(f->describe());
+    // The timeline in the format check-timeline reads, checked as it checks one.
+    QByteArray timeline;
+    if (!timelinePath.isEmpty()) {
+        if (r->timeline.empty()) {
+            err(QStringLiteral("%1: %2; no timeline is made").arg(feedPath, r->timelineProblem));
+            return 1;
+        }
+        for (const TimelineStop& stop : r->timeline) timeline += encodeTimelineLine(stop) + "\r\n";
+        const TimelineParse check =
+            parseTripTimeline(timeline, static_cast<int>(r->fares.records.size()));
+        if (!check.ok()) {
+            const TimelineError& e = check.errors.front();
+            err(QStringLiteral("%1:%2: %3 (from stop_times.txt of trip %4); nothing is written")
+                    .arg(timelinePath)
+                    .arg(e.line)
+                    .arg(e.message, r->tripId));
             return 1;
         }
     }
-    if (!fares.commit() || (both && !announcements.commit())) {
-        err((fares.failure().isEmpty() ? announcements : fares).describe());
-        return 1;
+    warnOfNames(outPath, r->fares.records);
+    // Every output is checked and written before any replaces its old file.
+    struct Output {
+        const char* option;  // that names it, for a clash
+        QString path;
+        QByteArrayView bytes;
+    };
+    const QByteArray bytes =
+        encodeFareFile(static_cast<int16_t>(r->fares.records.size()), r->fares.records);
+    std::vector<Output> outputs{{"", outPath, bytes}};
+    if (!broadcastPath.isEmpty()) outputs.push_back({"--broadcast", broadcastPath, broadcast});
+    if (!timelinePath.isEmpty()) outputs.push_back({"--timeline", timelinePath, timeline});
+    for (size_t i = 1; i < outputs.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (QFileInfo(outputs[i].path).absoluteFilePath() ==
+                QFileInfo(outputs[j].path).absoluteFilePath()) {
+                err(QStringLiteral("%1: %2 names the %3; nothing is written")
+                        .arg(outputs[i].path, QLatin1String(outputs[i].option),
+                             j == 0
+                                 ? QStringLiteral("fare file")
+                                 : QStringLiteral("file of ") + QLatin1String(outputs[j].option)));
+                return 1;
+            }
+    std::vector<std::unique_ptr<OutputFile>> files;
+    for (const Output& o : outputs) {
+        auto f = std::make_unique<OutputFile>(o.path);
+        f->refuseInput(feedPath);
+        for (const Output& other : outputs)
+            if (&other != &o) f->refuseInput(other.path);
+        if (!f->open() || !f->writeAll(o.bytes)) {
+            err(f->describe());
+            return 1;
+        }
+        files.push_back(std::move(f));
     }
+    for (auto& f : files)
+        if (!f->commit()) {
+            err(f->describe());
+            return 1;
+        }
     warnOfTickets(outPath, r->fares.records);
     int highest = 0;
     for (const RouteStop& s : r->stops) highest = std::max(highest, s.ticket);
@@ -365,7 +408,8 @@ int fromGtfs(const QString& feedPath, const QString& outPath, const QString& rou
                                 .arg(r->tripId)
                                 .arg(r->stops.size())
                                 .arg(highest);
-    if (fares.isStandardOutput() || announcements.isStandardOutput())
+    if (std::any_of(files.begin(), files.end(),
+                    [](const auto& f) { return f->isStandardOutput(); }))
         err(summary);
     else
         out(summary);
@@ -396,6 +440,10 @@ int run(const QStringList& arguments) {
                                        QStringLiteral("from-gtfs: also write the route's "
                                                       "broadcast file."),
                                        QStringLiteral("OUT.csv"));
+    const QCommandLineOption timeline(QStringLiteral("timeline"),
+                                      QStringLiteral("from-gtfs: also write the trip's "
+                                                     "timeline (<route>tl.csv)."),
+                                      QStringLiteral("OUT.csv"));
     const QCommandLineOption keepWidth(
         QStringLiteral("keep-width"),
         QStringLiteral("build, from-table, from-gtfs: keep the half-width characters of stop "
@@ -411,14 +459,15 @@ int run(const QStringList& arguments) {
         QStringLiteral("from-gtfs: stop reading the feed after S seconds (default: %1).")
             .arg(kDefaultMaxFeedSeconds),
         QStringLiteral("S"));
-    cli.addOptions({route, trip, broadcast, keepWidth, maxFileSize, maxSeconds});
+    cli.addOptions({route, trip, broadcast, timeline, keepWidth, maxFileSize, maxSeconds});
     if (const auto status = processCommandLine(cli, arguments)) return *status;
     const auto chosen = chooseSubcommand(cli, QStringLiteral("zfdtool"), commands);
     if (const int* status = std::get_if<int>(&chosen)) return *status;
     const auto& [command, args] = std::get<ChosenCommand>(chosen);
     const bool gtfs = command == u"from-gtfs";
     if (!gtfs)
-        for (const QCommandLineOption* o : {&route, &trip, &broadcast, &maxFileSize, &maxSeconds})
+        for (const QCommandLineOption* o :
+             {&route, &trip, &broadcast, &timeline, &maxFileSize, &maxSeconds})
             if (cli.isSet(*o))
                 return commandLineError(
                     QStringLiteral("--%1 belongs to from-gtfs").arg(o->names().first()));
@@ -451,7 +500,7 @@ int run(const QStringList& arguments) {
             limits.maxTime = std::chrono::seconds(v);
     }
     return fromGtfs(args[0], args[1], cli.value(route), cli.value(trip), cli.value(broadcast),
-                    limits, width);
+                    cli.value(timeline), limits, width);
 }
 
 }  // namespace

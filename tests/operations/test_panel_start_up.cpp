@@ -1,4 +1,4 @@
-// The panel window: start-up, ticket-number labels, the cell settings double-click.
+// The panel as the run starts it, and the ticket-number labels of each numbering mode.
 #include "support/RowNames.h"
 #include "support/RunFixture.h"
 
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberingCase{"PlainFromTwo", 11, false, QString(), 19, numbers(2, 17, false)},
         // Outside 0..11: label 1 emptied, numbers untouched.
         NumberingCase{"Unknown", 12, false, QString(), 19, numbers(2, 17, false)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(Numbering, BackToModeZeroRestoresLabelOne) {
     RunFixture f;
@@ -119,39 +119,4 @@ TEST(Numbering, BackToModeZeroRestoresLabelOne) {
     mdlModel_000::SeirikenNumSet(f.panel(), 0, 0);
     EXPECT_EQ(f.panel().ui.lblSeiriNum[1]->text(), QStringLiteral("１"));
     EXPECT_EQ(f.panel().ui.lblSeiriNum[1]->font().pixelSize(), 19);
-}
-
-TEST(CellSettings, AcceptingCopiesTheSettingsToAllCells) {
-    RunFixture f;
-    for (int k = 1; k <= 18; ++k) f.panel().ui.Degit[static_cast<size_t>(k)]->setValue(k * 10);
-    f.companion.dlg100ZeroMode = 3;
-    f.companion.dlg100Shift = 1;
-    f.companion.dlg100FillZero = 3;
-    f.run().panelCommands().Degit_DblClick(5);
-    EXPECT_EQ(f.companion.dlg100Calls, 1);
-    EXPECT_EQ(f.companion.lastKeta, 4);
-    for (int k = 1; k <= 18; ++k) {
-        const K_Degit* c = f.panel().ui.Degit[static_cast<size_t>(k)];
-        EXPECT_EQ(c->ZeroMode(), 3) << k;
-        EXPECT_EQ(c->Shift(), 1) << k;
-        EXPECT_EQ(c->FillZero(), 3) << k;
-        EXPECT_EQ(c->Value().toInt(), k * 10) << k;
-    }
-    EXPECT_EQ(f.cell(12), QStringLiteral("120 "));
-    EXPECT_TRUE(f.ctl().isEnabled());
-}
-
-TEST(CellSettings, CancellingCopiesNothing) {
-    RunFixture f;
-    f.companion.dlg100Result = 0;
-    f.run().panelCommands().Degit_DblClick(5);
-    EXPECT_EQ(f.companion.dlg100Calls, 1);
-    for (int k = 1; k <= 18; ++k) EXPECT_EQ(f.panel().ui.Degit[static_cast<size_t>(k)]->Shift(), 0);
-}
-
-TEST(CellSettings, ACellWithoutUserSetOpensNothing) {
-    RunFixture f;
-    f.panel().ui.Degit[3]->setUserSet(false);
-    f.run().panelCommands().Degit_DblClick(3);
-    EXPECT_EQ(f.companion.dlg100Calls, 0);
 }

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedText{"NotShiftJis", "ok,1,2\n次は😀です,1,2\n", ":2: character U+1f600"},
         RefusedText{"NotUtf8", "ok,1,2\n\x82\xa0,1,2\n", ":2: not valid UTF-8"},
         RefusedText{"Empty", "\n\n", ": no lines"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 // What the program would refuse on reading, dump refuses too, with the line.
 TEST_F(Tptool, DumpRefusesWhatTheProgramRefuses) {

@@ -9,9 +9,12 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "support/RowNames.h"
 #include "support/ToolProcess.h"
 
 namespace {
+
+using zarumina::test::PrintTo;
 
 enum class Stream { Out, Err };
 
@@ -111,6 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
             "ZaruminaMissingValue", ZARUMINA_PATH, {"--settings"}, 2, Stream::Err, "--settings"},
         ConventionCase{
             "ZaruminaUnexpectedArgument", ZARUMINA_PATH, {"extra"}, 2, Stream::Err, "'extra'"},
+        ConventionCase{"ZaruminaWebNotAPort",
+                       ZARUMINA_PATH,
+                       {"--web", "host.example:80"},
+                       2,
+                       Stream::Err,
+                       "--web takes [ADDRESS:]PORT",
+                       true},
         // A wrong line is named before the display is reached; a start without a display
         // says so in one sentence.
         ConventionCase{"ZaruminaUnknownOptionWithoutDisplay",
@@ -272,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Stream::Out,
                        "--remote",
                        true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 }  // namespace
 

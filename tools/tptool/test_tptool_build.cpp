@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "通常のファイルではありません（FIFO、ソケットまたはデバイス）。", 0},
         BroadcastCase{"FifoFedWithoutEnd", [](SpecialFiles& s) { return s.fedFifo("in.txt"); },
                       "通常のファイルではありません（FIFO、ソケットまたはデバイス）。", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 }  // namespace
 

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "field 65 (fixed print date): Shift-JIS cannot hold \"é\""},
         BadTextCase{"ALineTooMany", [](QString t) { return t + "131,extra,1\n"; },
                     "a line after the last cell"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST_F(In4tool, BuildWarnsOfValuesTheProgramRefuses) {
     SettingsFile s = sample();
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return *encodeSettings(s);
                   },
                   1, "refused: the program applies none of it"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST_F(In4tool, AFifoIsRefusedWithoutWaiting) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("f.in4")).constData(), 0600), 0);

@@ -1,19 +1,18 @@
-// The console window: layout, close confirmation, scroll bars, preview fold, version box.
-#include "support/FareFixture.h"
+// The console window: layout, scroll bars, preview fold, copying the preview, the entry
+// frames and the digit lists.
 #include "support/RowNames.h"
-#include "support/RunFixture.h"
+#include "support/WindowsFixture.h"
 
 #include "controls/ChimeiCtl_DX.h"
+#include "data/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 #include <QTest>
-#include <QTimer>
 #include <QWheelEvent>
 
 using namespace zarumina;
@@ -21,7 +20,7 @@ using namespace zarumina::test;
 using zarumina::test::PrintTo;
 
 TEST(Console, HasItsCaptionAndControlsAtStart) {
-    RunFixture f;
+    WindowsFixture f;
     frmCtl& c = f.ctl();
     EXPECT_EQ(c.windowTitle(), QStringLiteral("集中操作盤"));
     EXPECT_EQ(c.size(), QSize(359, 173));
@@ -41,83 +40,6 @@ TEST(Console, HasItsCaptionAndControlsAtStart) {
     EXPECT_FALSE(c.ui.CommandButton1[5]->mask().contains(QPoint(1, 10)));
     EXPECT_TRUE(c.ui.CommandButton1[5]->mask().contains(QPoint(2, 10)));
     EXPECT_FALSE(c.ui.CommandButton1[5]->mask().contains(QPoint(28, 10)));
-    EXPECT_EQ(f.speech.creates, 1);
-}
-
-TEST(Console, CloseAskedNoKeepsRunning) {
-    RunFixture f;
-    f.writeRoute(QStringLiteral("1"), numberedRoute(3));
-    f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
-    const QString name = f.panel().ui.ChimeiCtl->text();
-    ASSERT_FALSE(name.isEmpty());
-    const QImage before = f.panel().grab().toImage();
-    f.messages.answers = {MsgResult::No};
-    EXPECT_FALSE(f.ctl().close());
-    ASSERT_EQ(f.messages.shown.size(), 1u);
-    EXPECT_EQ(f.messages.shown[0].text, QStringLiteral("ザルミナを終了しますか？"));
-    EXPECT_EQ(f.messages.shown[0].title, QStringLiteral("ザルミナの終了確認"));
-    EXPECT_EQ(f.messages.shown[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(f.messages.shown[0].icon, MsgIcon::Question);
-    EXPECT_FALSE(f.ended);
-    EXPECT_EQ(f.sound.closes, 0);
-    EXPECT_EQ(f.speech.releases, 0);
-    EXPECT_FALSE(QFile::exists(f.settingsPath()));
-    EXPECT_TRUE(f.ctl().isVisible());
-    // Everything goes on as before: the stop name is still there, the panel unchanged.
-    EXPECT_EQ(f.panel().ui.ChimeiCtl->text(), name);
-    EXPECT_EQ(f.panel().grab().toImage(), before);
-}
-
-// The shut-down after Yes, as the order in which its steps are seen: the stop name is
-// cleared before the sounds close, the speech engine goes after the sounds, and the
-// settings are saved last, just before the program ends.
-TEST(Console, CloseAnsweredYesShutsDownInOrder) {
-    RunFixture f;
-    f.writeRoute(QStringLiteral("1"), numberedRoute(3));
-    f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
-    QStringList seen;
-    const auto state = [&f] {
-        return QStringLiteral("(stop name \"%1\", settings %2)")
-            .arg(f.panel().ui.ChimeiCtl->text(), QFile::exists(f.settingsPath())
-                                                     ? QStringLiteral("saved")
-                                                     : QStringLiteral("not saved"));
-    };
-    f.sound.onCloseAll = [&] { seen << QStringLiteral("sounds closed ") + state(); };
-    f.speech.onRelease = [&] { seen << QStringLiteral("speech released ") + state(); };
-    f.run().endProgram = [&] {
-        seen << QStringLiteral("end ") + state();
-        f.ended = true;
-    };
-    EXPECT_TRUE(f.ctl().close());
-    EXPECT_EQ(f.messages.texts(), QStringList{QStringLiteral("ザルミナを終了しますか？")});
-    EXPECT_EQ(seen, (QStringList{
-                        QStringLiteral("sounds closed (stop name \"\", settings not saved)"),
-                        QStringLiteral("speech released (stop name \"\", settings not saved)"),
-                        QStringLiteral("end (stop name \"\", settings saved)"),
-                    }));
-    EXPECT_TRUE(f.ended);
-}
-
-// Building the console sets its bars but moves no handler: the line keeps its own
-// defaults (Speed 5, ScrollStartWait 1500) until a bar really changes.
-TEST(Console, ABuiltConsoleLeavesTheLinesOwnScrollDefaults) {
-    RunFixture f;
-    EXPECT_EQ(f.panel().ui.ChimeiCtl->Speed(), 5);
-    EXPECT_EQ(f.panel().ui.ChimeiCtl->ScrollStartWait(), 1500);
-    EXPECT_EQ(f.ctl().ui.Label1[0]->text(), QStringLiteral("1"));
-    EXPECT_EQ(f.ctl().ui.Label1[1]->text(), QStringLiteral("0"));
-}
-
-TEST(Console, ScrollBarsSendBothSettingsToTheStopNameLine) {
-    RunFixture f;
-    frmCtl& c = f.ctl();
-    c.ui.HScroll1[1]->setValue(1500);
-    EXPECT_EQ(c.ui.Label1[1]->text(), QStringLiteral("1500"));
-    EXPECT_EQ(f.panel().ui.ChimeiCtl->ScrollStartWait(), 1500);
-    EXPECT_EQ(f.panel().ui.ChimeiCtl->Speed(), 1);  // re-sent from the other bar
-    c.ui.HScroll1[0]->setValue(2000);
-    EXPECT_EQ(c.ui.Label1[0]->text(), QStringLiteral("2000"));
-    EXPECT_EQ(f.panel().ui.ChimeiCtl->Speed(), 2000);
 }
 
 // The bars run from 2000 (left) to 1 (right) and from 3000 to 0: the arrows and the track
@@ -134,7 +56,7 @@ class ScrollBarClick : public ::testing::TestWithParam<BarCase> {};
 
 TEST_P(ScrollBarClick, MovesTheThumbTowardsThePartClicked) {
     const BarCase& c = GetParam();
-    RunFixture f;
+    WindowsFixture f;
     EndsScrollBar* bar = f.ctl().ui.HScroll1[c.bar];
     bar->setValue(c.start);
     QStyleOptionSlider opt;
@@ -171,10 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         BarCase{"WaitRightArrowLowers", 1, 1500, QStyle::SC_ScrollBarAddLine, 1490},
         BarCase{"WaitTrackLeftRaisesAPage", 1, 1500, QStyle::SC_ScrollBarSubPage, 1750},
         BarCase{"WaitRightArrowAtZeroStays", 1, 0, QStyle::SC_ScrollBarAddLine, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(Console, ScrollBarThumbStandsAtTheSideOfItsValue) {
-    RunFixture f;
+    WindowsFixture f;
     EndsScrollBar* bar = f.ctl().ui.HScroll1[0];
     bar->setValue(2000);
     EXPECT_EQ(bar->QScrollBar::value(), bar->minimum());  // thumb at the left end
@@ -185,7 +107,7 @@ TEST(Console, ScrollBarThumbStandsAtTheSideOfItsValue) {
 }
 
 TEST(Console, PreviewFoldSwitchesWidthCaptionAndTip) {
-    RunFixture f;
+    WindowsFixture f;
     frmCtl& c = f.ctl();
     c.ui.Check4->click();
     EXPECT_EQ(c.width(), 600);
@@ -197,82 +119,17 @@ TEST(Console, PreviewFoldSwitchesWidthCaptionAndTip) {
     EXPECT_EQ(c.ui.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
 }
 
-TEST(Console, VersionBoxText) {
-    RunFixture f;
-    f.commands().Command8_Click();
-    ASSERT_EQ(f.companion.versionTexts.size(), 1u);
-    const QStringList lines = f.companion.versionTexts[0].split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines[0], QStringLiteral("機種：zarumina"));
-    EXPECT_EQ(lines[1], QStringLiteral("バージョン：4.0.0  ServiceRelease 1"));
-    EXPECT_EQ(lines[2], QString());
-    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("2009")));
-    EXPECT_EQ(lines[5], QString());
-    EXPECT_TRUE(f.panel().isEnabled());
-}
-
-TEST(Console, SettingsRedrawTheCurrentStopName) {
-    RunFixture f;
-    f.writeRoute(QStringLiteral("1"), numberedRoute(3));
-    f.setRoute(QStringLiteral("1"), QStringLiteral("2"));
-    QTimer::singleShot(0, &f.opt(), [&] { f.opt().controls().Command4->click(); });
-    f.commands().Command4_Click();
-    EXPECT_FALSE(f.opt().isVisible());
-    EXPECT_TRUE(f.ctl().isEnabled());
-    EXPECT_TRUE(f.panel().isEnabled());
-    EXPECT_EQ(f.panel().ui.ChimeiCtl->text(), QStringLiteral("停留所2"));
-}
-
-TEST(Console, SettingsBeforeAnyRouteShowAnEmptyName) {
-    RunFixture f;
-    QTimer::singleShot(0, &f.opt(), [&] { f.opt().controls().Command4->click(); });
-    f.commands().Command4_Click();
-    EXPECT_EQ(f.panel().ui.ChimeiCtl->text(), QString());
-}
-
-TEST(Console, SettingsWhileClearedRedrawOnlyTheName) {
-    RunFixture f;
-    f.writeRoute(QStringLiteral("1"), numberedRoute(3));
-    f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
-    f.ctl().ui.Check1->setChecked(true);
-    f.stepping().Check1_Click();
-    QTimer::singleShot(0, &f.opt(), [&] { f.opt().controls().Command4->click(); });
-    f.commands().Command4_Click();
-    EXPECT_EQ(f.panel().ui.ChimeiCtl->text(), QStringLiteral("停留所1"));
-    EXPECT_EQ(f.cell(2), QStringLiteral("    "));
-}
-
 TEST(Console, CopyPutsThePreviewOnTheClipboard) {
-    RunFixture f;
+    WindowsFixture f;
     f.ctl().MnuHideCopy_Click();
     const QImage img = QApplication::clipboard()->image();
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.pixelColor(5, 5), QColor(Qt::white));
 }
 
-// The panel never closes on its own: closing it is the console's close request.
-TEST(Console, ClosingThePanelAsksAndNoKeepsBothWindows) {
-    RunFixture f;
-    f.messages.answers = {MsgResult::No};
-    EXPECT_FALSE(f.panel().close());
-    ASSERT_EQ(f.messages.texts(), QStringList{QStringLiteral("ザルミナを終了しますか？")});
-    EXPECT_FALSE(f.ended);
-    EXPECT_TRUE(f.panel().isVisible());
-    EXPECT_TRUE(f.ctl().isVisible());
-    EXPECT_EQ(f.sound.closes, 0);
-}
-
-TEST(Console, ClosingThePanelAnsweredYesEndsTheProgram) {
-    RunFixture f;
-    EXPECT_TRUE(f.panel().close());
-    EXPECT_TRUE(f.ended);
-    EXPECT_EQ(f.sound.closes, 1);
-    EXPECT_EQ(f.speech.releases, 1);
-}
-
 // Pressed and disabled states show on the graphical buttons.
 TEST(Console, CheckedAndDisabledButtonsLookDifferent) {
-    RunFixture f;
+    WindowsFixture f;
     frmCtl& c = f.ctl();
     c.ui.Check1->setEnabled(true);
     const QImage unchecked = c.ui.Check1->grab().toImage();
@@ -295,7 +152,7 @@ TEST(Console, CheckedAndDisabledButtonsLookDifferent) {
 // Buttons given no colour of their own keep the desktop's button face and caption,
 // whatever their container's colours.
 TEST(Console, UncolouredButtonsKeepTheDesktopFace) {
-    RunFixture f;
+    WindowsFixture f;
     frmCtl& c = f.ctl();
     const QPalette desktop = QApplication::palette(c.ui.Command4);
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -310,7 +167,7 @@ TEST(Console, UncolouredButtonsKeepTheDesktopFace) {
 
 // A coloured check box keeps its own colours: "深夜料金" navy with a pale yellow caption.
 TEST(Console, LateNightBoxIsNavy) {
-    RunFixture f;
+    WindowsFixture f;
     QCheckBox* box = f.ctl().ui.Check2;
     const QImage shot = box->grab().toImage();
     EXPECT_EQ(shot.pixelColor(shot.width() - 2, shot.height() / 2), QColor(0, 0, 0x80));
@@ -318,25 +175,25 @@ TEST(Console, LateNightBoxIsNavy) {
 
 // Only a double-click on the entry frame itself switches the entry mode.
 TEST(Console, DoubleClickOnALabelInTheEntryFrameSwitchesNothing) {
-    RunFixture f;
+    WindowsFixture f;
     frmCtl& c = f.ctl();
-    QSignalSpy spy(&c, &frmCtl::entryFrameDoubleClicked);
-    const int16_t before = c.EntryMode;
+    const int16_t before = c.EntryMode();
     for (QWidget* w :
          std::initializer_list<QWidget*>{c.ui.Label5, c.ui.Label6, c.ui.Label7, c.ui.Picture1})
         QTest::mouseDClick(w, Qt::LeftButton);
     QTest::mouseDClick(c.ui.Label9, Qt::LeftButton);  // the keypad's read-out frame
-    EXPECT_EQ(spy.count(), 0);
-    EXPECT_EQ(c.EntryMode, before);
+    EXPECT_EQ(c.EntryMode(), before);
+    EXPECT_FALSE(c.ui.Frame1[0]->isHidden());  // the lists still in front
     QTest::mouseDClick(c.ui.Frame1[0], Qt::LeftButton, {}, QPoint(3, 150));
-    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(c.EntryMode(), 0);
+    EXPECT_TRUE(c.ui.Frame1[0]->isHidden());  // sent behind: the keypad in front
 }
 
 // A digit chosen in a list with the keyboard plays the list's sound as a click does.
 TEST(Console, KeyboardChoiceInTheListsPlaysTheirSound) {
-    RunFixture f;
-    f.opt().controls().txtSelectSound[1]->setText(QStringLiteral("route.wav"));
-    f.opt().controls().txtSelectSound[0]->setText(QStringLiteral("section.wav"));
+    WindowsFixture f;
+    f.options().setSoundFile(1, QStringLiteral("route.wav"));
+    f.options().setSoundFile(0, QStringLiteral("section.wav"));
     frmCtl& c = f.ctl();
     c.show();
     c.ui.List2[0]->setFocus();
@@ -352,7 +209,7 @@ TEST(Console, KeyboardChoiceInTheListsPlaysTheirSound) {
 
 // The 15-pixel section lists show the chosen digit beside their scroll bar.
 TEST(Console, SectionListsShowTheirDigit) {
-    RunFixture f;
+    WindowsFixture f;
     QListWidget* list = f.ctl().ui.List3[0];
     EXPECT_EQ(list->geometry().width(), 15);
     list->setCurrentRow(8);
@@ -438,10 +295,10 @@ class DigitList : public ::testing::TestWithParam<ListMove> {};
 
 TEST_P(DigitList, ChoosesTheDigitItBringsIntoView) {
     const ListMove& m = GetParam();
-    RunFixture f;
-    f.opt().controls().txtSelectSound[0]->setText(QStringLiteral("route-set.wav"));
-    f.opt().controls().txtSelectSound[1]->setText(QStringLiteral("key.wav"));
-    f.entry().Frame1_DblClick(1);  // the lists in front
+    WindowsFixture f;
+    f.options().setSoundFile(0, QStringLiteral("route-set.wav"));
+    f.options().setSoundFile(1, QStringLiteral("key.wav"));
+    f.ctl().Frame1_DblClick(1);  // the lists in front
     QListWidget* list = m.sectionList ? f.ctl().ui.List3[1] : f.ctl().ui.List2[2];
     if (m.from >= 0) {
         list->scrollToItem(list->item(m.from));
@@ -466,4 +323,38 @@ TEST_P(DigitList, ChoosesTheDigitItBringsIntoView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, DigitList, ::testing::ValuesIn(kListMoves),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
+
+// ---- The console's part of the settings file
+
+// The stored mode arranges the route-entry frames as that frame's double-click does:
+// EntryMode 0 sends the lists behind, the keypad in front; 1 brings the lists back.
+TEST(SetCtrlDataInfo, ArrangesTheEntryFramesAsTheStoredModesDoubleClick) {
+    WindowsFixture f;
+    ConsoleSettings c;
+    f.ctl().GetCtrlDataInfo(c);
+    c.EntryMode = 0;
+    f.ctl().SetCtrlDataInfo(c);
+    EXPECT_EQ(f.ctl().EntryMode(), 0);
+    EXPECT_TRUE(f.ctl().ui.Frame1[0]->isHidden());
+    EXPECT_FALSE(f.ctl().ui.Frame1[1]->isHidden());
+    c.EntryMode = 1;
+    f.ctl().SetCtrlDataInfo(c);
+    EXPECT_EQ(f.ctl().EntryMode(), 1);
+    EXPECT_FALSE(f.ctl().ui.Frame1[0]->isHidden());
+    EXPECT_TRUE(f.ctl().ui.Frame1[1]->isHidden());
+}
+
+// A bar set to its present value runs no handler, as a user's non-change does not.
+TEST(SetCtrlDataInfo, OnlyAChangedBarReachesTheStopNameLine) {
+    WindowsFixture f;
+    QSignalSpy scroll(&f.ctl(), &frmCtl::scrollSettingsChanged);
+    ConsoleSettings c;
+    f.ctl().GetCtrlDataInfo(c);
+    f.ctl().SetCtrlDataInfo(c);
+    EXPECT_EQ(scroll.size(), 0);
+    c.ScrollStartWait = 700;
+    f.ctl().SetCtrlDataInfo(c);
+    ASSERT_EQ(scroll.size(), 1);
+    EXPECT_EQ(scroll[0][1].toInt(), 700);
+}

@@ -23,6 +23,7 @@
 #include <zip.h>
 
 #include "support/FileBytes.h"
+#include "support/RowNames.h"
 #include "support/ToolProcess.h"
 
 namespace {
@@ -275,7 +276,7 @@ TEST_P(ToolOutput, WritesThroughALink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, ToolOutput, ::testing::ValuesIn(outputs()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 // demosound writes a folder of sounds: on a full disk every old sound stays whole, the
 // failures are said, and the exit status is 1; a folder it cannot make is said too.
@@ -334,6 +335,6 @@ INSTANTIATE_TEST_SUITE_P(
         Printing{"SptoolCheck", SPTOOL_PATH, {"check", kDemo + "/plugins/plain.4SP"}},
         Printing{"SptoolInfo", SPTOOL_PATH, {"info", kDemo + "/plugins/plain.4SP"}},
         Printing{"PanelSnapshot", PANEL_SNAPSHOT_PATH, {"--fare-dir", kDemo, "--route", "1"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 }  // namespace

@@ -63,7 +63,7 @@ public:
 
 QString zeros(int n) { return QStringLiteral(",0").repeated(n); }
 
-auto rowName = [](const auto& info) { return std::string(info.param.name); };
+using zarumina::test::rowName;
 
 TEST_F(Zfdtool, DumpWritesOneCsvLinePerRecord) {
     const ToolRun r = run({"dump", write("2.zfd", sample())});
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCsv{"Record302", QByteArray("駅,1\n").repeated(302), 302},
                       BadCsv{"RecordTooLong", "駅,1\n駅," + QByteArray(256 * 1024, ' ') + "1\n",
                              2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 struct CheckCase {
     const char* name;
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"CountOf32767", encodeFareFile(32767, route(301)), 1,
                   "records: 32767\nrecord count 32767 outside 2..301: records after 301 do not "
                   "fit the fare table (not read)\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 struct TimelineCheckCase {
     const char* name;

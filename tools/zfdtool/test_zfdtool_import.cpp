@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                   4,
                   {{17, 210}, {18, 190}},
                   "Ｄ"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST_F(ZfdtoolImport, ABadCellIsNamedAndNothingWritten) {
     const ToolRun r =
@@ -175,6 +175,78 @@ TEST_F(ZfdtoolImport, FromGtfsGivesTheRouteAndItsAnnouncements) {
     EXPECT_EQ(parse.records[0].SoundFlag, 2);
     EXPECT_EQ(parse.records[1].SoundFlag, 2);
     EXPECT_EQ(parse.records[2].SoundFlag, 3);
+}
+
+// The trip's timeline from the feed's times and positions: a trip that runs past
+// midnight keeps its hours as the feed writes them, a stop without times (no timepoint)
+// is timed evenly between its neighbours, a stop with only a departure has it as its
+// arrival, a stop without a position has none; check-timeline accepts what is written.
+TEST_F(ZfdtoolImport, FromGtfsWritesTheTripsTimeline) {
+    const QString feed = writeFeed(*this, true);
+    write("feed/stops.txt",
+          "stop_id,stop_name,zone_id,stop_lat,stop_lon\n"
+          "A,駅前,Z1,35.450000,139.630000\nB,本町,Z2,35.455500,139.632000\n"
+          "C,市役所前,Z2,,\nD,灯台下,Z3,35.470000,139.640000\n");
+    write("feed/stop_times.txt",
+          "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+          "t,23:58:00,23:59:30,A,1\nt,,,B,2\nt,,24:04:30,C,3\nt,24:10:05,24:10:05,D,4\n");
+    const ToolRun r =
+        zfdtool({"from-gtfs", feed, path("7.zfd"), "--route", "R", "--timeline", path("7tl.csv")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // B lies halfway between A's departure (23:59:30) and C's time (24:04:30).
+    EXPECT_EQ(QString::fromUtf8(read("7tl.csv")),
+              QStringLiteral("駅前,23:58:00,23:59:30,35.450000,139.630000\r\n"
+                             "本町,24:02:00,24:02:00,35.455500,139.632000\r\n"
+                             "市役所前,24:04:30,24:04:30\r\n"
+                             "灯台下,24:10:05,24:10:05,35.470000,139.640000\r\n"));
+    const ToolRun check = zfdtool({"check-timeline", path("7tl.csv"), path("7.zfd")});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
+    EXPECT_TRUE(check.out.endsWith(QStringLiteral("ok\n"))) << check.out.toStdString();
+}
+
+// Times that make no timeline: the line of stop_times.txt is named and nothing is
+// written, the fare file neither.
+TEST_F(ZfdtoolImport, FromGtfsRefusesATimelineItCannotMake) {
+    const QString feed = writeFeed(*this, true);
+    const struct {
+        const char* name;
+        QByteArray times;
+        QString says;
+    } cases[] = {
+        {"NoTimesAtAll", "trip_id,stop_id,stop_sequence\nt,A,1\nt,B,2\nt,C,3\nt,D,4\n",
+         "stop_times.txt:2: the trip's first stop has no time"},
+        {"NotATime",
+         "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+         "t,08:00:00,08:00:00,A,1\nt,8h05,,B,2\nt,,,C,3\nt,08:20:00,08:20:00,D,4\n",
+         "stop_times.txt:3: arrival_time \"8h05\" is not a time H:MM:SS"},
+        {"TimesOutOfOrder",
+         "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+         "t,08:00:00,08:00:00,A,1\nt,07:55:00,07:55:00,B,2\nt,,,C,3\nt,08:20:00,08:20:00,D,"
+         "4\n",
+         "7tl.csv:2: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("feed/stop_times.txt", c.times);
+        const ToolRun r = zfdtool(
+            {"from-gtfs", feed, path("7.zfd"), "--route", "R", "--timeline", path("7tl.csv")});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(path("7tl.csv")));
+        EXPECT_FALSE(QFile::exists(path("7.zfd")));
+    }
+    // Without --timeline the same feed makes its fare file as before.
+    EXPECT_EQ(zfdtool({"from-gtfs", feed, path("7.zfd"), "--route", "R"}).exitCode, 0);
+    // The timeline is no other output.
+    write("feed/stop_times.txt",
+          "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+          "t,08:00:00,08:00:00,A,1\nt,,,B,2\nt,,,C,3\nt,08:20:00,08:20:00,D,4\n");
+    const ToolRun clash =
+        zfdtool({"from-gtfs", feed, path("8.zfd"), "--route", "R", "--timeline", path("8.zfd")});
+    EXPECT_EQ(clash.exitCode, 1);
+    EXPECT_TRUE(clash.err.contains(QStringLiteral("--timeline names the fare file")))
+        << clash.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("8.zfd")));
 }
 
 TEST_F(ZfdtoolImport, FromGtfsRefusals) {
@@ -290,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Conversions, ZfdtoolNameWidth,
                                            WidthCase{"FromTableKept", "from-table", true},
                                            WidthCase{"FromGtfs", "from-gtfs", false},
                                            WidthCase{"FromGtfsKept", "from-gtfs", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zarumina::test::rowName);
 
 // The common command line: --version names the tool, an unknown option is named.
 TEST_F(ZfdtoolImport, CommandLine) {

@@ -1,6 +1,6 @@
 // Route entry: the keypad's read-outs, the click sounds, the switch between the frames.
 #include "support/RowNames.h"
-#include "support/RunFixture.h"
+#include "support/WindowsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +26,12 @@ class Keypad : public ::testing::TestWithParam<KeypadCase> {};
 using zarumina::test::PrintTo;
 
 TEST_P(Keypad, FillsTheReadOuts) {
-    RunFixture f;
+    WindowsFixture f;
     f.ctl().ui.Label2[0]->setText(QStringLiteral("77"));
     f.ctl().ui.Label2[2]->setText(QStringLiteral("8"));
     int keys = 0;
     for (const char* k = GetParam().keys; *k; ++k, ++keys)
-        f.entry().CommandButton1_Click(*k == 'R' ? 10 : *k == 'S' ? 11 : *k - '0');
+        f.ctl().CommandButton1_Click(*k == 'R' ? 10 : *k == 'S' ? 11 : *k - '0');
     EXPECT_EQ(f.ctl().ui.Label2[0]->text(), QString::fromUtf8(GetParam().route));
     EXPECT_EQ(f.ctl().ui.Label2[2]->text(), QString::fromUtf8(GetParam().section));
     // Every key plays the key sound, also an ignored digit.
@@ -46,15 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
                       KeypadCase{"RouteKeyTwiceEmptiesTheRouteOnly", "R1R", "", "8"},
                       KeypadCase{"SwitchingTargetsKeepsBoth", "R12S3R", "", "3"},
                       KeypadCase{"LeadingZerosKept", "R00012S000", "00012", "000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zarumina::test::rowName);
 
 TEST(RouteEntry, ClickSoundsPlayOnS1) {
-    RunFixture f;
-    f.opt().controls().txtSelectSound[0]->setText(QStringLiteral("section.wav"));
-    f.opt().controls().txtSelectSound[1]->setText(QStringLiteral("key.wav"));
-    f.entry().CommandButton1_Click(3);
-    f.entry().List2_Click(2);
-    f.entry().List3_Click(0);
+    WindowsFixture f;
+    f.options().setSoundFile(0, QStringLiteral("section.wav"));
+    f.options().setSoundFile(1, QStringLiteral("key.wav"));
+    f.ctl().CommandButton1_Click(3);
+    f.ctl().List2_Click(2);
+    f.ctl().List3_Click(0);
     ASSERT_EQ(f.sound.played.size(), 3u);
     EXPECT_EQ(f.sound.played[0].file, QStringLiteral("key.wav"));
     EXPECT_EQ(f.sound.played[1].file, QStringLiteral("key.wav"));
@@ -67,7 +67,7 @@ TEST(RouteEntry, ClickSoundsPlayOnS1) {
 }
 
 TEST(RouteEntry, DoubleClickSendsTheFrontFrameBehind) {
-    RunFixture f;
+    WindowsFixture f;
     auto& ctl = f.ctl();
     auto inFront = [&] {
         // The frame whose centre the console shows.
@@ -77,13 +77,13 @@ TEST(RouteEntry, DoubleClickSendsTheFrontFrameBehind) {
     };
     ctl.ui.Label2[0]->setText(QStringLiteral("12"));
     EXPECT_EQ(inFront(), 0);  // lists at the very first start
-    f.entry().Frame1_DblClick(0);
+    f.ctl().Frame1_DblClick(0);
     EXPECT_EQ(inFront(), 1);
-    EXPECT_EQ(ctl.EntryMode, 0);
-    f.entry().Frame1_DblClick(1);
+    EXPECT_EQ(ctl.EntryMode(), 0);
+    f.ctl().Frame1_DblClick(1);
     EXPECT_EQ(inFront(), 0);
-    EXPECT_EQ(ctl.EntryMode, 1);
-    f.entry().Frame1_DblClick(5);
-    EXPECT_EQ(ctl.EntryMode, 1);
+    EXPECT_EQ(ctl.EntryMode(), 1);
+    f.ctl().Frame1_DblClick(5);
+    EXPECT_EQ(ctl.EntryMode(), 1);
     EXPECT_EQ(ctl.ui.Label2[0]->text(), QStringLiteral("12"));
 }
