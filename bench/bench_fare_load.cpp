@@ -82,8 +82,7 @@ void BM_LoadFullRouteFile(benchmark::State& state) {
         QFile f;
         openRegularFile(f, file.path());
         FareFileReader reader(f);
-        Failure failure;
-        const int n = reader.readCount(&failure).value_or(0);
+        const int n = reader.readCount().value.value_or(0);
         auto table = std::make_unique<FareTable>();
         auto failed = loadFareRecords(reader, n, *table);
         benchmark::DoNotOptimize(failed);
@@ -100,9 +99,8 @@ std::optional<std::vector<RawFareRecord>> readRoute(const QByteArray& file) {
     buf.setData(file);
     buf.open(QIODevice::ReadOnly);
     FareFileReader reader(buf);
-    Failure f;
-    const auto n = reader.readCount(&f);
-    return reader.readRecords(*n, &f);
+    const auto n = reader.readCount();
+    return reader.readRecords(*n.value).value;
 }
 
 void BM_LoadFullRoute(benchmark::State& state) {

@@ -54,7 +54,7 @@ bool startFromDemoSettings(const QString& settingsPath, const QString& demoFolde
     if (target.exists() || target.isSymLink()) return false;
     QFile demoFile(QDir(demoFolder).filePath(QStringLiteral("demo-settings.in4")));
     if (!demoFile.open(QIODevice::ReadOnly)) return false;
-    const auto read = readSettings(demoFile);
+    const auto read = readSettings(demoFile).value;
     if (!read || read->firstMissingField != 0) return false;
 
     SettingsFile s = read->settings;

@@ -313,49 +313,44 @@ FareCsvReader::~FareCsvReader() = default;
 std::optional<RawFareRecord> FareCsvReader::next() { return impl_->next(); }
 const std::optional<FareCsvError>& FareCsvReader::error() const { return impl_->error(); }
 
-std::optional<std::vector<RawFareRecord>> parseFareCsv(QStringView text, FareCsvError* error) {
+Read<std::vector<RawFareRecord>, FareCsvError> parseFareCsv(QStringView text) {
     std::vector<RawFareRecord> recs;
     FareCsvReader reader(text, kMaxRecords);
     while (auto rec = reader.next()) recs.push_back(std::move(*rec));
-    if (reader.error()) {
-        if (error) *error = *reader.error();
-        return std::nullopt;
-    }
-    return recs;
+    if (reader.error()) return {std::nullopt, *reader.error()};
+    return {std::move(recs)};
 }
 
 FareDump dumpFareFile(QIODevice& device, const std::function<void(const QString&)>& csvLine,
                       const std::function<void(const QString&)>& warning) {
     FareDump dump;
     FareFileReader reader(device);
-    Failure failure;
-    dump.count = reader.readCount(&failure);
-    if (!dump.count) {
-        dump.failure = failure;
+    const Read<int16_t> count = reader.readCount();
+    dump.count = count.value;
+    if (!count.ok()) {
+        dump.failure = count.failure;
         return dump;
     }
     // Records after the 301st cannot be loaded: they are not read at all, so that a count
     // of 32767 with long names costs no more than a full table.
     const int n = std::min<int>(*dump.count, kTableRows);
     for (int r = 1; r <= n; ++r) {
-        auto rec = reader.readRecord(r, &failure);
-        if (!rec) {
-            dump.failure = failure;
+        const Read<RawFareRecord> rec = reader.readRecord(r);
+        if (!rec.ok()) {
+            dump.failure = rec.failure;
             return dump;
         }
-        if (!cp932::isValid(rec->name)) warning(invalidNameWarning(r, rec->name));
-        csvLine(formatFareCsvLine(*rec));
+        if (!cp932::isValid(rec.value->name)) warning(invalidNameWarning(r, rec.value->name));
+        csvLine(formatFareCsvLine(*rec.value));
         ++dump.records;
     }
     dump.pastTable = *dump.count > kTableRows;
     return dump;
 }
 
-std::optional<int16_t> buildFareFile(QIODevice& csv, QIODevice& out, FareCsvError* error,
-                                     NameWidth width) {
-    auto writeFailed = [&]() -> std::optional<int16_t> {
-        if (error) *error = {0, out.errorString(), true};
-        return std::nullopt;
+Read<int16_t, FareCsvError> buildFareFile(QIODevice& csv, QIODevice& out, NameWidth width) {
+    auto writeFailed = [&]() -> Read<int16_t, FareCsvError> {
+        return {std::nullopt, {0, out.errorString(), true}};
     };
     auto write = [&](const QByteArray& bytes) { return out.write(bytes) == bytes.size(); };
     // The count is known only at the end: a placeholder now, the count over it last.
@@ -366,23 +361,20 @@ std::optional<int16_t> buildFareFile(QIODevice& csv, QIODevice& out, FareCsvErro
         if (!write(encodeFareFile(0, {*rec}).sliced(2))) return writeFailed();
         ++n;
     }
-    if (reader.error()) {
-        if (error) *error = *reader.error();
-        return std::nullopt;
-    }
+    if (reader.error()) return {std::nullopt, *reader.error()};
     if (!out.seek(0) || !write(encodeFareFile(n, {}))) return writeFailed();
-    return n;
+    return {n};
 }
 
-std::optional<QByteArray> buildFareFile(QByteArrayView csvUtf8, FareCsvError* error) {
+Read<QByteArray, FareCsvError> buildFareFile(QByteArrayView csvUtf8) {
     QByteArray in = QByteArray::fromRawData(csvUtf8.data(), csvUtf8.size());
     QBuffer src(&in);
     src.open(QIODevice::ReadOnly);
     QByteArray file;
     QBuffer dst(&file);
     dst.open(QIODevice::WriteOnly);
-    if (!buildFareFile(src, dst, error)) return std::nullopt;
-    return file;
+    if (auto built = buildFareFile(src, dst); !built.ok()) return {std::nullopt, built.failure};
+    return {std::move(file)};
 }
 
 namespace {
@@ -405,8 +397,7 @@ FareFileCheck checkFareFile(QIODevice& device, const std::function<void(int16_t)
         problem(p);
     };
     FareFileReader reader(device);
-    Failure failure;
-    check.count = reader.readCount(&failure);
+    check.count = reader.readCount().value;
     if (!check.count) {
         report(
             QStringLiteral("short file: no record count (the file holds "
@@ -417,19 +408,20 @@ FareFileCheck checkFareFile(QIODevice& device, const std::function<void(int16_t)
     count(*check.count);
     bool complete = true;
     for (int r = 1; r <= std::min(n, kTableRows); ++r) {
-        auto rec = reader.readRecord(r, &failure);
-        if (!rec) {
+        const Read<RawFareRecord> read = reader.readRecord(r);
+        if (!read.ok()) {
             report(QStringLiteral("short file: record %1 of %2 is cut off (%3)")
                        .arg(r)
                        .arg(n)
-                       .arg(failure.description));
+                       .arg(read.failure.description));
             complete = false;
             break;
         }
+        const RawFareRecord& rec = *read.value;
         ++check.recordsRead;
-        if (!cp932::isValid(rec->name))
-            report(invalidNameWarning(r, rec->name));
-        else if (cp932::encode(cp932::decode(rec->name)) != rec->name)
+        if (!cp932::isValid(rec.name))
+            report(invalidNameWarning(r, rec.name));
+        else if (cp932::encode(cp932::decode(rec.name)) != rec.name)
             report(QStringLiteral("record %1: stop name uses a duplicate Shift-JIS code that "
                                   "dump and build write back as its standard code")
                        .arg(r));

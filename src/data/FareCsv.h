@@ -57,7 +57,7 @@ struct FareCsvError {
 // hold or that takes more than 65535 bytes, an unterminated quote, text after a closing
 // quote, a double quote inside an unquoted field, and more than 32767 records (the count
 // is a 16-bit field).
-std::optional<std::vector<RawFareRecord>> parseFareCsv(QStringView text, FareCsvError* error);
+Read<std::vector<RawFareRecord>, FareCsvError> parseFareCsv(QStringView text);
 
 // zfdtool's three operations, on devices so that they run without files. Each streams:
 // it holds one record at a time, hands its output on line by line and stops reading at the
@@ -109,15 +109,15 @@ FareDump dumpFareFile(QIODevice& device, const std::function<void(const QString&
 
 // The fare data file built from CSV read from csv (UTF-8), at most 301 records (the fare
 // table holds no more): written to out record by record and the count, known at the end,
-// written last (out must be able to seek). Returns the record count. On a refusal error
-// names the line; when out cannot be written, error.writing is set and its message is
-// out's. Either way out holds a partial file, which the caller discards. Names as in
+// written last (out must be able to seek). Gives the record count. On a refusal the
+// failure names the line; when out cannot be written, failure.writing is set and its
+// message is out's. Either way out holds a partial file, which the caller discards. Names as in
 // FareCsvReader.
-std::optional<int16_t> buildFareFile(QIODevice& csv, QIODevice& out, FareCsvError* error,
-                                     NameWidth width = NameWidth::Keep);
+Read<int16_t, FareCsvError> buildFareFile(QIODevice& csv, QIODevice& out,
+                                          NameWidth width = NameWidth::Keep);
 
 // The same on bytes in memory (tests, fuzzers).
-std::optional<QByteArray> buildFareFile(QByteArrayView csvUtf8, FareCsvError* error);
+Read<QByteArray, FareCsvError> buildFareFile(QByteArrayView csvUtf8);
 
 struct FareFileCheck {
     std::optional<int16_t> count;  // the header's record count; empty when the file has none

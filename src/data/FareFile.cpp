@@ -54,19 +54,16 @@ Failure FareFileReader::readFailure(ReadResult result, int record) const {
     return pastEnd(record);
 }
 
-std::optional<int16_t> FareFileReader::readCount(Failure* failure) {
+Read<int16_t> FareFileReader::readCount() {
     char b[2];
-    if (auto res = readExact(b, 2); res != ReadResult::Ok) {
-        if (failure) *failure = readFailure(res, 0);
-        return std::nullopt;
-    }
-    return qFromLittleEndian<int16_t>(b);
+    if (auto res = readExact(b, 2); res != ReadResult::Ok)
+        return {std::nullopt, readFailure(res, 0)};
+    return {qFromLittleEndian<int16_t>(b)};
 }
 
-std::optional<RawFareRecord> FareFileReader::readRecord(int recordNumber, Failure* failure) {
-    auto fail = [&](ReadResult res) -> std::optional<RawFareRecord> {
-        if (failure) *failure = readFailure(res, recordNumber);
-        return std::nullopt;
+Read<RawFareRecord> FareFileReader::readRecord(int recordNumber) {
+    auto fail = [&](ReadResult res) -> Read<RawFareRecord> {
+        return {std::nullopt, readFailure(res, recordNumber)};
     };
     RawFareRecord r;
     char lenBytes[2];
@@ -81,22 +78,22 @@ std::optional<RawFareRecord> FareFileReader::readRecord(int recordNumber, Failur
     r.ticketNumber = qFromLittleEndian<int16_t>(fixed);
     for (int k = 0; k < kFareColumns; ++k)
         r.fares[static_cast<size_t>(k)] = qFromLittleEndian<int16_t>(fixed + 2 + 2 * k);
-    return r;
+    return {std::move(r)};
 }
 
-std::optional<std::vector<RawFareRecord>> FareFileReader::readRecords(int n, Failure* failure) {
+Read<std::vector<RawFareRecord>> FareFileReader::readRecords(int n) {
     std::vector<RawFareRecord> recs;
-    if (n <= 0) return recs;
+    if (n <= 0) return {std::move(recs)};
     // n comes from the file header: reserve only what the device can really hold, so that
     // a damaged count on a short file costs nothing.
     const qint64 fit = dev_.isSequential() ? 0 : dev_.bytesAvailable() / kFareRecordFixedBytes;
     recs.reserve(static_cast<size_t>(std::min<qint64>(n, fit)));
     for (int i = 1; i <= n; ++i) {
-        auto r = readRecord(i, failure);
-        if (!r) return std::nullopt;
-        recs.push_back(std::move(*r));
+        auto r = readRecord(i);
+        if (!r.ok()) return {std::nullopt, std::move(r.failure)};
+        recs.push_back(std::move(*r.value));
     }
-    return recs;
+    return {std::move(recs)};
 }
 
 std::optional<Failure> FareFileReader::loadRecords(int n, FareTable& table) {

@@ -33,17 +33,17 @@ public:
 
     // Reads the record count N from the start of the file. Fails on a file shorter than
     // two bytes.
-    std::optional<int16_t> readCount(Failure* failure);
+    Read<int16_t> readCount();
 
     // Reads n records after the count. A file that ends before n records have been read
     // fails (kInputPastEndOfFile) naming the record that is cut off; nothing partial is
     // returned. n <= 0 gives an empty list. A device that reports a read error fails with
     // kDeviceIoError instead.
-    std::optional<std::vector<RawFareRecord>> readRecords(int n, Failure* failure);
+    Read<std::vector<RawFareRecord>> readRecords(int n);
 
     // Reads the next record; recordNumber (1-based) only names it in a failure. For callers
     // that want the records before a cut-off one (the dump and check tools).
-    std::optional<RawFareRecord> readRecord(int recordNumber, Failure* failure);
+    Read<RawFareRecord> readRecord(int recordNumber);
 
     // Route setting's load (loadFareRecords): clears table, then reads n records and
     // stores each into its row as it comes, the numbers as they lie in the file. The

@@ -40,13 +40,11 @@ bool blankRecord(const QStringList& fields) {
 
 }  // namespace
 
-std::optional<FareImport> recordsFromFares(
+Read<FareImport, FareImportError> recordsFromFares(
     const std::vector<RouteStop>& stops,
-    const std::function<std::optional<int16_t>(size_t from, size_t to)>& fare,
-    FareImportError* error) {
-    auto fail = [&](const QString& message) -> std::optional<FareImport> {
-        if (error) *error = {0, {}, message};
-        return std::nullopt;
+    const std::function<std::optional<int16_t>(size_t from, size_t to)>& fare) {
+    auto fail = [&](const QString& message) -> Read<FareImport, FareImportError> {
+        return {std::nullopt, {0, {}, message}};
     };
     if (stops.size() > static_cast<size_t>(kTableRows))
         return fail(QStringLiteral("%1 stops: the fare table holds at most %2")
@@ -106,15 +104,13 @@ std::optional<FareImport> recordsFromFares(
         firstIssuer.try_emplace(stops[i].ticket, i);
         out.records.push_back(std::move(rec));
     }
-    return out;
+    return {std::move(out)};
 }
 
-std::optional<FareImport> importFareTable(QStringView text, FareImportError* error,
-                                          NameWidth width) {
+Read<FareImport, FareImportError> importFareTable(QStringView text, NameWidth width) {
     auto fail = [&](int line, const QString& cell,
-                    const QString& message) -> std::optional<FareImport> {
-        if (error) *error = {line, cell, message};
-        return std::nullopt;
+                    const QString& message) -> Read<FareImport, FareImportError> {
+        return {std::nullopt, {line, cell, message}};
     };
     CsvSplitter splitter(text);
     std::vector<CsvRecord> rows;
@@ -225,15 +221,8 @@ std::optional<FareImport> importFareTable(QStringView text, FareImportError* err
         }
         stops.push_back({width == NameWidth::FullWidth ? fullWidthName(name) : name, ticket});
     }
-    FareImportError e;
-    auto result = recordsFromFares(
-        stops, [&](size_t from, size_t to) { return fares[to][from]; }, &e);
-    if (!result) {
-        // A name Shift-JIS cannot hold: its cell down the side.
-        if (error) *error = e;
-        return std::nullopt;
-    }
-    return result;
+    // A name Shift-JIS cannot hold fails there.
+    return recordsFromFares(stops, [&](size_t from, size_t to) { return fares[to][from]; });
 }
 
 namespace {

@@ -58,17 +58,16 @@ struct FareImport {
 // The records of stops whose fares fare(j, i) gives (0-based stops, j < i; nothing when
 // there is no fare, written as 0). warnings gets one line for every ticket number whose
 // stops would show different fares at a later stop (the first stop's fare is written).
-// Fails (error set) on a name Shift-JIS cannot hold or a ticket number outside 1..150.
-std::optional<FareImport> recordsFromFares(
+// Fails on a name Shift-JIS cannot hold or a ticket number outside 1..150.
+Read<FareImport, FareImportError> recordsFromFares(
     const std::vector<RouteStop>& stops,
-    const std::function<std::optional<int16_t>(size_t from, size_t to)>& fare,
-    FareImportError* error);
+    const std::function<std::optional<int16_t>(size_t from, size_t to)>& fare);
 
 // Parses a triangular fare table (see above); errors name the line and cell. The stop names
 // are matched along the top and down the side as written, and written to the records as
 // width asks.
-std::optional<FareImport> importFareTable(QStringView text, FareImportError* error,
-                                          NameWidth width = NameWidth::Keep);
+Read<FareImport, FareImportError> importFareTable(QStringView text,
+                                                  NameWidth width = NameWidth::Keep);
 
 // What zfdtool says of tickets the 18-cell panel shows only in pages: one line per ticket
 // number above 18 with the stops that issue it and the page that shows it; empty when

@@ -269,9 +269,11 @@ std::unique_ptr<FeedFiles> FeedFiles::open(const QString& path, QString* error) 
     return zip;
 }
 
-std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
-                                       const QString& tripId, GtfsError* error,
-                                       const FeedLimits& limits, NameWidth width) {
+namespace {
+
+// readGtfsRoute, with error set on a failure: the tables of the feed report into it.
+std::optional<GtfsRoute> readRoute(FeedFiles& feed, const QString& routeId, const QString& tripId,
+                                   GtfsError* error, const FeedLimits& limits, NameWidth width) {
     auto fail = [&](const QString& file, int line,
                     const QString& message) -> std::optional<GtfsRoute> {
         if (error) *error = {file, line, message};
@@ -607,12 +609,21 @@ std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
         }
         return p->yen;
     };
-    FareImportError e;
-    auto records = recordsFromFares(route.stops, fareOf, &e);
-    if (!records) return fail(QStringLiteral("stops.txt"), 0, e.message);
-    route.fares = std::move(*records);
+    auto records = recordsFromFares(route.stops, fareOf);
+    if (!records.ok()) return fail(QStringLiteral("stops.txt"), 0, records.failure.message);
+    route.fares = std::move(*records.value);
     route.fares.warnings = warnings + route.fares.warnings;
     return route;
+}
+
+}  // namespace
+
+Read<GtfsRoute, GtfsError> readGtfsRoute(FeedFiles& feed, const QString& routeId,
+                                         const QString& tripId, const FeedLimits& limits,
+                                         NameWidth width) {
+    Read<GtfsRoute, GtfsError> read;
+    read.value = readRoute(feed, routeId, tripId, &read.failure, limits, width);
+    return read;
 }
 
 QStringList feedRoutes(FeedFiles& feed, int max) {

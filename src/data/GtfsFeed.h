@@ -89,10 +89,9 @@ struct GtfsRoute {
 
 // Reads trip tripId (or the route's first trip when empty) of route routeId.
 // Stop names are kept as the feed writes them unless width asks for full-width forms.
-std::optional<GtfsRoute> readGtfsRoute(FeedFiles& feed, const QString& routeId,
-                                       const QString& tripId, GtfsError* error,
-                                       const FeedLimits& limits = {},
-                                       NameWidth width = NameWidth::Keep);
+Read<GtfsRoute, GtfsError> readGtfsRoute(FeedFiles& feed, const QString& routeId,
+                                         const QString& tripId, const FeedLimits& limits = {},
+                                         NameWidth width = NameWidth::Keep);
 
 // The feed's routes as "route_id  name" lines from routes.txt (its short and long names),
 // at most max of them, for a user who must pick one; empty without routes.txt.

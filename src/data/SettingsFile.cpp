@@ -117,7 +117,7 @@ SettingsRead decodeSettings(QByteArrayView bytes) {
     return r;
 }
 
-std::optional<SettingsRead> readSettings(QIODevice& device, Failure* failure) {
+Read<SettingsRead> readSettings(QIODevice& device) {
     QByteArray bytes;
     bytes.reserve(4096);
     char chunk[4096];
@@ -126,16 +126,14 @@ std::optional<SettingsRead> readSettings(QIODevice& device, Failure* failure) {
         const qint64 got = device.read(chunk, want);
         if (got < 0) {
             if (device.atEnd()) break;
-            if (failure)
-                *failure = {
-                    kDeviceIoError,
-                    QStringLiteral("デバイス I/O エラーです（%1）。").arg(device.errorString())};
-            return std::nullopt;
+            return {std::nullopt,
+                    {kDeviceIoError,
+                     QStringLiteral("デバイス I/O エラーです（%1）。").arg(device.errorString())}};
         }
         if (got == 0) break;
         bytes.append(chunk, static_cast<qsizetype>(got));
     }
-    return decodeSettings(bytes);
+    return {decodeSettings(bytes)};
 }
 
 std::vector<SettingsRefusal> refusedFields(const SettingsFile& s) {

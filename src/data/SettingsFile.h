@@ -222,7 +222,7 @@ SettingsRead decodeSettings(QByteArrayView bytes);
 
 // The same from a device, reading at most kSettingsMaxBytes. Fails only when the device
 // reports a read error (kDeviceIoError).
-std::optional<SettingsRead> readSettings(QIODevice& device, Failure* failure = nullptr);
+Read<SettingsRead> readSettings(QIODevice& device);
 
 // Every value that its control would refuse, in file order: a list position its list
 // does not hold (other than -1), a check box other than 0, 1 or 2, a scroll value outside

@@ -91,16 +91,15 @@ void RouteSetting::load(const QString& path, const QString& route, int16_t start
     }
 
     FareFileReader reader(file);
-    Failure failure;
     // A file too short to hold its count reads as a count of 0, as bytes past the end of
     // a file read as zeros.
-    const std::optional<int16_t> count = reader.readCount(&failure);
-    if (!count && failure.number != kInputPastEndOfFile) {
+    const Read<int16_t> count = reader.readCount();
+    if (!count.ok() && count.failure.number != kInputPastEndOfFile) {
         file.close();
-        message(failure.description);
+        message(count.failure.description);
         return;
     }
-    const int n = count.value_or(0);
+    const int n = count.value.value_or(0);
     if (n == 0) {
         file.close();
         message(QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));

@@ -125,12 +125,12 @@ void mdlIniIoEx::LoadSettings() {
         return;
     }
     if (!found) return;  // the first start: the defaults stay, nothing is said
-    Failure failure;
-    const auto read = readSettings(file, &failure);
-    if (!read) {
-        report(failure);
+    const Read<SettingsRead> reading = readSettings(file);
+    if (!reading.ok()) {
+        report(reading.failure);
         return;
     }
+    const auto& read = reading.value;
     const std::vector<Failure> refused = refusedSettings(read->settings);
     if (!refused.empty()) {
         Failure f = refused.front();

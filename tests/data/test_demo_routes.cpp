@@ -24,10 +24,9 @@ class DemoRoute : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         const QString route = QString::fromUtf8(GetParam());
-        FareCsvError e;
-        auto recs = parseFareCsv(demoFile(QStringLiteral("fares/%1.csv").arg(route)), &e);
-        ASSERT_TRUE(recs) << e.message.toStdString();
-        records = *recs;
+        const auto recs = parseFareCsv(demoFile(QStringLiteral("fares/%1.csv").arg(route)));
+        ASSERT_TRUE(recs.ok()) << recs.failure.message.toStdString();
+        records = *recs.value;
         for (const QString& line : demoFile(QStringLiteral("broadcast/%1tp.txt").arg(route))
                                        .split(u'\n', Qt::SkipEmptyParts)) {
             BroadcastRecord r;

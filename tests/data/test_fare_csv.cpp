@@ -28,8 +28,9 @@ QString fares(int n, const QString& value = QStringLiteral("0")) {
 }
 
 std::vector<RawFareRecord> parseOk(const QString& text) {
-    FareCsvError e;
-    auto recs = parseFareCsv(text, &e);
+    const auto read = parseFareCsv(text);
+    const FareCsvError& e = read.failure;
+    const auto& recs = read.value;
     EXPECT_TRUE(recs) << "line " << e.line << ": " << e.message.toStdString();
     return recs ? *recs : std::vector<RawFareRecord>{};
 }
@@ -191,8 +192,9 @@ class FareCsvRefuses : public ::testing::TestWithParam<RefuseCase> {};
 
 TEST_P(FareCsvRefuses, NamesTheLine) {
     const RefuseCase& c = GetParam();
-    FareCsvError e;
-    EXPECT_FALSE(parseFareCsv(c.text, &e));
+    const auto read = parseFareCsv(c.text);
+    const FareCsvError& e = read.failure;
+    EXPECT_FALSE(read.ok());
     EXPECT_EQ(e.line, c.line);
     EXPECT_TRUE(e.message.contains(QString::fromUtf8(c.messagePart))) << e.message.toStdString();
 }
@@ -230,24 +232,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FareCsvParse, RefusesMoreRecordsThanTheCountHolds) {
     QString text;
     for (int i = 0; i < 32768; ++i) text += QStringLiteral("駅,1\n");
-    FareCsvError e;
-    EXPECT_FALSE(parseFareCsv(text, &e));
+    const auto read = parseFareCsv(text);
+    const FareCsvError& e = read.failure;
+    EXPECT_FALSE(read.ok());
     EXPECT_EQ(e.line, 32768);
     EXPECT_TRUE(e.message.contains(QStringLiteral("more than 32767")));
 }
 
 TEST(FareCsvBuild, CountIsTheNumberOfRecords) {
-    FareCsvError e;
-    const auto file = buildFareFile("駅,1,170\n前,2\n", &e);
+    const auto file = buildFareFile("駅,1,170\n前,2\n").value;
     ASSERT_TRUE(file);
     EXPECT_EQ(*file, encodeFareFile(2, {fareRecord(QStringLiteral("駅"), 1, {170}),
                                         fareRecord(QStringLiteral("前"), 2, {})}));
-    EXPECT_EQ(buildFareFile("", &e), le16(0));
+    EXPECT_EQ(buildFareFile("").value, le16(0));
 }
 
 TEST(FareCsvBuild, RefusesInvalidUtf8NamingTheLine) {
-    FareCsvError e;
-    EXPECT_FALSE(buildFareFile("駅,1\n\x89\x77,2\n", &e));  // Shift-JIS bytes, not UTF-8
+    const auto read = buildFareFile("駅,1\n\x89\x77,2\n");
+    const FareCsvError& e = read.failure;
+    EXPECT_FALSE(read.ok());  // Shift-JIS bytes, not UTF-8
     EXPECT_EQ(e.line, 2);
     EXPECT_TRUE(e.message.contains(QStringLiteral("UTF-8")));
 }
@@ -263,8 +266,9 @@ struct Utf8LineCase {
 class FareCsvBuildUtf8 : public ::testing::TestWithParam<Utf8LineCase> {};
 
 TEST_P(FareCsvBuildUtf8, NamesTheLineOfTheInvalidByte) {
-    FareCsvError e;
-    EXPECT_FALSE(buildFareFile(GetParam().csv, &e));
+    const auto read = buildFareFile(GetParam().csv);
+    const FareCsvError& e = read.failure;
+    EXPECT_FALSE(read.ok());
     EXPECT_EQ(e.line, GetParam().line);
     EXPECT_EQ(e.message, QStringLiteral("not valid UTF-8"));
 }
@@ -299,8 +303,9 @@ class FareCsvBuildBom : public ::testing::TestWithParam<BomCase> {};
 
 TEST_P(FareCsvBuildBom, OnlyTheFirstIsAMark) {
     const BomCase& c = GetParam();
-    FareCsvError e;
-    const auto file = buildFareFile(c.csv, &e);
+    const auto read = buildFareFile(c.csv);
+    const FareCsvError& e = read.failure;
+    const auto& file = read.value;
     if (c.line == 0) {
         ASSERT_TRUE(file) << e.line << ": " << e.message.toStdString();
         EXPECT_EQ(*file, encodeFareFile(2, {fareRecord(QStringLiteral("駅"), 1, {}),
@@ -328,8 +333,9 @@ INSTANTIATE_TEST_SUITE_P(
 #undef BOM
 
 TEST(FareCsvParse, OnlyALeadingU_FEFFIsSkipped) {
-    FareCsvError e;
-    EXPECT_FALSE(parseFareCsv(QStringLiteral("\uFEFF駅,1\n\uFEFF前,2\n"), &e));
+    const auto read = parseFareCsv(QStringLiteral("\uFEFF駅,1\n\uFEFF前,2\n"));
+    const FareCsvError& e = read.failure;
+    EXPECT_FALSE(read.ok());
     EXPECT_EQ(e.line, 2);
     EXPECT_TRUE(e.message.contains(QStringLiteral("U+feff (position 1)")));
 }
@@ -357,11 +363,11 @@ private:
     qint64 at_ = 0;
 };
 
-std::optional<int16_t> buildFrom(QIODevice& csv, FareCsvError* e) {
+Read<int16_t, FareCsvError> buildFrom(QIODevice& csv) {
     QByteArray file;
     QBuffer out(&file);
     out.open(QIODevice::WriteOnly);
-    return buildFareFile(csv, out, e);
+    return buildFareFile(csv, out);
 }
 
 // n records whose lines (line end not counted) take exactly lineBytes each: "a," then
@@ -393,8 +399,9 @@ TEST_P(FareCsvBuildLimits, AcceptTheLimitAndRefuseOneMore) {
         QBuffer seekable(&data);
         seekable.open(QIODevice::ReadOnly);
         SequentialBytes pipe(csv);
-        FareCsvError e;
-        const auto n = buildFrom(sequential ? static_cast<QIODevice&>(pipe) : seekable, &e);
+        const auto read = buildFrom(sequential ? static_cast<QIODevice&>(pipe) : seekable);
+        const FareCsvError& e = read.failure;
+        const auto& n = read.value;
         if (c.records >= 0) {
             EXPECT_EQ(n, c.records) << e.line << ": " << e.message.toStdString();
             continue;
@@ -458,8 +465,9 @@ TEST(FareCsvRoundTrip, DumpThenBuildGivesTheSameBytes) {
     const Dumped d = dump(file);
     ASSERT_FALSE(d.failure);
     EXPECT_TRUE(d.warnings.isEmpty());
-    FareCsvError e;
-    const auto rebuilt = buildFareFile(d.csv.toUtf8(), &e);
+    const auto read = buildFareFile(d.csv.toUtf8());
+    const FareCsvError& e = read.failure;
+    const auto& rebuilt = read.value;
     ASSERT_TRUE(rebuilt) << e.line << ": " << e.message.toStdString();
     EXPECT_EQ(*rebuilt, file);
 }
@@ -477,8 +485,9 @@ TEST(FareCsvRoundTrip, TheLargestFileFitsTheLimits) {
     const QByteArray file = encodeFareFile(301, recs);
     const QByteArray csv = dump(file).csv.toUtf8();
     EXPECT_GT(csv.size(), 301 * 196605);
-    FareCsvError e;
-    const auto rebuilt = buildFareFile(csv, &e);
+    const auto read = buildFareFile(csv);
+    const FareCsvError& e = read.failure;
+    const auto& rebuilt = read.value;
     ASSERT_TRUE(rebuilt) << e.line << ": " << e.message.toStdString();
     EXPECT_EQ(*rebuilt, file);
 }
@@ -486,8 +495,7 @@ TEST(FareCsvRoundTrip, TheLargestFileFitsTheLimits) {
 TEST(FareCsvRoundTrip, BytesAfterTheLastRecordAreDropped) {
     const QByteArray file = encodeFareFile(2, numberedRoute(2));
     const Dumped d = dump(file + "tail");
-    FareCsvError e;
-    EXPECT_EQ(buildFareFile(d.csv.toUtf8(), &e), file);
+    EXPECT_EQ(buildFareFile(d.csv.toUtf8()).value, file);
 }
 
 // The demo routes: their CSV sources build into usable files that dump back to the
@@ -505,8 +513,9 @@ TEST_P(DemoRoute, BuildsChecksAndDumpsBack) {
     QFile src(QStringLiteral(ZARUMINA_SOURCE_DIR "/demo/fares/%1.csv").arg(route));
     ASSERT_TRUE(src.open(QIODevice::ReadOnly)) << src.fileName().toStdString();
     const QByteArray csv = src.readAll();
-    FareCsvError e;
-    const auto file = buildFareFile(csv, &e);
+    const auto read = buildFareFile(csv);
+    const FareCsvError& e = read.failure;
+    const auto& file = read.value;
     ASSERT_TRUE(file) << e.line << ": " << e.message.toStdString();
     const Checked c = check(*file);
     EXPECT_TRUE(c.usable);
@@ -514,7 +523,7 @@ TEST_P(DemoRoute, BuildsChecksAndDumpsBack) {
     EXPECT_EQ(c.count, stops);
     EXPECT_EQ(dump(*file).csv.toUtf8(), csv);
 
-    const auto recs = parseFareCsv(QString::fromUtf8(csv), &e);
+    const auto recs = parseFareCsv(QString::fromUtf8(csv)).value;
     ASSERT_TRUE(recs);
     int16_t lastTicket = 0;
     for (const RawFareRecord& r : *recs) {

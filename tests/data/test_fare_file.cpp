@@ -42,13 +42,12 @@ protected:
     }
     std::optional<Failure> load(QIODevice& dev, int* count = nullptr) {
         FareFileReader reader(dev);
-        Failure f;
-        const auto n = reader.readCount(&f);
-        if (!n) return f;
-        if (count) *count = *n;
-        const auto recs = reader.readRecords(*n, &f);
-        if (!recs) return f;
-        return storeFareRecords(*table, *recs);
+        const auto n = reader.readCount();
+        if (!n.ok()) return n.failure;
+        if (count) *count = *n.value;
+        const auto recs = reader.readRecords(*n.value);
+        if (!recs.ok()) return recs.failure;
+        return storeFareRecords(*table, *recs.value);
     }
     void expectRowsEmptyFrom(int first) {
         for (int r = first; r <= kTableRows; ++r) {
@@ -164,7 +163,7 @@ TEST_F(FareFileTest, LoadingStopsAtTheFirstRecordThatCannotBeStored) {
     QBuffer buf(&bytes);
     ASSERT_TRUE(buf.open(QIODevice::ReadOnly));
     FareFileReader reader(buf);
-    ASSERT_EQ(reader.readCount(nullptr), 32767);
+    ASSERT_EQ(reader.readCount().value, 32767);
     FareTable t;
     const auto f = loadFareRecords(reader, 32767, t);
     ASSERT_TRUE(f);

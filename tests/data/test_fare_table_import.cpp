@@ -41,8 +41,9 @@ struct TableCase {
 class FareTable : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(FareTable, GivesEachStopItsFaresByTicket) {
-    FareImportError e;
-    const auto got = importFareTable(QString::fromUtf8(GetParam().table), &e);
+    const auto read = importFareTable(QString::fromUtf8(GetParam().table));
+    const FareImportError& e = read.failure;
+    const auto& got = read.value;
     ASSERT_TRUE(got) << e.line << " " << e.cell.toStdString() << ": " << e.message.toStdString();
     ASSERT_EQ(got->records.size(), GetParam().stops.size());
     for (size_t i = 0; i < got->records.size(); ++i) {
@@ -113,8 +114,9 @@ struct BadTableCase {
 class BadFareTable : public ::testing::TestWithParam<BadTableCase> {};
 
 TEST_P(BadFareTable, IsRefusedNamingTheLineAndCell) {
-    FareImportError e;
-    EXPECT_FALSE(importFareTable(QString::fromUtf8(GetParam().table), &e));
+    const auto read = importFareTable(QString::fromUtf8(GetParam().table));
+    const FareImportError& e = read.failure;
+    EXPECT_FALSE(read.ok());
     EXPECT_EQ(e.line, GetParam().line) << e.message.toStdString();
     EXPECT_EQ(e.cell.toStdString(), GetParam().cell);
     EXPECT_TRUE(e.message.contains(QString::fromUtf8(GetParam().says))) << e.message.toStdString();
@@ -149,11 +151,11 @@ TEST_P(DemoTable, GivesTheDemoRoute) {
     QFile table(dir + QString::fromUtf8(GetParam()) + QStringLiteral("-table.csv"));
     QFile csv(dir + QString::fromUtf8(GetParam()) + QStringLiteral(".csv"));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly) && csv.open(QIODevice::ReadOnly));
-    FareImportError e;
-    const auto got = importFareTable(decodeUtf8OrCp932(table.readAll()).text, &e);
+    const auto read = importFareTable(decodeUtf8OrCp932(table.readAll()).text);
+    const FareImportError& e = read.failure;
+    const auto& got = read.value;
     ASSERT_TRUE(got) << e.message.toStdString();
-    FareCsvError ce;
-    const auto want = parseFareCsv(QString::fromUtf8(csv.readAll()), &ce);
+    const auto want = parseFareCsv(QString::fromUtf8(csv.readAll())).value;
     ASSERT_TRUE(want);
     EXPECT_EQ(encodeFareFile(static_cast<int16_t>(got->records.size()), got->records),
               encodeFareFile(static_cast<int16_t>(want->size()), *want));
@@ -164,19 +166,19 @@ INSTANTIATE_TEST_SUITE_P(Routes, DemoTable, ::testing::Values("1", "12"));
 
 TEST(FareTableEncoding, ShiftJisSpreadsheetReadsAsUtf8Does) {
     const QString text = QStringLiteral(",駅前,本町\n駅前\n本町,170\n");
-    FareImportError e;
-    const auto fromUtf8 = importFareTable(decodeUtf8OrCp932(text.toUtf8()).text, &e);
-    const auto fromSjis = importFareTable(decodeUtf8OrCp932(*cp932::encode(text)).text, &e);
+    const auto fromUtf8 = importFareTable(decodeUtf8OrCp932(text.toUtf8()).text).value;
+    const auto fromSjis = importFareTable(decodeUtf8OrCp932(*cp932::encode(text)).text).value;
     ASSERT_TRUE(fromUtf8 && fromSjis);
     EXPECT_EQ(fromUtf8->records[1].name, fromSjis->records[1].name);
     EXPECT_EQ(cp932::decode(fromSjis->records[1].name), QStringLiteral("本町"));
 }
 
 TEST(TicketsBeyondPanel, NamesEachNumberAboveTheCellsWithItsStops) {
-    FareImportError e;
-    const auto got = importFareTable(
-        QStringLiteral("停留所,整理券,A,B,C,D\nA,18\nB,19,170\nC,19,170,170\nD,20,190,170,170\n"),
-        &e);
+    const auto got =
+        importFareTable(
+            QStringLiteral(
+                "停留所,整理券,A,B,C,D\nA,18\nB,19,170\nC,19,170,170\nD,20,190,170,170\n"))
+            .value;
     ASSERT_TRUE(got);
     const QStringList lines = ticketsBeyondPanel(got->records);
     ASSERT_EQ(lines.size(), 2);

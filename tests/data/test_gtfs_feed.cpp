@@ -125,7 +125,9 @@ std::optional<GtfsRoute> read(const QString& path, const QString& route, const Q
         *error = {{}, 0, why};
         return std::nullopt;
     }
-    return readGtfsRoute(*feed, route, trip, error);
+    auto r = readGtfsRoute(*feed, route, trip);
+    *error = r.failure;
+    return std::move(r.value);
 }
 
 struct Want {
@@ -473,8 +475,9 @@ TEST_P(GtfsBounds, StopTheReadingNamingWhy) {
     QString why;
     auto files = FeedFiles::open(path, &why);
     ASSERT_TRUE(files) << why.toStdString();
-    GtfsError e;
-    EXPECT_FALSE(readGtfsRoute(*files, QStringLiteral("R1"), {}, &e, GetParam().limits));
+    const auto read = readGtfsRoute(*files, QStringLiteral("R1"), {}, GetParam().limits);
+    const GtfsError& e = read.failure;
+    EXPECT_FALSE(read.ok());
     EXPECT_TRUE(e.text().contains(QString::fromUtf8(GetParam().says))) << e.text().toStdString();
 }
 

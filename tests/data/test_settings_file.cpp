@@ -296,9 +296,9 @@ TEST(SettingsRead, ATextCountBeyondTheEndCutsTheRestOff) {
 
 TEST(SettingsRead, ADeviceErrorIsReported) {
     test::FailingDevice dev(*encodeSettings(distinctSettings()), 100);
-    Failure f;
-    EXPECT_FALSE(readSettings(dev, &f));
-    EXPECT_EQ(f.number, 57);
+    const Read<SettingsRead> r = readSettings(dev);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.failure.number, 57);
 }
 
 TEST(SettingsRead, FromADevice) {
@@ -306,7 +306,7 @@ TEST(SettingsRead, FromADevice) {
     QByteArray bytes = *encodeSettings(s);
     QBuffer buf(&bytes);
     ASSERT_TRUE(buf.open(QIODevice::ReadOnly));
-    const auto r = readSettings(buf);
+    const auto r = readSettings(buf).value;
     ASSERT_TRUE(r);
     EXPECT_EQ(r->settings, s);
 }

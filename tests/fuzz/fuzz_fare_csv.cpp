@@ -22,15 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView csv(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const int lines = static_cast<int>(csv.count('\n') + csv.count('\r')) + 1;
 
-    FareCsvError parseError;
-    const auto recs = parseFareCsv(QString::fromUtf8(csv), &parseError);
-    if (recs)
-        require(recs->size() <= 32767);
+    const auto parsed = parseFareCsv(QString::fromUtf8(csv));
+    if (parsed.ok())
+        require(parsed.value->size() <= 32767);
     else
-        require(parseError.line >= 1 && parseError.line <= lines);
+        require(parsed.failure.line >= 1 && parsed.failure.line <= lines);
 
-    FareCsvError error;
-    const auto file = buildFareFile(csv, &error);
+    const auto built = buildFareFile(csv);
+    const FareCsvError& error = built.failure;
+    const std::optional<QByteArray>& file = built.value;
     if (!file) {
         // The file limit (64 MiB) lies beyond any input the fuzzer makes: every refusal
         // names a line.
@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         buf, [&](const QString& line) { again += line.toUtf8() + '\n'; },
         [&](const QString&) { warned = true; });
     require(!dump.failure && !warned && !dump.pastTable && dump.records <= 301);
-    FareCsvError rebuildError;
-    const auto rebuilt = buildFareFile(again, &rebuildError);
+    const auto rebuilt = buildFareFile(again).value;
     require(rebuilt && *rebuilt == *file);
     return 0;
 }

@@ -31,7 +31,7 @@ std::optional<Failure> loadDirect(QByteArray& bytes, FareTable& table) {
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
     FareFileReader reader(buf);
-    const int n = *reader.readCount(nullptr);
+    const int n = *reader.readCount().value;
     return loadFareRecords(reader, n, table);
 }
 
@@ -43,17 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
     FareFileReader reader(buf);
-    Failure failure;
-    const auto count = reader.readCount(&failure);
-    if (!count) {
-        require(size < 2 && failure.number == kInputPastEndOfFile);
+    const Read<int16_t> count = reader.readCount();
+    if (!count.ok()) {
+        require(size < 2 && count.failure.number == kInputPastEndOfFile);
         return 0;
     }
-    const int n = *count;
-    const auto recs = reader.readRecords(n, &failure);
+    const int n = *count.value;
+    const auto read = reader.readRecords(n);
+    const std::optional<std::vector<RawFareRecord>>& recs = read.value;
     if (!recs) {
         // Only a positive count can run out of input; the bytes fall short of n records.
-        require(failure.number == kInputPastEndOfFile && n > 0);
+        require(read.failure.number == kInputPastEndOfFile && n > 0);
         require(static_cast<qint64>(size) <
                 2 + static_cast<qint64>(n) * 0xFFFF + n * kFareRecordFixedBytes);
         // Loading directly fails too, unless it stopped at record 302 before the cut.

@@ -9,8 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    zarumina::FareImportError e;
-    const auto got = zarumina::importFareTable(zarumina::decodeUtf8OrCp932(bytes).text, &e);
+    const auto read = zarumina::importFareTable(zarumina::decodeUtf8OrCp932(bytes).text);
+    const zarumina::FareImportError& e = read.failure;
+    const auto& got = read.value;
     if (!got) {
         if (e.line < 0 || e.message.isEmpty()) std::abort();
         return 0;

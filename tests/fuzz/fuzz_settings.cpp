@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
-    const auto read = readSettings(buf);
+    const auto read = readSettings(buf).value;
     require(read.has_value());
     require(read->usedBytes <= static_cast<qsizetype>(size));
     if (read->firstMissingField == 0) require(read->usedBytes >= kSettingsFixedBytes);

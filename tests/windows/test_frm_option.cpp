@@ -131,20 +131,21 @@ class Caption : public OptionsWindow, public ::testing::WithParamInterface<Capti
 
 TEST_P(Caption, IsTheSystemsText) { EXPECT_EQ(GetParam().text(opt()), GetParam().expected); }
 
-template <typename W>
-std::function<QString(frmOption&)> textOf(W* frmOption::Ui::*member) {
+// A member of the window's controls or of one page's (which the window's controls hold).
+template <typename Controls, typename W>
+std::function<QString(frmOption&)> textOf(W* Controls::*member) {
     return [member](frmOption& o) { return (o.controls().*member)->text(); };
 }
-template <typename W, size_t N>
-std::function<QString(frmOption&)> textOf(std::array<W*, N> frmOption::Ui::*member, size_t i) {
+template <typename Controls, typename W, size_t N>
+std::function<QString(frmOption&)> textOf(std::array<W*, N> Controls::*member, size_t i) {
     return [member, i](frmOption& o) { return (o.controls().*member)[i]->text(); };
 }
-template <size_t N>
-std::function<QString(frmOption&)> titleOf(std::array<QGroupBox*, N> frmOption::Ui::*member,
-                                           size_t i) {
+template <typename Controls, size_t N>
+std::function<QString(frmOption&)> titleOf(std::array<QGroupBox*, N> Controls::*member, size_t i) {
     return [member, i](frmOption& o) { return (o.controls().*member)[i]->title(); };
 }
-std::function<QString(frmOption&)> titleOf(QGroupBox* frmOption::Ui::*member) {
+template <typename Controls>
+std::function<QString(frmOption&)> titleOf(QGroupBox* Controls::*member) {
     return [member](frmOption& o) { return (o.controls().*member)->title(); };
 }
 
@@ -342,8 +343,8 @@ TEST_P(InitialChoice, IsAsDesigned) {
     EXPECT_EQ(GetParam().button(opt())->isChecked(), GetParam().selected);
 }
 
-template <typename W, size_t N>
-std::function<QAbstractButton*(frmOption&)> at(std::array<W*, N> frmOption::Ui::*member, size_t i) {
+template <typename Controls, typename W, size_t N>
+std::function<QAbstractButton*(frmOption&)> at(std::array<W*, N> Controls::*member, size_t i) {
     return [member, i](frmOption& o) { return (o.controls().*member)[i]; };
 }
 
@@ -408,7 +409,7 @@ TEST_F(OptionsWindow, PreviewFollowsTheDigitColourButtons) {
     o.controls().Command8[0]->setBackColor(0x000000);
     o.controls().Command8[1]->setBackColor(0x101010);
     o.controls().Command8[2]->setBackColor(0x0000FF);
-    o.updateDegitPreview();
+    o.controls().digitsPage->updateDegitPreview();
     EXPECT_EQ(o.controls().K_Degit1->BackColor(), 0x000000u);
     EXPECT_EQ(o.controls().K_Degit1->BaseForeColor(), 0x101010u);
     EXPECT_EQ(o.controls().K_Degit1->DegitForeColor(), 0x0000FFu);

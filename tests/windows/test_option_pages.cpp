@@ -376,5 +376,30 @@ TEST(BuiltWindow, ShowsEveryChangeOfTheOptionsAndWritesEveryChangeOfItsControls)
     EXPECT_EQ(box->cursorPosition(), 2);
 }
 
+// A page stands on its own: made without the window, it shows the options, follows them
+// and writes into them, and its pickers ask with its own window as their owner.
+TEST(OptionsPageAlone, ShowsFollowsAndWritesTheOptions) {
+    test::FakeCompanion companion;
+    test::RecordingSoundPlayer sound;
+    test::RecordingFolderOpener folders;
+    CustomColorTable colours{};
+    Options store;
+    store.setStopNameColour(1, 0x123456);
+    StopNamePage page(store, {companion, sound, folders, colours}, nullptr);
+    EXPECT_EQ(page.controls().Command9[1]->BackColor(), 0x123456u);
+    store.setTsugiwaMode(2);
+    EXPECT_EQ(page.controls().Combo6->currentIndex(), 2);
+    page.controls().Check5->click();
+    EXPECT_TRUE(store.tsugiwaBold());
+    companion.colorResult = 1;
+    companion.colorAnswer = 0x00FF00;
+    page.controls().Command9[0]->click();
+    ASSERT_EQ(companion.colorAsks.size(), 1u);
+    EXPECT_EQ(companion.colorAsks[0].owner, &page);
+    EXPECT_EQ(companion.colorAsks[0].custom, &colours);
+    EXPECT_EQ(store.stopNameColour(0), 0x00FF00u);
+    EXPECT_EQ(page.controls().Command9[0]->BackColor(), 0x00FF00u);
+}
+
 }  // namespace
 }  // namespace zarumina

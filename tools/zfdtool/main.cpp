@@ -172,8 +172,9 @@ int build(const QString& in, const QString& outPath, NameWidth width) {
     QByteArray built;
     QBuffer buffer(&built);
     buffer.open(QIODevice::WriteOnly);
-    FareCsvError error;
-    const auto n = buildFareFile(src, buffer, &error, width);
+    const auto read = buildFareFile(src, buffer, width);
+    const FareCsvError& error = read.failure;
+    const std::optional<int16_t>& n = read.value;
     if (!n) {
         if (error.writing)
             err(QStringLiteral("%1: %2").arg(outPath, error.message));
@@ -204,13 +205,12 @@ int check(const QString& path) {
     // Legal data that the panel cannot show: ticket numbers above its cells.
     if (c.recordsRead > 0 && file.seek(0)) {
         FareFileReader reader(file);
-        Failure failure;
         std::vector<RawFareRecord> recs;
-        if (reader.readCount(&failure))
+        if (reader.readCount().ok())
             for (int r = 1; r <= c.recordsRead; ++r) {
-                auto rec = reader.readRecord(r, &failure);
-                if (!rec) break;
-                recs.push_back(std::move(*rec));
+                auto rec = reader.readRecord(r);
+                if (!rec.ok()) break;
+                recs.push_back(std::move(*rec.value));
             }
         for (const QString& w : ticketsBeyondPanel(recs) + namesBeyondLine(recs))
             out(QStringLiteral("warning: ") + w);
@@ -225,8 +225,7 @@ int checkTimeline(const QString& path, const QString& faresPath) {
     QFile fares;
     if (!openForReading(fares, faresPath)) return 1;
     FareFileReader reader(fares);
-    Failure failure;
-    const auto count = reader.readCount(&failure);
+    const auto count = reader.readCount().value;
     if (!count) {
         err(QStringLiteral("%1: not a readable fare file").arg(faresPath));
         return 1;
@@ -287,8 +286,9 @@ int fromTable(const QString& in, const QString& outPath, NameWidth width) {
         err(QStringLiteral("%1: %2: nothing is built from it").arg(in, why));
         return 1;
     }
-    FareImportError error;
-    const auto table = importFareTable(decodeUtf8OrCp932(*bytes).text, &error, width);
+    const auto read = importFareTable(decodeUtf8OrCp932(*bytes).text, width);
+    const FareImportError& error = read.failure;
+    const std::optional<FareImport>& table = read.value;
     if (!table) {
         QString where = in;
         if (error.line > 0) where += QStringLiteral(":%1").arg(error.line);
@@ -310,8 +310,9 @@ int fromGtfs(const QString& feedPath, const QString& outPath, const QString& rou
         err(QStringLiteral("%1: %2").arg(feedPath, why));
         return 1;
     }
-    GtfsError error;
-    const auto r = readGtfsRoute(*feed, route, trip, &error, limits, width);
+    const auto read = readGtfsRoute(*feed, route, trip, limits, width);
+    const GtfsError& error = read.failure;
+    const std::optional<GtfsRoute>& r = read.value;
     if (!r) {
         err(QStringLiteral("%1: %2").arg(feedPath, error.text()));
         // A route the feed does not run: the ones it does, to choose from.
