@@ -3,6 +3,8 @@
 // with a message too large.
 #include "platform/WebServer.h"
 
+#include "support/EventWait.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -28,18 +30,7 @@ QCoreApplication& app() {
     return instance;
 }
 
-// Lets the event loop run until done() holds or five seconds have passed.
-bool waitFor(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(5000);
-    // In an event loop of its own, so that what the server lets go of (deleteLater) goes,
-    // as under the program's.
-    while (!done() && !deadline.hasExpired()) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
+using test::waitFor;
 
 const QString kToken = QStringLiteral("s3cret-Token_0123456789abcdefghij");
 
