@@ -4,6 +4,7 @@
 #include "platform/WebServer.h"
 
 #include "support/EventWait.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 using namespace zarumina;
 
 namespace {
+
+using test::PrintTo;
 
 QCoreApplication& app() {
     static int argc = 1;
@@ -156,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "GET /ws?token=TOKEN HTTP/1.1\r\n" + kHost + upgradeHeaders() + "\r\n", 101},
         RequestCase{"websocket_without_upgrade", false, "GET /ws HTTP/1.1\r\n" + kHost + "\r\n",
                     400}),
-    [](const ::testing::TestParamInfo<RequestCase>& info) { return info.param.name; });
+    test::rowName);
 
 TEST(WebServer, HeadAnswersWithoutTheBody) {
     app();
