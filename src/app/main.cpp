@@ -17,7 +17,7 @@
 #include "app/RemoteBus.h"
 #include "app/RemoteClient.h"
 #include "app/SettingsLock.h"
-#include "app/WhenShown.h"
+#include "app/SoundAhead.h"
 #include "app/Zarumina.h"
 #include "operations/WebRemote.h"
 #include "platform/BackgroundStart.h"
@@ -296,6 +296,7 @@ int main(int argc, char** argv) {
     // While the program connects to the display and builds its windows.
     zarumina::BackgroundStart background;
     zarumina::preferX11OnWayland();
+    zarumina::sendPixelsThroughTheConnection();
     const QtMessageHandler messagesBefore = qInstallMessageHandler(startMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(messagesBefore);
@@ -361,11 +362,13 @@ int main(int argc, char** argv) {
     // lock has taken its requests since it became this run's.
     if (!readOnly) lock.frontRequests().listen([&run] { run.bringToFront(); });
     // The audio device and the speech ahead of the first sound or announcement, which
-    // would otherwise wait some thirty milliseconds for them; ended before they go.
-    zarumina::WhenShown soundAhead([&mixer, &speech] {
-        mixer.open();
-        speech.prepare();
-    });
+    // would otherwise wait some thirty milliseconds for them, where the run can use them;
+    // ended before they go.
+    zarumina::SoundAhead soundAhead([&mixer] { mixer.open(); },
+                                    [&mixer, &speech] {
+                                        speech.prepare();
+                                        mixer.open();  // also for a route recorded throughout
+                                    });
     // The style's pictures before the start, which paints the console's group boxes while it
     // waits for the window manager's frame: filed in time, they keep the style from loading
     // the image plugins and a JPEG library to read its own picture.
@@ -402,6 +405,6 @@ int main(int argc, char** argv) {
             break;
     }
     afterShowing();
-    soundAhead.watch({&run.panel(), &run.console()});
+    soundAhead.follow(run.options(), run.tape(), {&run.panel(), &run.console()});
     return QApplication::exec();
 }

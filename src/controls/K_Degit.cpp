@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "controls/SegmentFace.h"
@@ -300,14 +301,18 @@ void K_Degit::resizeToCells() {
 }
 
 void K_Degit::DrawDegit() {
-    drawn_ = {shownText(value_, zeroMode_, fillZero_, shift_, keta_),
-              backColor_,
-              baseForeColor_,
-              degitForeColor_,
-              degitSize_,
-              degitStyle_,
-              keta_,
-              zoom_};
+    Drawn next{shownText(value_, zeroMode_, fillZero_, shift_, keta_),
+               backColor_,
+               baseForeColor_,
+               degitForeColor_,
+               degitSize_,
+               degitStyle_,
+               keta_,
+               zoom_};
+    // A face that would come out as it is (the same fare again, a blank cell cleared
+    // again) is neither drawn nor painted again.
+    if (next == drawn_) return;
+    drawn_ = std::move(next);
     cells_ = drawn_.shown.rightJustified(keta_, u' ');
     faceStale_ = true;
     update();
@@ -345,14 +350,41 @@ void K_Degit::renderFace() const {
         segmentFace_->drawText(p, {0, 0}, QString(d.keta, u'8'), toQColor(d.baseFore), kCharExtra);
         darkRowKey_ = key;
     }
-    face_ = darkRow_;
+    // The face starts as a copy of that row, into its own pixels when it has them (no
+    // allocation for each value).
+    if (face_.size() == darkRow_.size() && face_.format() == darkRow_.format() &&
+        face_.bytesPerLine() == darkRow_.bytesPerLine()) {
+        std::memcpy(face_.bits(), darkRow_.constBits(),
+                    static_cast<size_t>(darkRow_.sizeInBytes()));
+        face_.setDevicePixelRatio(ratio);
+    } else {
+        face_ = darkRow_.copy();
+    }
 
     const int shownWidth = static_cast<int>(d.shown.size()) * (g.cellWidth + kCharExtra);
-    {
+    const int left = baseWidth - shownWidth;
+    const int wholeScale = static_cast<int>(scale);
+    if (scale == wholeScale) {
+        // At a whole scale every cell falls on whole device pixels: the lit segments are
+        // filled from runs made once for the face, the same pixels the polygons give.
+        bool anyLit = false;
+        for (QChar c : d.shown) anyLit = anyLit || SegmentFace::segmentsOf(c) != 0;
+        if (anyLit) {
+            if (!segmentRuns_ || segmentRuns_->style() != style ||
+                segmentRuns_->advance() != g.cellWidth || segmentRuns_->cellHeight() != g.height ||
+                segmentRuns_->scale() != wholeScale)
+                segmentRuns_.emplace(*segmentFace_, wholeScale);
+            const QRgb lit = toQColor(d.degitFore).rgb();
+            for (qsizetype i = 0; i < d.shown.size(); ++i) {
+                const int x =
+                    (left + static_cast<int>(i) * (g.cellWidth + kCharExtra)) * wholeScale;
+                segmentRuns_->fill(face_, {x, 0}, SegmentFace::segmentsOf(d.shown[i]), lit);
+            }
+        }
+    } else {
         QPainter p(&face_);
         p.scale(d.zoom, d.zoom);
-        segmentFace_->drawText(p, {baseWidth - shownWidth, 0}, d.shown, toQColor(d.degitFore),
-                               kCharExtra);
+        segmentFace_->drawText(p, {left, 0}, d.shown, toQColor(d.degitFore), kCharExtra);
     }
     faceStale_ = false;
 }

@@ -151,6 +151,7 @@ private:
         Bgr back = 0, baseFore = 0, degitFore = 0;
         int16_t degitSize = 0, degitStyle = 0, keta = 4;
         int zoom = 1;
+        bool operator==(const Drawn&) const = default;
     };
     Drawn drawn_;
     // Background and dark "8"s, reused while what it was drawn for stays.
@@ -166,6 +167,7 @@ private:
     mutable QImage darkRow_;
     mutable DarkRowKey darkRowKey_;
     mutable std::optional<SegmentFace> segmentFace_;  // of the drawn DegitStyle and DegitSize
+    mutable std::optional<SegmentRuns> segmentRuns_;  // of segmentFace_ at the drawn scale
 };
 
 }  // namespace zarumina

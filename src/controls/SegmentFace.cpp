@@ -239,6 +239,58 @@ void SegmentFace::drawCell(QPainter& painter, QPoint cellOrigin, uint8_t segment
     painter.restore();
 }
 
+SegmentRuns::SegmentRuns(const SegmentFace& face, int scale)
+    : style_(face.style()),
+      advance_(face.advance()),
+      cellHeight_(face.cellHeight()),
+      scale_(std::max(1, scale)) {
+    // Each segment rasterised on its own into a surface with a margin of a whole cell on
+    // every side (a leaning face reaches a little beyond its cell), read back as runs.
+    const int margin = std::max(advance_, cellHeight_) * scale_;
+    QImage mask(advance_ * scale_ + 2 * margin, cellHeight_ * scale_ + 2 * margin,
+                QImage::Format_RGB32);
+    const QRgb on = qRgb(255, 255, 255);
+    for (int i = 0; i < SegmentFace::kSegmentCount; ++i) {
+        mask.fill(Qt::black);
+        {
+            QPainter p(&mask);
+            p.translate(margin, margin);
+            p.scale(scale_, scale_);
+            face.drawCell(p, {0, 0}, static_cast<uint8_t>(1u << i), QColor::fromRgb(on));
+        }
+        std::vector<Run>& runs = runs_[static_cast<size_t>(i)];
+        for (int y = 0; y < mask.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+            for (int x = 0; x < mask.width();) {
+                if (line[x] != on) {
+                    ++x;
+                    continue;
+                }
+                const int from = x;
+                while (x < mask.width() && line[x] == on) ++x;
+                runs.push_back({y - margin, from - margin, x - margin});
+            }
+        }
+    }
+}
+
+void SegmentRuns::fill(QImage& image, QPoint origin, uint8_t segments, QRgb color) const {
+    const int width = image.width(), height = image.height();
+    const QRgb pixel = 0xFF000000u | color;
+    for (int i = 0; i < SegmentFace::kSegmentCount; ++i) {
+        if ((segments & (1u << i)) == 0) continue;
+        for (const Run& r : runs_[static_cast<size_t>(i)]) {
+            const int y = origin.y() + r.y;
+            if (y < 0 || y >= height) continue;
+            const int x0 = std::max(0, origin.x() + r.x0);
+            const int x1 = std::min(width, origin.x() + r.x1);
+            if (x0 >= x1) continue;
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            std::fill(line + x0, line + x1, pixel);
+        }
+    }
+}
+
 QPoint SegmentFace::probe(int segment) const {
     if (segment < 0 || segment >= kSegmentCount) return {-1, -1};
     // Rasterise every segment on its own and keep the pixels only this one covers.

@@ -25,7 +25,9 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
+class QImage;
 class QPainter;
 
 namespace zarumina {
@@ -83,6 +85,35 @@ private:
     int cellWidth_;
     int cellHeight_;
     std::array<QPolygonF, kSegmentCount> shapes_;
+};
+
+// The segments of one face at a whole scale (device pixels per pixel of the face) as runs
+// of pixels, for drawing a row of cells without a painter: the pixels are those that
+// drawCell() fills through a painter scaled so, for a cell at any whole device pixel.
+// A row of fare cells changes all its values at every step; filling runs costs a small
+// part of rasterising the polygons again for every cell.
+class SegmentRuns {
+public:
+    SegmentRuns(const SegmentFace& face, int scale);
+
+    SegmentFace::Style style() const { return style_; }
+    int advance() const { return advance_; }
+    int cellHeight() const { return cellHeight_; }
+    int scale() const { return scale_; }
+
+    // Fills the given segments of the cell whose top-left corner is the device pixel
+    // origin of image (a 32-bit image), in color; what falls outside image is cut.
+    void fill(QImage& image, QPoint origin, uint8_t segments, QRgb color) const;
+
+private:
+    struct Run {
+        int y, x0, x1;  // relative to the cell's corner, x1 one past the last pixel
+    };
+    SegmentFace::Style style_;
+    int advance_;
+    int cellHeight_;
+    int scale_;
+    std::array<std::vector<Run>, SegmentFace::kSegmentCount> runs_;
 };
 
 }  // namespace zarumina

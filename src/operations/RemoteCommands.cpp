@@ -105,7 +105,12 @@ bool RemoteCommands::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && !picturing_) {
         const auto* w = static_cast<QWidget*>(watched);
         if ((w == &panel_ || panel_.isAncestorOf(w)) && !repainted_.isActive()) repainted_.start();
-        if (!settle_.isActive()) settle_.start();
+        // A frame of a scrolling stop name changes nothing the state holds (the name came
+        // with a paint of its own before its scroll began); the line paints some 60 times a
+        // second then, and each look at the state reads every cell and label.
+        const ChimeiCtl_DX& line = panel_.stopNameLine();
+        const bool scrollFrame = w == &line && line.isScrolling();
+        if (!scrollFrame && !settle_.isActive()) settle_.start();
     }
     return false;
 }

@@ -151,6 +151,10 @@ bool preferX11OnWayland() {
     return true;
 }
 
+void sendPixelsThroughTheConnection() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 bool startWindowDrag(QWidget* w) {
     QWindow* win = w->window()->windowHandle();
     if (!win) return false;

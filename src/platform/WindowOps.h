@@ -28,6 +28,16 @@ QRegion roundRectRegion(int left, int top, int right, int bottom, int ew, int eh
 // exists; true when it chose X.
 bool preferX11OnWayland();
 
+// On X, Qt sends a window's changed pixels through shared memory when the server offers
+// it, and then, before it paints again over pixels it has sent so, waits for the server
+// to answer a request (a round trip, two thread wake-ups). The stop-name line's scroll
+// paints the columns coming into view at the same place at every frame, so every frame
+// paid that wait: half of the scroll's cost, in the program and in the X server. The
+// program's windows change little at a time, and the connection carries that at no
+// wait: the program asks Qt to send its pixels through it (QT_XCB_NO_MITSHM) unless the
+// user already chose. Called before the application exists.
+void sendPixelsThroughTheConnection();
+
 bool startWindowDrag(QWidget* w);
 
 // Calls off a drag of w's window asked for by startWindowDrag: on X, where the window

@@ -156,7 +156,13 @@ void Form1::setPageInterval(int ms) {
 void Form1::setPageMark(const QString& mark) {
     if (mark == pageMark_) return;
     pageMark_ = mark;
-    update();
+    // Only the corner changes: the panel's picture under the rest is not drawn again.
+    update(pageMarkRect());
+}
+
+QRect Form1::pageMarkRect() const {
+    const QRect panel = panelRect();
+    return {panel.right() - 60 * drawn_, panel.bottom() - 17 * drawn_, 54 * drawn_, 12 * drawn_};
 }
 
 void Form1::stopClock() {
@@ -210,13 +216,11 @@ void Form1::paintEvent(QPaintEvent*) {
     p.drawImage(origin_, pictureAtScale());
     if (!pageMark_.isEmpty()) {
         // Small white text in the rim's corner, below the last row of cells.
-        const QRect panel = panelRect();
         QFont f = systemFont(kGothic, 7, true);
         f.setPixelSize(10 * drawn_);
         p.setFont(f);
         p.setPen(Qt::white);
-        const QRect corner(panel.right() - 60 * drawn_, panel.bottom() - 17 * drawn_, 54 * drawn_,
-                           12 * drawn_);
+        const QRect corner = pageMarkRect();
         p.fillRect(corner, Qt::black);
         p.drawText(corner, Qt::AlignRight | Qt::AlignVCenter, pageMark_);
     }

@@ -127,6 +127,7 @@ public:
     bool isPanelFullScreen() const { return fullScreen_; }
     // Where the panel lies in its window: at (0, 0) in its own size, or centred full screen.
     QRect panelRect() const;
+    QRect pageMarkRect() const;  // where the page mark is drawn, over the rim's corner
     // The panel as a picture at its current size (times the device pixel ratio), the
     // pixels outside its rounded outline transparent.
     QImage snapshot();

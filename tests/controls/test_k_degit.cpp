@@ -15,6 +15,7 @@
 #include "controls/K_Degit.h"
 #include "controls/SegmentFace.h"
 #include "support/ControlFakes.h"
+#include "support/DrawnCells.h"
 #include "support/RowNames.h"
 #include "support/SevenSegments.h"
 
@@ -35,30 +36,7 @@ std::string canonical(const std::string& text) {
     return out;
 }
 
-// Reads every cell of a drawn face: the character its lit segments form. A segment that
-// is neither lit nor unlit (the background, a stray colour) makes the cell '!', so a
-// missing dark "8" underneath shows too.
-std::string readFace(const QImage& image, const K_Degit& d) {
-    const K_Degit::Geometry g = K_Degit::geometry(d.DegitSize());
-    const SegmentFace face(SegmentFace::styleFor(d.DegitStyle()), g.cellWidth, g.height);
-    const QRgb lit = toQColor(d.DegitForeColor()).rgb();
-    const QRgb unlit = toQColor(d.BaseForeColor()).rgb();
-    std::string out;
-    for (int cell = 0; cell < d.Keta(); ++cell) {
-        uint8_t segments = 0;
-        bool stray = false;
-        for (int s = 0; s < SegmentFace::kSegmentCount; ++s) {
-            const QPoint p = face.probe(s) + QPoint(cell * g.cellWidth, 0);
-            const QRgb c = image.pixel(p) | 0xFF000000u;
-            if (c == lit)
-                segments |= static_cast<uint8_t>(1u << s);
-            else if (c != unlit)
-                stray = true;
-        }
-        out += stray ? '!' : test::readSevenSegments(segments);
-    }
-    return out;
-}
+using test::readFace;
 
 std::string shownOnScreen(K_Degit& d) { return readFace(d.grab().toImage(), d); }
 

@@ -153,6 +153,37 @@ TEST_P(EveryFace, BlankDrawsNothing) {
     EXPECT_EQ(image, before);
 }
 
+// The runs a face is filled from at a whole scale light exactly the pixels its polygons
+// do through a painter scaled so (as a cell of the digit control is drawn), segment by
+// segment, for cells inside the surface and cut by each of its edges.
+TEST_P(EveryFace, RunsFillWhatThePolygonsFill) {
+    const SegmentFace f = face();
+    const int w = f.advance(), h = f.cellHeight();
+    // Cell corners in pixels of the face.
+    const QPoint corners[] = {
+        {w, h / 2},         {0, 0}, {-w / 2, 0}, {2 * w + w / 2, 0}, {w, -h / 3},
+        {w, h / 2 + h / 3}, {1, 1}};
+    for (int scale : {1, 2, 3, 4, 8}) {
+        const SegmentRuns runs(f, scale);
+        for (int s = 0; s < SegmentFace::kSegmentCount; ++s) {
+            const auto segment = static_cast<uint8_t>(1u << s);
+            for (const QPoint& corner : corners) {
+                QImage painted(3 * w * scale, 2 * h * scale, QImage::Format_RGB32);
+                painted.fill(Qt::black);
+                QImage filled = painted.copy();
+                {
+                    QPainter p(&painted);
+                    p.scale(scale, scale);
+                    f.drawCell(p, corner, segment, Qt::white);
+                }
+                runs.fill(filled, corner * scale, segment, qRgb(255, 255, 255));
+                ASSERT_EQ(filled, painted) << "scale " << scale << ", segment " << char('a' + s)
+                                           << ", cell at " << corner.x() << "," << corner.y();
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     StylesAndSizes, EveryFace,
     ::testing::Values(

@@ -2,6 +2,7 @@
 // drawn decodes back, with a real decoder, to the content it was given.
 #include "controls/TicketDrawing.h"
 
+#include "support/BarCodeReader.h"
 #include "support/RowNames.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 
-#include <zbar.h>
-
 namespace zarumina {
 using test::PrintTo;
 
 namespace {
-
-using namespace zbar;  // the decoder's C functions live in its namespace in C++
 
 using zarumina::test::rowName;
 
@@ -30,31 +27,6 @@ TicketPlugin blankTicket(int w, int h) {
     p.info.StopRangeFrom = 1;
     p.info.StopRangeTo = 99;
     return p;
-}
-
-// Every symbol the decoder finds in image, as "TYPE:data".
-std::vector<std::string> decode(const QImage& image) {
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    std::vector<unsigned char> bytes;
-    for (int y = 0; y < grey.height(); ++y) {
-        const uchar* line = grey.constScanLine(y);
-        bytes.insert(bytes.end(), line, line + grey.width());
-    }
-    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
-    zbar_image_t* zi = zbar_image_create();
-    zbar_image_set_format(zi, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(zi, static_cast<unsigned>(grey.width()),
-                        static_cast<unsigned>(grey.height()));
-    zbar_image_set_data(zi, bytes.data(), bytes.size(), nullptr);
-    zbar_scan_image(scanner, zi);
-    std::vector<std::string> found;
-    for (const zbar_symbol_t* s = zbar_image_first_symbol(zi); s; s = zbar_symbol_next(s))
-        found.push_back(std::string(zbar_get_symbol_name(zbar_symbol_get_type(s))) + ":" +
-                        zbar_symbol_get_data(s));
-    zbar_image_destroy(zi);
-    zbar_image_scanner_destroy(scanner);
-    return found;
 }
 
 struct Symbol {
@@ -80,7 +52,8 @@ TEST_P(BarcodeDrawing, DecodesToItsContent) {
     v.route = 12;
     v.ticket = 5;
     v.row = 3;  // route 012, ticket 005, stop 03
-    const std::vector<std::string> found = decode(renderTicket(plugin, v));
+    const std::vector<std::string> found =
+        readBarCodes(renderTicket(plugin, v), BarCodeText::TypeAndData);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], c.decoded);
 }

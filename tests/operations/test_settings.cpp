@@ -5,6 +5,7 @@
 #include "support/RowNames.h"
 #include "support/RunFixture.h"
 #include "support/Unprivileged.h"
+#include "support/UsersOptions.h"
 
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
@@ -33,6 +34,7 @@
 namespace zarumina {
 namespace {
 
+using test::aUsersOptions;
 using test::PrintTo;
 using test::RunFixture;
 
@@ -871,6 +873,51 @@ TEST(SettingsLocation, BesideTheProgramWhenAFileLiesThereElseTheConfigFolder) {
     writeAll(dir.filePath(QStringLiteral("bin/abc.in4")), {});
     EXPECT_EQ(mdlIniIoEx::defaultLocation(program), dir.filePath(QStringLiteral("bin/abc.in4")));
     qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// ---- Options whose window is never opened
+
+QByteArray savedBytes(test::RunFixture& f) {
+    f.run().settings().SaveSettings();
+    QFile file(f.settingsPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(KeptOptions, ARunThatNeverOpensThemSavesWhatItLoaded) {
+    QTemporaryDir dir;
+    SettingsFile file = aUsersOptions();
+    file.Console.ScrollSpeed = 200;
+    const std::optional<QByteArray> bytes = encodeSettings(file);
+    ASSERT_TRUE(bytes);
+    auto copy = [&](const char* name) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(*bytes);
+        return file.fileName();
+    };
+
+    test::RunFixture lazy(test::RunFixture::Start::No, copy("lazy.in4"));
+    lazy.run().start();
+    EXPECT_FALSE(lazy.opt().isBuilt());
+    EXPECT_EQ(lazy.opt().options().fareFolder(), QStringLiteral("/bus/運賃"));
+    EXPECT_TRUE(lazy.opt().options().userPanel(0));
+    EXPECT_EQ(lazy.opt().options().soundFile(9), QStringLiteral("s9.wav"));
+
+    test::RunFixture eager(test::RunFixture::Start::No, copy("eager.in4"));
+    eager.opt().controls();
+    eager.run().start();
+
+    const QByteArray saved = savedBytes(lazy);
+    EXPECT_FALSE(lazy.opt().isBuilt());
+    EXPECT_EQ(saved, savedBytes(eager));
+    EXPECT_EQ(saved.left(80), bytes->left(80));  // the folders and the panel page, as loaded
+
+    // Opened now, the window shows what was loaded.
+    lazy.opt().show();
+    EXPECT_EQ(lazy.opt().controls().txtSelectSound[9]->text(), QStringLiteral("s9.wav"));
+    EXPECT_EQ(lazy.opt().controls().Label10->text(), QStringLiteral("2010/04/01"));
+    lazy.opt().hide();
+    EXPECT_EQ(savedBytes(lazy), saved);
 }
 
 }  // namespace

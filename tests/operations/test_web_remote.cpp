@@ -13,6 +13,8 @@
 #include "platform/WebServer.h"
 #include "windows/RemoteDialog.h"
 
+#include "support/EventWait.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -39,16 +41,6 @@ using namespace zarumina;
 using namespace zarumina::test;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired()) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 // A client as a script is one: what it receives, in order.
 struct Client {

@@ -3,6 +3,9 @@
 // with a message too large.
 #include "platform/WebServer.h"
 
+#include "support/EventWait.h"
+#include "support/RowNames.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -20,6 +23,8 @@ using namespace zarumina;
 
 namespace {
 
+using test::PrintTo;
+
 QCoreApplication& app() {
     static int argc = 1;
     static char name[] = "platform_web_server";
@@ -28,18 +33,7 @@ QCoreApplication& app() {
     return instance;
 }
 
-// Lets the event loop run until done() holds or five seconds have passed.
-bool waitFor(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(5000);
-    // In an event loop of its own, so that what the server lets go of (deleteLater) goes,
-    // as under the program's.
-    while (!done() && !deadline.hasExpired()) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
+using test::waitFor;
 
 const QString kToken = QStringLiteral("s3cret-Token_0123456789abcdefghij");
 
@@ -165,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "GET /ws?token=TOKEN HTTP/1.1\r\n" + kHost + upgradeHeaders() + "\r\n", 101},
         RequestCase{"websocket_without_upgrade", false, "GET /ws HTTP/1.1\r\n" + kHost + "\r\n",
                     400}),
-    [](const ::testing::TestParamInfo<RequestCase>& info) { return info.param.name; });
+    test::rowName);
 
 TEST(WebServer, HeadAnswersWithoutTheBody) {
     app();

@@ -14,10 +14,10 @@
 
 namespace zarumina::test {
 
-// The character each digit's lit segments form, left to right (' ' a dark digit, '!' a
-// segment neither lit nor unlit).
-inline std::string drawn(K_Degit& d) {
-    const QImage image = d.grab().toImage();
+// The character each digit's lit segments form in a picture of cell d, left to right
+// (' ' a dark digit, '!' a segment neither lit nor unlit: the background, a stray colour,
+// so a missing dark "8" underneath shows too).
+inline std::string readFace(const QImage& image, const K_Degit& d) {
     const K_Degit::Geometry g = K_Degit::geometry(d.DegitSize());
     const SegmentFace face(SegmentFace::styleFor(d.DegitStyle()), g.cellWidth, g.height);
     const QRgb lit = toQColor(d.DegitForeColor()).rgb();
@@ -37,5 +37,8 @@ inline std::string drawn(K_Degit& d) {
     }
     return out;
 }
+
+// What cell d shows on screen now.
+inline std::string drawn(K_Degit& d) { return readFace(d.grab().toImage(), d); }
 
 }  // namespace zarumina::test

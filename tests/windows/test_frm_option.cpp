@@ -4,18 +4,14 @@
 
 #include <QTest>
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include "app/Zarumina.h"
-#include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "platform/ColorButtons.h"
 #include "platform/Icons.h"
 #include "support/Fakes.h"
 #include "support/RowNames.h"
-#include "support/RunFixture.h"
-#include "windows/Form1.h"
+#include "support/WindowsFixture.h"
 #include "windows/frmOption.h"
 
 namespace zarumina {
@@ -23,17 +19,15 @@ namespace {
 
 using test::PrintTo;
 
-// A run that is built but not started: the options window holds its design values and
-// has run its load once, as at start-up before the defaults are written into it.
+// The options window as a run makes it: it holds its design values and has run its load
+// once, as at start-up before the defaults are written into it.
 class OptionsWindow : public ::testing::Test {
 protected:
-    OptionsWindow() : fixture_(test::RunFixture::Start::No), clock(fixture_.clock) {
-        opt().Form_Load();
-    }
+    OptionsWindow() : clock(fixture_.clock) { opt().Form_Load(); }
     frmOption& opt() { return fixture_.opt(); }
 
 private:
-    test::RunFixture fixture_;
+    test::WindowsFixture fixture_;
 
 protected:
     test::FakeClock& clock;
@@ -692,95 +686,8 @@ TEST(CheckBoxValue, RoundTripsOffOnAndGreyed) {
 
 // ---- "OK" ----
 
-// Every option that reaches the panel, with a colour of its own in every colour button
-// and a value other than the start-up one in every list, so that a colour or a list that
-// lands in the wrong place, or not at all, shows. The check boxes are also greyed (2):
-// greyed shows the ticket-number labels but makes no font bold.
-struct OkCase {
-    const char* name;
-    int labelsBox, boldBox, tsugiwaBoldBox;
-    int backlight;  // the console's state: 0 OFF, 1 ON1, 2 ON2
-    bool labelsShown, bold, tsugiwaBold;
-};
-void PrintTo(const OkCase& c, std::ostream* os) { *os << c.name; }
-
-class OptionsOk : public ::testing::TestWithParam<OkCase> {};
-
-TEST_P(OptionsOk, AppliesEveryOptionToThePanelAndHidesKeepingThePage) {
-    const OkCase& c = GetParam();
-    test::RunFixture f;
-    frmOption& o = f.opt();
-    Form1& panel = f.panel();
-    // The console's state first: its own click recolours the labels with the colours of
-    // before, so the colours below reach the labels only through "OK".
-    f.ctl().ui.Option4[static_cast<size_t>(c.backlight)]->click();
-    o.show();
-    o.controls().Option1[3]->click();
-    const Bgr labelColours[3] = {0x0000A1, 0x00B200, 0xC30000};
-    const Bgr back = 0x101011, unlit = 0x202021, lit = 0x303031;
-    const Bgr nameBack = 0x404041, nameDots = 0x505051, tsugiwa = 0x606061;
-    const Bgr digitColours[3] = {back, unlit, lit}, nameColours[3] = {nameBack, nameDots, tsugiwa};
-    for (size_t i = 0; i < 3; ++i) {
-        o.controls().Command5[i]->setBackColor(labelColours[i]);
-        o.controls().Command8[i]->setBackColor(digitColours[i]);
-        o.controls().Command9[i]->setBackColor(nameColours[i]);
-    }
-    frmOption::setValue(o.controls().Check1, c.labelsBox);
-    o.controls().Combo2->setCurrentIndex(5);  // "「無券」、2,3..."
-    frmOption::setValue(o.controls().Check2, 1);
-    o.controls().Combo3->setCurrentIndex(3);
-    frmOption::setValue(o.controls().Check4, c.boldBox);
-    o.controls().Combo6->setCurrentIndex(1);
-    o.controls().Combo5->setCurrentIndex(2);
-    frmOption::setValue(o.controls().Check5, c.tsugiwaBoldBox);
-
-    o.controls().Command4->click();
-
-    EXPECT_FALSE(o.isVisible());
-    for (size_t i = 1; i <= 18; ++i) {
-        QLabel* label = panel.ui.lblSeiriNum[i];
-        EXPECT_EQ(label->isVisibleTo(&panel), c.labelsShown) << i;
-        EXPECT_EQ(toBgr(label->palette().color(QPalette::WindowText)), labelColours[c.backlight])
-            << i;
-        const K_Degit* cell = panel.ui.Degit[i];
-        EXPECT_EQ(cell->BackColor(), back) << i;
-        EXPECT_EQ(cell->BaseForeColor(), unlit) << i;
-        EXPECT_EQ(cell->DegitForeColor(), lit) << i;
-    }
-    EXPECT_EQ(panel.ui.lblSeiriNum[1]->text(), QStringLiteral("無 券"));
-    EXPECT_EQ(panel.ui.lblSeiriNum[2]->text(), QStringLiteral("０２"));
-    for (const K_Degit* clock : panel.ui.TimeDegit) {
-        EXPECT_EQ(clock->BackColor(), back);
-        EXPECT_EQ(clock->BaseForeColor(), unlit);
-        EXPECT_EQ(clock->DegitForeColor(), lit);
-    }
-    const ChimeiCtl_DX& line = panel.stopNameLine();
-    EXPECT_EQ(line.BackColor(), nameBack);
-    EXPECT_EQ(line.ForeColor(), nameDots);
-    EXPECT_EQ(line.TsugiwaColor(), tsugiwa);
-    EXPECT_EQ(line.FontMode(), 3);
-    EXPECT_EQ(line.FontBold(), c.bold);
-    EXPECT_EQ(line.TsugiwaMode(), 1);
-    EXPECT_EQ(line.TsugiwaFontMode(), 2);
-    EXPECT_EQ(line.TsugiwaBold(), c.tsugiwaBold);
-    EXPECT_EQ(panel.picture(), panel.builtInPicture(c.backlight));
-
-    o.show();
-    EXPECT_TRUE(o.controls().Option1[3]->isChecked());
-    EXPECT_FALSE(o.controls().Frame1[3]->isHidden());
-    EXPECT_EQ(frmOption::value(o.controls().Check1), c.labelsBox);
-    o.hide();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, OptionsOk,
-    ::testing::Values(OkCase{"LabelsGreyedBacklightOn2", 2, 2, 1, 2, true, false, true},
-                      OkCase{"LabelsOffBacklightOn1", 0, 1, 2, 1, false, true, false},
-                      OkCase{"AllOnBacklightOff", 1, 1, 1, 0, true, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(OptionsOkKey, EnterInATextBoxMeansOk) {
-    test::RunFixture f;
+    test::WindowsFixture f;
     frmOption& o = f.opt();
     o.show();
     o.controls().Option1[0]->click();

@@ -5,26 +5,24 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <functional>
 #include <vector>
 
 #include "data/SettingsFile.h"
-#include "operations/mdlIniIoEx.h"
 #include "support/Fakes.h"
 #include "support/RowNames.h"
-#include "support/RunFixture.h"
+#include "support/UsersOptions.h"
 #include "windows/frmOption.h"
 
 namespace zarumina {
 namespace {
 
+using test::aUsersOptions;
 using test::PrintTo;
 
 // Two options windows on the same fakes: one whose controls are built at once, one left
@@ -88,31 +86,6 @@ std::vector<QImage> pagePictures(frmOption& o) {
         out.push_back(o.grab().toImage());
     }
     return out;
-}
-
-SettingsFile aUsersOptions() {
-    SettingsFile s;
-    s.Folders = {QStringLiteral("/bus/運賃"), QStringLiteral("/bus/放送")};
-    s.Panel.TicketLabels = 1;
-    s.Panel.TicketLabelColors = {0x102030, 0x405060, 0x708090};
-    s.Panel.NumberingMode = 5;
-    s.Panel.ZeroPad = 1;
-    s.Panel.IndividualPanels = -1;
-    s.Panel.UserPicture = {-1, 0, -1};
-    s.Panel.BuiltInPicture = {0, -1, 0};
-    s.Panel.PictureFiles = {QStringLiteral("off.bmp"), QString(), QStringLiteral("on2.jpg")};
-    s.Digits.Colors = {0x111111, 0x222222, 0x333333};
-    s.Digits.InfoBoxes = {1, 0, 1, 1, 1};
-    s.Digits.InfoLists = {3, 17, 0, 9, 149};
-    s.StopName = {0x000001, 0x000002, 4, 1, 2, 0x000003, 3, 1};
-    for (size_t i = 0; i < s.Sound.Sounds.size(); ++i)
-        s.Sound.Sounds[i] = QStringLiteral("s%1.wav").arg(i);
-    s.Sound.Option2 = {0, -1, 0, -1};
-    s.Sound.Option6 = {-1, 0};
-    s.Sound.Option7 = {0, -1};
-    s.Sound.StepColumn = 12;
-    s.Preview = {1, QStringLiteral("ticket.4SP"), {0, 0, -1}, QStringLiteral("2010/04/01")};
-    return s;
 }
 
 // ---- The records follow the controls' rules
@@ -292,51 +265,6 @@ TEST(KeptOptions, ShowingTheWindowBuildsItOnce) {
     o.show();
     EXPECT_EQ(o.controls().Text2[0], box);
     o.hide();
-}
-
-// ---- A whole run
-
-QByteArray savedBytes(test::RunFixture& f) {
-    f.run().settings().SaveSettings();
-    QFile file(f.settingsPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-TEST(KeptOptions, ARunThatNeverOpensThemSavesWhatItLoaded) {
-    QTemporaryDir dir;
-    SettingsFile file = aUsersOptions();
-    file.Console.ScrollSpeed = 200;
-    const std::optional<QByteArray> bytes = encodeSettings(file);
-    ASSERT_TRUE(bytes);
-    auto copy = [&](const char* name) {
-        QFile file(dir.filePath(QString::fromLatin1(name)));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(*bytes);
-        return file.fileName();
-    };
-
-    test::RunFixture lazy(test::RunFixture::Start::No, copy("lazy.in4"));
-    lazy.run().start();
-    EXPECT_FALSE(lazy.opt().isBuilt());
-    EXPECT_EQ(lazy.opt().options().fareFolder(), QStringLiteral("/bus/運賃"));
-    EXPECT_TRUE(lazy.opt().options().userPanel(0));
-    EXPECT_EQ(lazy.opt().options().soundFile(9), QStringLiteral("s9.wav"));
-
-    test::RunFixture eager(test::RunFixture::Start::No, copy("eager.in4"));
-    eager.opt().controls();
-    eager.run().start();
-
-    const QByteArray saved = savedBytes(lazy);
-    EXPECT_FALSE(lazy.opt().isBuilt());
-    EXPECT_EQ(saved, savedBytes(eager));
-    EXPECT_EQ(saved.left(80), bytes->left(80));  // the folders and the panel page, as loaded
-
-    // Opened now, the window shows what was loaded.
-    lazy.opt().show();
-    EXPECT_EQ(lazy.opt().controls().txtSelectSound[9]->text(), QStringLiteral("s9.wav"));
-    EXPECT_EQ(lazy.opt().controls().Label10->text(), QStringLiteral("2010/04/01"));
-    lazy.opt().hide();
-    EXPECT_EQ(savedBytes(lazy), saved);
 }
 
 // ---- The built window and the options stay one

@@ -1,7 +1,6 @@
 // The options window's pickers with a fake companion: what each button asks its dialog
 // (title, file kinds, starting folder), what lands in its box after OK and after a
-// cancel; the colour buttons, the date button, the play buttons and the buttons that
-// show a folder in the file manager.
+// cancel; the colour buttons, the date button and the play buttons.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +9,7 @@
 #include "controls/K_Degit.h"
 #include "support/Fakes.h"
 #include "support/RowNames.h"
-#include "support/RunFixture.h"
+#include "support/WindowsFixture.h"
 #include "support/WorkingFolder.h"
 #include "windows/frmOption.h"
 
@@ -27,11 +26,11 @@ std::string rowName(const ::testing::TestParamInfo<T>& info) {
 // The sound boxes: 0, 1 and 3..10 (there is no box 2).
 const std::vector<size_t> kSoundBoxes = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10};
 
-// A run built but not started, with its options window loaded, in a working folder of
-// its own. The picture frames and the print-date frame are made usable as a user does.
+// The options window loaded, in a working folder of its own. The picture frames and the
+// print-date frame are made usable as a user does.
 class Pickers : public ::testing::Test {
 protected:
-    Pickers() : fixture_(test::RunFixture::Start::No) {
+    Pickers() {
         opt().Form_Load();
         opt().controls().Option3[1]->click();
         opt().controls().chkUseSeiriPrev->click();
@@ -42,13 +41,11 @@ protected:
     test::WorkingFolder work;
 
 private:
-    test::RunFixture fixture_;
+    test::WindowsFixture fixture_;
 
 protected:
-    test::RecordingFolderOpener& folders = fixture_.folders;
     test::RecordingSoundPlayer& sound = fixture_.sound;
-    test::FakeMessageBox& messages = fixture_.messages;
-    CustomColorTable& customColors = fixture_.state().CustomColors;
+    CustomColorTable& customColors = fixture_.customColors;
 };
 
 using Kinds = std::vector<std::pair<QString, QString>>;
@@ -177,44 +174,6 @@ INSTANTIATE_TEST_SUITE_P(Boxes, StartFolder,
                          }),
                          rowName<StartCase>);
 
-// The plugin's "...": the folder of the plugin chosen now, else the "plugins" folder that
-// comes with the program, never the folder of the last dialog.
-struct PluginStartCase {
-    std::string name;
-    QString box;         // txtSeiriPlgDir; "@" stands for the working folder
-    bool pluginsFolder;  // the working folder has "plugins"
-    QString start;
-};
-
-class PluginStartFolder : public Pickers, public ::testing::WithParamInterface<PluginStartCase> {};
-
-TEST_P(PluginStartFolder, IsThePluginsOwnFolder) {
-    const PluginStartCase& r = GetParam();
-    work.makeFolder(QStringLiteral("sounds"));
-    work.makeFolder(QStringLiteral("own"));
-    if (r.pluginsFolder) work.makeFolder(QStringLiteral("plugins"));
-    auto withWork = [this](QString s) { return s.replace(u'@', work.path()); };
-    // A sound chosen in "sounds" just before.
-    companion().fileAnswer = work.path() + QStringLiteral("/sounds/a.wav");
-    opt().controls().cmdSelectSound[0]->click();
-    opt().controls().txtSeiriPlgDir->setText(withWork(r.box));
-    companion().fileAnswer.clear();
-    opt().controls().Command1->click();
-    ASSERT_EQ(companion().fileAsks.size(), 2u);
-    EXPECT_EQ(companion().fileAsks[1].title, QStringLiteral("プラグインの選択"));
-    EXPECT_EQ(companion().fileAsks[1].startFolder, withWork(r.start));
-}
-
-INSTANTIATE_TEST_SUITE_P(Boxes, PluginStartFolder,
-                         ::testing::ValuesIn(std::vector<PluginStartCase>{
-                             {"NoPluginAndAPluginsFolder", "", true, "@/plugins"},
-                             {"NoPluginNorAPluginsFolder", "", false, "@"},
-                             {"AChosenPlugin", "@/own/x.4SP", true, "@/own"},
-                             {"RelativeToTheWorkingFolder", "own/x.4SP", true, "@/own"},
-                             {"APluginInAMissingFolder", "@/gone/x.4SP", true, "@"},
-                         }),
-                         rowName<PluginStartCase>);
-
 // ---- Folder pickers ----
 
 class FolderPicker : public Pickers, public ::testing::WithParamInterface<int> {};
@@ -242,58 +201,6 @@ TEST_P(FolderPicker, CancelLeavesTheBoxAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Text2, FolderPicker, ::testing::Values(0, 1));
-
-// ---- "上記…の場所をエクスプローラで開く" ----
-
-struct OpenCase {
-    std::string name;
-    QString box;     // "@" stands for the working folder
-    QString opened;  // the folder shown, "" for none
-};
-
-class OpenFolder : public Pickers, public ::testing::WithParamInterface<OpenCase> {};
-
-TEST_P(OpenFolder, ShowsOnlyAnExistingFolderAndSaysNothing) {
-    const OpenCase& r = GetParam();
-    work.makeFolder(QStringLiteral("fares"));
-    work.makeFile(QStringLiteral("fares/1.zfd"));
-    work.makeFile(QStringLiteral("run.sh"));
-    auto withWork = [this](QString s) { return s.replace(u'@', work.path()); };
-    for (size_t i = 0; i < 2; ++i) {
-        folders.opened.clear();
-        opt().controls().Text2[i]->setText(withWork(r.box));
-        opt().controls().Command10[i]->click();
-        if (r.opened.isEmpty())
-            EXPECT_TRUE(folders.opened.isEmpty()) << i;
-        else
-            EXPECT_EQ(folders.opened, QStringList{withWork(r.opened)}) << i;
-    }
-    EXPECT_TRUE(messages.shown.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Boxes, OpenFolder,
-                         ::testing::ValuesIn(std::vector<OpenCase>{
-                             {"ExistingFolder", "@/fares", "@/fares"},
-                             {"RelativeFolder", "fares", "@/fares"},
-                             {"WorkingFolderItself", ".", "@"},
-                             {"Empty", "", ""},
-                             {"MissingFolder", "@/gone", ""},
-                             // Text that is not a folder is never handed on: not a file, not a
-                             // program, not a command line.
-                             {"AFile", "@/fares/1.zfd", ""},
-                             {"AScript", "@/run.sh", ""},
-                             {"ACommandLine", "sh -c 'touch @/pwned'", ""},
-                             {"AUrl", "https://example.com/", ""},
-                         }),
-                         rowName<OpenCase>);
-
-TEST_F(Pickers, AFolderTheDesktopCannotShowIsSilent) {
-    folders.succeeds = false;
-    opt().controls().Text2[0]->setText(work.path());
-    opt().controls().Command10[0]->click();
-    EXPECT_EQ(folders.opened, QStringList{work.path()});
-    EXPECT_TRUE(messages.shown.empty());
-}
 
 // ---- Colour buttons ----
 

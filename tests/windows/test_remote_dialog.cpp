@@ -2,6 +2,8 @@
 // address it shows, read back by a real decoder as a phone's camera would.
 #include "windows/RemoteDialog.h"
 
+#include "support/BarCodeReader.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,40 +13,10 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 
-#include <zbar.h>
-
 #include <string>
 #include <vector>
 
 using namespace zarumina;
-using namespace zbar;  // the decoder's C functions live in its namespace in C++
-
-namespace {
-
-std::vector<std::string> decode(const QImage& image) {
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    std::vector<unsigned char> bytes;
-    for (int y = 0; y < grey.height(); ++y) {
-        const uchar* line = grey.constScanLine(y);
-        bytes.insert(bytes.end(), line, line + grey.width());
-    }
-    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
-    zbar_image_t* zi = zbar_image_create();
-    zbar_image_set_format(zi, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(zi, static_cast<unsigned>(grey.width()),
-                        static_cast<unsigned>(grey.height()));
-    zbar_image_set_data(zi, bytes.data(), bytes.size(), nullptr);
-    zbar_scan_image(scanner, zi);
-    std::vector<std::string> found;
-    for (const zbar_symbol_t* s = zbar_image_first_symbol(zi); s; s = zbar_symbol_next(s))
-        found.push_back(zbar_symbol_get_data(s));
-    zbar_image_destroy(zi);
-    zbar_image_scanner_destroy(scanner);
-    return found;
-}
-
-}  // namespace
 
 TEST(RemoteDialog, ReportsTheChoiceOfItsControls) {
     RemoteDialog d(nullptr);
@@ -71,7 +43,7 @@ TEST(RemoteDialog, ShowsTheAddressWithItsTokenAsTextAndAsAReadableQrCode) {
     EXPECT_EQ(d.ui.url->text(), url);
     EXPECT_EQ(d.ui.status->text(), QStringLiteral("待機中"));
     ASSERT_FALSE(d.qrCode().isNull());
-    EXPECT_EQ(decode(d.qrCode()), std::vector<std::string>{url.toStdString()});
+    EXPECT_EQ(readBarCodes(d.qrCode()), std::vector<std::string>{url.toStdString()});
     // Off: no address, no code.
     d.setShownAddress({}, QStringLiteral("停止中"));
     EXPECT_TRUE(d.qrCode().isNull());

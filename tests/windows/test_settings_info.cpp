@@ -1,7 +1,7 @@
 // The windows' side of the settings file: the lists and bars are as long as the file's
 // check expects, and the options' Set procedure reports what other windows must follow.
 #include "support/RowNames.h"
-#include "support/RunFixture.h"
+#include "support/WindowsFixture.h"
 
 #include "data/SettingsFile.h"
 
@@ -13,28 +13,33 @@ namespace zarumina {
 namespace {
 
 using test::PrintTo;
-using test::RunFixture;
+// The three windows as a run has them at the end of its start: the console and the
+// options window loaded.
+struct LoadedWindows : test::WindowsFixture {
+    LoadedWindows() { opt().Form_Load(); }
+};
 
 // What a control takes is what the file's check lets through; a list that grows without
 // the check would refuse files the program itself wrote.
 struct RangeCase {
     const char* name;
-    std::function<std::pair<int, int>(RunFixture&)> range;  // lowest and highest value taken
+    std::function<std::pair<int, int>(LoadedWindows&)> range;  // lowest and highest value taken
     int low, high;
 };
 
 class ControlRange : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(ControlRange, MatchesTheFilesCheck) {
-    RunFixture f;
+    LoadedWindows f;
     EXPECT_EQ(GetParam().range(f), std::make_pair(GetParam().low, GetParam().high));
 }
 
-std::function<std::pair<int, int>(RunFixture&)> list(std::function<QComboBox*(RunFixture&)> c) {
-    return [c](RunFixture& f) { return std::make_pair(-1, c(f)->count() - 1); };
+std::function<std::pair<int, int>(LoadedWindows&)> list(
+    std::function<QComboBox*(LoadedWindows&)> c) {
+    return [c](LoadedWindows& f) { return std::make_pair(-1, c(f)->count() - 1); };
 }
-std::function<std::pair<int, int>(RunFixture&)> bar(size_t i) {
-    return [i](RunFixture& f) {
+std::function<std::pair<int, int>(LoadedWindows&)> bar(size_t i) {
+    return [i](LoadedWindows& f) {
         const EndsScrollBar* b = f.ctl().ui.HScroll1[i];
         const int l = b->leftValue(), r = b->rightValue();
         return std::make_pair(std::min(l, r), std::max(l, r));
@@ -70,7 +75,7 @@ TEST(ControlRange, TheFilesCheckUsesTheseRanges) {
 // The panel page is set, and reported, before the digit page: whoever follows the report
 // sees the new pictures and the old digit colours.
 TEST(SetOptionInfo, ReportsThePanelPageBeforeTheNextPages) {
-    RunFixture f;
+    LoadedWindows f;
     SettingsFile s;
     f.options().GetOptionInfo(s);
     s.Panel.PictureFiles[1] = QStringLiteral("/on1.png");
@@ -92,7 +97,7 @@ TEST(SetOptionInfo, ReportsThePanelPageBeforeTheNextPages) {
 
 // What SetOptionInfo sets, GetOptionInfo reads back, for every field of the six pages.
 TEST(SetOptionInfo, GetOptionInfoReadsBackWhatWasSet) {
-    RunFixture f;
+    LoadedWindows f;
     SettingsFile s;
     f.options().GetOptionInfo(s);
     s.Folders = {QStringLiteral("運賃"), QStringLiteral("放送")};
