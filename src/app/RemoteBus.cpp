@@ -3,20 +3,157 @@
 #include "operations/RemoteCommands.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QJsonArray>
+#include <QMutexLocker>
+
+#include <optional>
 
 namespace zarumina {
 
-RemoteBus::RemoteBus(RemoteCommands& commands) : commands_(commands) {
+// The object on the bus, on the bus's thread: it touches nothing of the run but what any
+// thread may ask (RemoteCommands::refusalOnAnyThread, the argument checks) and the state
+// last reported.
+class RemoteBusObject final : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "io.github.zarumina.Zarumina1")
+    Q_PROPERTY(int Route READ route)
+    Q_PROPERTY(int Section READ section)
+    Q_PROPERTY(int StopIndex READ stopIndex)
+    Q_PROPERTY(int StopCount READ stopCount)
+    Q_PROPERTY(QString StopName READ stopName)
+    Q_PROPERTY(QString NextStopName READ nextStopName)
+    Q_PROPERTY(QStringList Fares READ fares)
+    Q_PROPERTY(QStringList Labels READ labels)
+    Q_PROPERTY(bool LateNight READ lateNight)
+    Q_PROPERTY(int Backlight READ backlight)
+    Q_PROPERTY(bool DisplayCleared READ displayCleared)
+    Q_PROPERTY(bool SpeechAvailable READ speechAvailable)
+    Q_PROPERTY(bool Speaking READ speaking)
+    Q_PROPERTY(int Zoom READ zoom)
+    Q_PROPERTY(QString Version READ version)
+    Q_PROPERTY(bool DriveRunning READ driveRunning)
+
+public:
+    explicit RemoteBusObject(RemoteBus& bus) : bus_(bus) {}
+
+    int route() const { return value("Route").toInt(); }
+    int section() const { return value("Section").toInt(); }
+    int stopIndex() const { return value("StopIndex").toInt(); }
+    int stopCount() const { return value("StopCount").toInt(); }
+    QString stopName() const { return value("StopName").toString(); }
+    QString nextStopName() const { return value("NextStopName").toString(); }
+    QStringList fares() const { return value("Fares").toStringList(); }
+    QStringList labels() const { return value("Labels").toStringList(); }
+    bool lateNight() const { return value("LateNight").toBool(); }
+    int backlight() const { return value("Backlight").toInt(); }
+    bool displayCleared() const { return value("DisplayCleared").toBool(); }
+    bool speechAvailable() const { return value("SpeechAvailable").toBool(); }
+    bool speaking() const { return value("Speaking").toBool(); }
+    int zoom() const { return value("Zoom").toInt(); }
+    QString version() const { return value("Version").toString(); }
+    bool driveRunning() const { return value("DriveRunning").toBool(); }
+
+public slots:
+    void SetRoute(int route, int section) {
+        relay(RemoteCommands::checkRoute(route, section),
+              [route, section](RemoteCommands& c) { return c.setRoute(route, section); });
+    }
+    void Step() {
+        relay({}, [](RemoteCommands& c) { return c.step(); });
+    }
+    void StepBack() {
+        relay({}, [](RemoteCommands& c) { return c.stepBack(); });
+    }
+    void Clear() {
+        relay({}, [](RemoteCommands& c) { return c.clear(); });
+    }
+    void SetLateNight(bool on) {
+        relay({}, [on](RemoteCommands& c) { return c.setLateNight(on); });
+    }
+    void SetBacklight(int level) {
+        relay(RemoteCommands::checkBacklight(level),
+              [level](RemoteCommands& c) { return c.setBacklight(level); });
+    }
+    void AnnounceNext() {
+        relay({}, [](RemoteCommands& c) { return c.announceNext(); });
+    }
+    void AnnounceBack() {
+        relay({}, [](RemoteCommands& c) { return c.announceBack(); });
+    }
+    void StopAnnouncement() {
+        relay({}, [](RemoteCommands& c) { return c.stopAnnouncement(); });
+    }
+    void SetZoom(int k) {
+        relay(RemoteCommands::checkZoom(k), [k](RemoteCommands& c) { return c.setZoom(k); });
+    }
+    void CopyPanelPicture() {
+        relay({}, [](RemoteCommands& c) { return c.copyPanelPicture(); });
+    }
+    void SavePanelPicture(const QString& path) {
+        relay(RemoteCommands::checkPicturePath(path),
+              [path](RemoteCommands& c) { return c.savePanelPicture(path); });
+    }
+    // The program ends when the call returns: the answer goes out first.
+    void Quit() {
+        relay(
+            {}, [](RemoteCommands& c) { return c.quit(); }, true);
+    }
+    void StartDrive() {
+        relay({}, [](RemoteCommands& c) { return c.setDriveRunning(true); });
+    }
+    void PauseDrive() {
+        relay({}, [](RemoteCommands& c) { return c.setDriveRunning(false); });
+    }
+
+private:
+    QVariant value(const char* key) const {
+        return RemoteBus::busValue(bus_.reported(QString::fromLatin1(key)));
+    }
+
+    // Answers the call now when its arguments are wrong (as the command would) or the run
+    // cannot take it, else hands it to the program's thread, which answers it.
+    void relay(std::optional<RemoteReply> bad, RemoteBus::Command command, bool flush = false) {
+        if (!calledFromDBus()) return;
+        if (!bad) bad = bus_.commands_.refusalOnAnyThread();
+        if (bad) {
+            sendErrorReply(bad->error, bad->message);
+            return;
+        }
+        setDelayedReply(true);
+        QMetaObject::invokeMethod(
+            &bus_,
+            [bus = &bus_, call = message(), connection = connection(), command = std::move(command),
+             flush] { bus->run(call, connection, command, flush); },
+            Qt::QueuedConnection);
+    }
+
+    RemoteBus& bus_;
+};
+
+RemoteBus::RemoteBus(RemoteCommands& commands) : commands_(commands), reported_(commands.state()) {
     connect(&commands_, &RemoteCommands::stateChanged, this, &RemoteBus::changed);
+    thread_.setObjectName(QStringLiteral("session bus"));
+    object_ = std::make_unique<RemoteBusObject>(*this);
+    object_->moveToThread(&thread_);
+    thread_.start();
+}
+
+RemoteBus::~RemoteBus() {
+    // No call reaches the object once it is off the bus; one already handed over is
+    // dropped with this object's pending events.
+    if (connection_.isConnected()) connection_.unregisterObject(QString::fromLatin1(kBusPath));
+    thread_.quit();
+    thread_.wait();
+    object_.reset();
 }
 
 RemoteBus::Registration RemoteBus::registerOn(QDBusConnection connection) {
     if (!connection.isConnected()) return Registration::NoBus;
     // The object first: a caller that sees the name finds the object behind it.
     if (!connection.registerObject(
-            QString::fromLatin1(kBusPath), this,
+            QString::fromLatin1(kBusPath), object_.get(),
             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties))
         return Registration::NameTaken;
     const auto owned = connection.interface()->registerService(
@@ -41,66 +178,28 @@ QVariant RemoteBus::busValue(const QJsonValue& value) {
     return value.toInt();
 }
 
-QVariant RemoteBus::value(const char* key) const {
-    const QString name = QString::fromLatin1(key);
-    return busValue(commands_.state().value(name));
+QJsonValue RemoteBus::reported(const QString& key) const {
+    const QMutexLocker lock(&reportedLock_);
+    return reported_.value(key);
 }
 
-int RemoteBus::route() const { return value("Route").toInt(); }
-int RemoteBus::section() const { return value("Section").toInt(); }
-int RemoteBus::stopIndex() const { return value("StopIndex").toInt(); }
-int RemoteBus::stopCount() const { return value("StopCount").toInt(); }
-QString RemoteBus::stopName() const { return value("StopName").toString(); }
-QString RemoteBus::nextStopName() const { return value("NextStopName").toString(); }
-QStringList RemoteBus::fares() const { return value("Fares").toStringList(); }
-QStringList RemoteBus::labels() const { return value("Labels").toStringList(); }
-bool RemoteBus::lateNight() const { return value("LateNight").toBool(); }
-int RemoteBus::backlight() const { return value("Backlight").toInt(); }
-bool RemoteBus::displayCleared() const { return value("DisplayCleared").toBool(); }
-bool RemoteBus::speechAvailable() const { return value("SpeechAvailable").toBool(); }
-bool RemoteBus::speaking() const { return value("Speaking").toBool(); }
-int RemoteBus::zoom() const { return value("Zoom").toInt(); }
-QString RemoteBus::version() const { return value("Version").toString(); }
-bool RemoteBus::driveRunning() const { return value("DriveRunning").toBool(); }
-
-void RemoteBus::answer(const RemoteReply& reply) {
-    if (!reply.ok && calledFromDBus()) sendErrorReply(reply.error, reply.message);
-}
-
-void RemoteBus::SetRoute(int route, int section) { answer(commands_.setRoute(route, section)); }
-void RemoteBus::Step() { answer(commands_.step()); }
-void RemoteBus::StepBack() { answer(commands_.stepBack()); }
-void RemoteBus::Clear() { answer(commands_.clear()); }
-void RemoteBus::SetLateNight(bool on) { answer(commands_.setLateNight(on)); }
-void RemoteBus::SetBacklight(int level) { answer(commands_.setBacklight(level)); }
-void RemoteBus::AnnounceNext() { answer(commands_.announceNext()); }
-void RemoteBus::AnnounceBack() { answer(commands_.announceBack()); }
-void RemoteBus::StopAnnouncement() { answer(commands_.stopAnnouncement()); }
-void RemoteBus::SetZoom(int k) { answer(commands_.setZoom(k)); }
-void RemoteBus::CopyPanelPicture() { answer(commands_.copyPanelPicture()); }
-void RemoteBus::SavePanelPicture(const QString& path) { answer(commands_.savePanelPicture(path)); }
-void RemoteBus::StartDrive() { answer(commands_.setDriveRunning(true)); }
-void RemoteBus::PauseDrive() { answer(commands_.setDriveRunning(false)); }
-
-void RemoteBus::Quit() {
-    if (!calledFromDBus()) {
-        commands_.quit();
-        return;
-    }
-    // The program ends when the call returns: the answer goes out first, and a call to the
-    // bus behind it returns only once the bus has it (a connection keeps its order).
-    const QDBusMessage call = message();
-    call.setDelayedReply(true);
-    QDBusConnection bus = connection();
-    const RemoteReply reply = commands_.quit();
-    // A settings file that could not be written is named, though the program still ends.
+void RemoteBus::run(const QDBusMessage& call, QDBusConnection bus, const Command& command,
+                    bool flush) {
+    const RemoteReply reply = command(commands_);
     bus.send(reply.ok ? call.createReply() : call.createErrorReply(reply.error, reply.message));
-    bus.interface()->serviceOwner(QString::fromLatin1(kBusName));
+    // A call to the bus behind the answer returns only once the bus has it (a connection
+    // keeps its order).
+    if (flush) bus.interface()->serviceOwner(QString::fromLatin1(kBusName));
 }
 
 void RemoteBus::changed(const QStringList& keys) {
-    if (!connection_.isConnected()) return;
     const QJsonObject state = commands_.state();
+    {
+        // Before the signal: a caller that reads on it reads the new values.
+        const QMutexLocker lock(&reportedLock_);
+        reported_ = state;
+    }
+    if (!connection_.isConnected()) return;
     QVariantMap values;
     for (const QString& key : keys) values.insert(key, busValue(state.value(key)));
     QDBusMessage signal = QDBusMessage::createSignal(
@@ -111,3 +210,5 @@ void RemoteBus::changed(const QStringList& keys) {
 }
 
 }  // namespace zarumina
+
+#include "RemoteBus.moc"

@@ -9,45 +9,39 @@
 // …Failed) and whose message is the system's own text. The properties are
 // RemoteCommands::state(), and org.freedesktop.DBus.Properties.PropertiesChanged carries
 // every change with the new values.
+//
+// The object on the bus lives on a thread of its own. The lamp test holds the program's
+// thread for three seconds without handling anything, and a call must not wait behind it:
+// that thread answers a call itself when the run cannot take one (a route setting, a box
+// of the run) and reads the properties from the state last reported; any other call it
+// hands to the program's thread, which runs the command and sends the answer.
 
 #include <QDBusConnection>
-#include <QDBusContext>
+#include <QJsonObject>
 #include <QJsonValue>
+#include <QMutex>
 #include <QObject>
 #include <QStringList>
-#include <QVariantMap>
+#include <QThread>
+
+#include <functional>
+#include <memory>
 
 namespace zarumina {
 
 class RemoteCommands;
+class RemoteBusObject;
 struct RemoteReply;
 
 inline constexpr const char* kBusName = "io.github.zarumina.Zarumina";
 inline constexpr const char* kBusPath = "/io/github/zarumina/Zarumina";
 inline constexpr const char* kBusInterface = "io.github.zarumina.Zarumina1";
 
-class RemoteBus final : public QObject, protected QDBusContext {
+class RemoteBus final : public QObject {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "io.github.zarumina.Zarumina1")
-    Q_PROPERTY(int Route READ route)
-    Q_PROPERTY(int Section READ section)
-    Q_PROPERTY(int StopIndex READ stopIndex)
-    Q_PROPERTY(int StopCount READ stopCount)
-    Q_PROPERTY(QString StopName READ stopName)
-    Q_PROPERTY(QString NextStopName READ nextStopName)
-    Q_PROPERTY(QStringList Fares READ fares)
-    Q_PROPERTY(QStringList Labels READ labels)
-    Q_PROPERTY(bool LateNight READ lateNight)
-    Q_PROPERTY(int Backlight READ backlight)
-    Q_PROPERTY(bool DisplayCleared READ displayCleared)
-    Q_PROPERTY(bool SpeechAvailable READ speechAvailable)
-    Q_PROPERTY(bool Speaking READ speaking)
-    Q_PROPERTY(int Zoom READ zoom)
-    Q_PROPERTY(QString Version READ version)
-    Q_PROPERTY(bool DriveRunning READ driveRunning)
-
 public:
     explicit RemoteBus(RemoteCommands& commands);
+    ~RemoteBus() override;
 
     enum class Registration {
         Registered,  // the object and the name are this run's
@@ -61,48 +55,22 @@ public:
     // A value of state() as the bus carries it (int, bool, string, string array).
     static QVariant busValue(const QJsonValue& value);
 
-    int route() const;
-    int section() const;
-    int stopIndex() const;
-    int stopCount() const;
-    QString stopName() const;
-    QString nextStopName() const;
-    QStringList fares() const;
-    QStringList labels() const;
-    bool lateNight() const;
-    int backlight() const;
-    bool displayCleared() const;
-    bool speechAvailable() const;
-    bool speaking() const;
-    int zoom() const;
-    QString version() const;
-    bool driveRunning() const;
-
-public slots:
-    void SetRoute(int route, int section);
-    void Step();
-    void StepBack();
-    void Clear();
-    void SetLateNight(bool on);
-    void SetBacklight(int level);
-    void AnnounceNext();
-    void AnnounceBack();
-    void StopAnnouncement();
-    void SetZoom(int k);
-    void CopyPanelPicture();
-    void SavePanelPicture(const QString& path);
-    void Quit();
-    void StartDrive();
-    void PauseDrive();
-
 private:
-    QVariant value(const char* key) const;
-    // Sends the error of a refused or failed command as the call's answer.
-    void answer(const RemoteReply& reply);
+    friend class RemoteBusObject;
+    using Command = std::function<RemoteReply(RemoteCommands&)>;
+    // On the program's thread: runs the command of call and sends its answer; flush waits
+    // until the bus has the answer (the program ends behind it).
+    void run(const QDBusMessage& call, QDBusConnection bus, const Command& command, bool flush);
+    // The state last reported, for the bus's thread.
+    QJsonValue reported(const QString& key) const;
     void changed(const QStringList& keys);
 
     RemoteCommands& commands_;
     QDBusConnection connection_{QString()};
+    mutable QMutex reportedLock_;
+    QJsonObject reported_;
+    QThread thread_;
+    std::unique_ptr<RemoteBusObject> object_;
 };
 
 }  // namespace zarumina

@@ -24,6 +24,8 @@ namespace zarumina {
 namespace {
 
 RemoteReply refused(const QString& reason) { return {false, remote_error::kRefused, reason}; }
+const QString kBoxOpen = QStringLiteral("a box or the options window of the program is open");
+
 RemoteReply invalid(const QString& reason) {
     return {false, remote_error::kInvalidArgument, reason};
 }
@@ -113,11 +115,38 @@ bool RemoteCommands::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-std::optional<RemoteReply> RemoteCommands::busy() const {
+std::optional<RemoteReply> RemoteCommands::refusalOnAnyThread() const {
     if (routeSetting_.running())
         return refused(QStringLiteral("a route is being set (the lamp test is running)"));
-    if (messages_.boxOpen() || QApplication::activeModalWidget())
-        return refused(QStringLiteral("a box or the options window of the program is open"));
+    if (messages_.boxOpen()) return refused(kBoxOpen);
+    return std::nullopt;
+}
+
+std::optional<RemoteReply> RemoteCommands::busy() const {
+    if (auto why = refusalOnAnyThread()) return why;
+    if (QApplication::activeModalWidget()) return refused(kBoxOpen);
+    return std::nullopt;
+}
+
+std::optional<RemoteReply> RemoteCommands::checkRoute(int route, int section) {
+    if (route < 0 || route > 99999) return invalid(QStringLiteral("the route is 0..99999"));
+    if (section < 0 || section > 999) return invalid(QStringLiteral("the section is 0..999"));
+    return std::nullopt;
+}
+
+std::optional<RemoteReply> RemoteCommands::checkBacklight(int level) {
+    if (level < 0 || level > 2) return invalid(QStringLiteral("the backlight is 0, 1 or 2"));
+    return std::nullopt;
+}
+
+std::optional<RemoteReply> RemoteCommands::checkZoom(int k) {
+    if (k < 1 || k > Form1::kMaxUserZoom) return invalid(QStringLiteral("the zoom is 1..4"));
+    return std::nullopt;
+}
+
+std::optional<RemoteReply> RemoteCommands::checkPicturePath(const QString& path) {
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return invalid(QStringLiteral("the picture's path must be absolute"));
     return std::nullopt;
 }
 
@@ -133,8 +162,7 @@ RemoteReply RemoteCommands::done(RemoteReply reply) {
 }
 
 RemoteReply RemoteCommands::setRoute(int route, int section) {
-    if (route < 0 || route > 99999) return invalid(QStringLiteral("the route is 0..99999"));
-    if (section < 0 || section > 999) return invalid(QStringLiteral("the section is 0..999"));
+    if (auto bad = checkRoute(route, section)) return *bad;
     if (auto why = busy()) return *why;
     // The keypad is where a route is typed: in front of the lists, as their double-click
     // brings it (a locked console refuses it below).
@@ -187,7 +215,7 @@ RemoteReply RemoteCommands::setLateNight(bool on) {
 }
 
 RemoteReply RemoteCommands::setBacklight(int level) {
-    if (level < 0 || level > 2) return invalid(QStringLiteral("the backlight is 0, 1 or 2"));
+    if (auto bad = checkBacklight(level)) return *bad;
     if (auto why = busy()) return *why;
     if (console_.backlightState() == level) return {};
     static const QString names[] = {QStringLiteral("OFF"), QStringLiteral("ON1"),
@@ -220,7 +248,7 @@ RemoteReply RemoteCommands::stopAnnouncement() {
 }
 
 RemoteReply RemoteCommands::setZoom(int k) {
-    if (k < 1 || k > Form1::kMaxUserZoom) return invalid(QStringLiteral("the zoom is 1..4"));
+    if (auto bad = checkZoom(k)) return *bad;
     if (auto why = busy()) return *why;
     if (panel_.isPanelFullScreen()) return refused(QStringLiteral("the panel is full screen"));
     if (k > panel_.largestZoom() && k > panel_.zoom())
@@ -236,8 +264,7 @@ RemoteReply RemoteCommands::copyPanelPicture() {
 }
 
 RemoteReply RemoteCommands::savePanelPicture(const QString& path) {
-    if (path.isEmpty() || !QDir::isAbsolutePath(path))
-        return invalid(QStringLiteral("the picture's path must be absolute"));
+    if (auto bad = checkPicturePath(path)) return *bad;
     if (auto why = busy()) return *why;
     RemoteMessages::Capture capture(messages_, MsgResult::Ok);
     if (view_.savePictureTo(path)) return {};

@@ -25,6 +25,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -72,8 +73,8 @@ public:
     explicit RemoteMessages(IMessageBox& boxes) : boxes_(boxes) {}
     MsgResult show(QWidget* owner, const QString& text, const QString& title, MsgButtons buttons,
                    MsgIcon icon) override;
-    // A box shown through this object is open (waiting for its button).
-    bool boxOpen() const { return open_ > 0; }
+    // A box shown through this object is open (waiting for its button). Any thread may ask.
+    bool boxOpen() const { return open_.load() > 0; }
 
     // While a Capture lives, boxes are not shown: their texts are kept and each is
     // answered with answer (Ok for an OK box).
@@ -97,7 +98,7 @@ public:
 private:
     IMessageBox& boxes_;
     Capture* capture_ = nullptr;
-    int open_ = 0;
+    std::atomic<int> open_ = 0;
 };
 
 class RemoteCommands : public QObject {
@@ -130,6 +131,17 @@ public:
     RemoteReply savePanelPicture(const QString& path);
     // Ends the program as "はい" in "ザルミナを終了しますか？" does, saving the settings.
     RemoteReply quit();
+    // Why no command can run now, as far as another thread can tell while the program's
+    // own is held (the lamp test) or waits for a box: a route setting or a box of the run.
+    // The program's thread tells the rest (the options window) when the command comes.
+    std::optional<RemoteReply> refusalOnAnyThread() const;
+    // The checks of a command's arguments, made before anything else: they look at
+    // nothing of the run, so any thread may make them.
+    static std::optional<RemoteReply> checkRoute(int route, int section);
+    static std::optional<RemoteReply> checkBacklight(int level);
+    static std::optional<RemoteReply> checkZoom(int k);
+    static std::optional<RemoteReply> checkPicturePath(const QString& path);
+
     // The drive "自動運行": starts or pauses it, as its window's button does; refused while
     // the window is not open on a route.
     RemoteReply startPauseDrive();

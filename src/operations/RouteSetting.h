@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 
 namespace zarumina {
@@ -32,8 +33,9 @@ public:
     // index 0 reads the digit lists, any other index the keypad read-outs.
     void Command1_Click(int index);
     // A route setting is under way (its lamp test, its yields): what runs in its yields
-    // runs nested inside it.
-    bool running() const { return running_ > 0; }
+    // runs nested inside it. Any thread may ask: the lamp test holds the program's own
+    // thread, and the session bus answers from another meanwhile.
+    bool running() const { return running_.load() > 0; }
 
 private:
     void load(const QString& path, const QString& route, int16_t startSection);
@@ -48,7 +50,7 @@ private:
     ISoundPlayer& sound_;
     mdlK_Tape& tape_;
     StopDisplay& stopDisplay_;
-    int running_ = 0;
+    std::atomic<int> running_ = 0;
 };
 
 }  // namespace zarumina

@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QXmlStreamReader>
 
+#include <thread>
+
 // A text in a failure shows as text, not as UTF-16 units.
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -233,6 +235,85 @@ TEST_F(RemoteBusTest, ACallWhileABoxIsOpenIsRefusedAtOnce) {
     ASSERT_EQ(duringBox.type(), QDBusMessage::ErrorMessage);
     EXPECT_EQ(duringBox.errorName(), remote_error::kRefused);
     EXPECT_EQ(f.ctl().backlightState(), 0);
+}
+
+// The lamp test holds the program's thread for its three seconds and shows nothing else
+// meanwhile: a call that comes then is answered at once, refused with the reason (or, for
+// an argument out of range, as always), a property is read as it was before, and nothing
+// of the refused calls runs after the lamp test.
+TEST_F(RemoteBusTest, ACallDuringTheLampTestIsRefusedAtOnce) {
+    struct Case {
+        const char* method;
+        QVariantList args;
+        QString error;  // empty: a reply
+        const char* interface = kBusInterface;
+        QVariant value = {};  // the reply's value, when it has one
+    };
+    const Case cases[] = {
+        {"Step", {}, remote_error::kRefused},
+        {"SetBacklight", {1}, remote_error::kRefused},
+        {"SetRoute", {3, 2}, remote_error::kRefused},
+        {"SetLateNight", {true}, remote_error::kRefused},
+        {"SetBacklight", {7}, remote_error::kInvalidArgument},
+        {"SavePanelPicture", {QStringLiteral("relative.png")}, remote_error::kInvalidArgument},
+        {"Get",
+         {QString::fromLatin1(kBusInterface), QStringLiteral("Route")},
+         {},
+         "org.freedesktop.DBus.Properties",
+         0},
+    };
+    // Well inside the bus's own timeout: a call queued behind the pause gets no answer in
+    // it, and the caller's wait ends with NoReply.
+    constexpr int kBoundMs = 2000;
+    std::vector<QDBusMessage> replies;
+    bool lampTestSeen = false;
+    f.sleeper.onSleep = [&](int ms) {
+        if (ms != 3000) return;
+        lampTestSeen = true;
+        EXPECT_EQ(f.panel().stopNameLine().text(), QStringLiteral("系統選別中"));
+        // The program's thread stays here, as in the real pause, until the other caller
+        // has had its answers.
+        std::thread caller([&] {
+            QDBusConnection other =
+                QDBusConnection::connectToBus(bus.address(), QStringLiteral("lamp-caller"));
+            for (const Case& c : cases) {
+                QDBusMessage m = QDBusMessage::createMethodCall(
+                    QString::fromLatin1(kBusName), QString::fromLatin1(kBusPath),
+                    QString::fromLatin1(c.interface), QString::fromLatin1(c.method));
+                m.setArguments(c.args);
+                replies.push_back(other.call(m, QDBus::Block, kBoundMs));
+            }
+        });
+        caller.join();
+        QDBusConnection::disconnectFromBus(QStringLiteral("lamp-caller"));
+    };
+    f.setRoute(QStringLiteral("3"), QStringLiteral("1"));
+    ASSERT_TRUE(lampTestSeen);
+    ASSERT_EQ(replies.size(), std::size(cases));
+    for (size_t i = 0; i < replies.size(); ++i) {
+        const Case& c = cases[i];
+        const QDBusMessage& reply = replies[i];
+        SCOPED_TRACE(c.method);
+        if (c.error.isEmpty()) {
+            ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+                << reply.errorName().toStdString() << ' ' << reply.errorMessage().toStdString();
+            EXPECT_EQ(reply.arguments().value(0).value<QDBusVariant>().variant(), c.value);
+        } else {
+            ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+            EXPECT_EQ(reply.errorName(), c.error) << reply.errorMessage().toStdString();
+            EXPECT_FALSE(reply.errorMessage().isEmpty());
+        }
+    }
+    // The route setting ended as it does without a call, and no refused call ran after it.
+    EXPECT_EQ(f.panel().stopNameLine().text(), QStringLiteral("停留所1"));
+    EXPECT_EQ(f.ctl().backlightState(), 0);
+    EXPECT_FALSE(f.ctl().lateNightOn());
+    EXPECT_EQ(f.state().StartSection, 1);
+    EXPECT_TRUE(f.messages.shown.empty());
+    // Once the lamp test is over the same call runs.
+    const QDBusMessage after = call(QStringLiteral("Step"));
+    EXPECT_EQ(after.type(), QDBusMessage::ReplyMessage) << after.errorMessage().toStdString();
+    EXPECT_EQ(f.panel().stopNameLine().text(), QStringLiteral("停留所2"));
 }
 
 TEST_F(RemoteBusTest, QuitAnswersAndEndsTheProgramAsYesDoes) {
