@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OkCase{"LabelsGreyedBacklightOn2", 2, 2, 1, 2, true, false, true},
                       OkCase{"LabelsOffBacklightOn1", 0, 1, 2, 1, false, true, false},
                       OkCase{"AllOnBacklightOff", 1, 1, 1, 0, true, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::rowName);
 
 // A run built but not started, with its options window loaded, in a working folder of
 // its own. The picture frames and the print-date frame are made usable as a user does.

@@ -2,6 +2,8 @@
 // arguments, and the reason it gives for every other message.
 #include "operations/WebProtocol.h"
 
+#include "support/RowNames.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -73,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         CallCase{"watch_panel", R"({"method":"WatchPanel","params":{"on":true}})",
                  Method::WatchPanel, 0, 0, 0, 0, true}),
-    [](const ::testing::TestParamInfo<CallCase>& info) { return info.param.name; });
+    test::rowName);
 
 struct RefusedCase {
     const char* name;
@@ -127,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"method":"SetZoom","params":{"zoom":2,"path":"x"}})",
                     "takes no parameter 'path'"},
         RefusedCase{"nested_deeply", QByteArray(5000, '[') + QByteArray(5000, ']'), "not JSON"}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+    test::rowName);
 
 TEST(WebProtocol, AnErrorKeepsTheIdTheMessageGave) {
     EXPECT_EQ(readRequest(R"({"id":7,"method":"Explode"})").id, QJsonValue(7));

@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                   o.options().setPluginComment({});
                   o.options().setTicketPlugin({});
               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::rowName);
 
 // The rules written out, for a window never built.
 TEST(KeptOptions, FollowTheControlsRules) {
