@@ -36,9 +36,9 @@ void putVarLen(QByteArray& b, uint32_t v) {
 
 }  // namespace
 
-QByteArray encodeWave(const std::vector<int16_t>& samples, int rate, int channels) {
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+QByteArray waveHeader(uint32_t dataBytes, int rate, int channels) {
     QByteArray b;
+    b.reserve(44);
     b.append("RIFF", 4);
     putLe32(b, 36 + dataBytes);
     b.append("WAVEfmt ", 8);
@@ -51,6 +51,11 @@ QByteArray encodeWave(const std::vector<int16_t>& samples, int rate, int channel
     putLe16(b, 16);
     b.append("data", 4);
     putLe32(b, dataBytes);
+    return b;
+}
+
+QByteArray encodeWave(const std::vector<int16_t>& samples, int rate, int channels) {
+    QByteArray b = waveHeader(static_cast<uint32_t>(samples.size() * 2), rate, channels);
     for (int16_t s : samples) putLe16(b, static_cast<uint16_t>(s));
     return b;
 }

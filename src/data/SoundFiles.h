@@ -10,6 +10,10 @@
 
 namespace zarumina {
 
+// The 44-byte head of a RIFF/WAVE file of 16-bit signed PCM whose samples, dataBytes of
+// them, follow it: for a writer that streams the samples after it.
+QByteArray waveHeader(uint32_t dataBytes, int rate, int channels);
+
 // A RIFF/WAVE file of 16-bit signed PCM; samples are interleaved when channels is 2.
 QByteArray encodeWave(const std::vector<int16_t>& samples, int rate, int channels = 1);
 

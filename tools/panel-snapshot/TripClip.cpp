@@ -85,22 +85,7 @@ bool ClipAudio::write(const QString& path, qint64 minMs, const QStringList& inpu
         return false;
     }
     // The header of a 16-bit stereo PCM wave, then the mix a second at a time.
-    QByteArray header(44, '\0');
-    char* h = header.data();
-    const auto u32 = [&](int at, quint32 v) { qToLittleEndian(v, h + at); };
-    const auto u16 = [&](int at, quint16 v) { qToLittleEndian(v, h + at); };
-    std::memcpy(h, "RIFF", 4);
-    u32(4, static_cast<quint32>(36 + dataBytes));
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    u32(16, 16);
-    u16(20, 1);
-    u16(22, 2);
-    u32(24, kRate);
-    u32(28, kRate * 4);
-    u16(32, 4);
-    u16(34, 16);
-    std::memcpy(h + 36, "data", 4);
-    u32(40, static_cast<quint32>(dataBytes));
+    const QByteArray header = waveHeader(static_cast<quint32>(dataBytes), kRate, 2);
     OutputFile file(path);
     for (const QString& in : inputs) file.refuseInput(in);
     if (!file.open() || !file.writeAll(header)) {
