@@ -22,6 +22,11 @@ int16_t startSectionFromText(const QString& sectionText) {
     return static_cast<int16_t>(s);
 }
 
+QString folderWithSeparator(QString folder) {
+    if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder.append(u'/');
+    return folder;
+}
+
 QString routeFileBaseName(const QString& routeNumber) {
     QString digits;
     for (QChar c : routeNumber) {

@@ -19,6 +19,11 @@ int16_t startSectionFromText(const QString& sectionText);
 //   "00120" -> "120", "" -> "0", "000" -> "0"
 QString routeFileBaseName(const QString& routeNumber);
 
+// A route's folder as the start of its files' paths: with a separator at its end unless
+// empty, so that "folder + name" is a path; an empty folder leaves a bare file name,
+// relative to the working folder.
+QString folderWithSeparator(QString folder);
+
 // A fare as the late-night switch shows it: doubled, except the marker -1. A double
 // outside the 16-bit range is held at the nearest representable value, so that a
 // damaged or extreme fare never stops the display.

@@ -22,17 +22,6 @@
 #include <cerrno>
 
 namespace zarumina {
-namespace {
-
-// Folders end in a separator unless empty, so that "folder + name" is a path; an empty
-// folder leaves a bare file name, relative to the working folder.
-QString withSeparator(QString folder) {
-    if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder.append(u'/');
-    return folder;
-}
-
-}  // namespace
-
 RouteSetting::RouteSetting(RunState& state, Form1& panel, frmCtl& console, const Options& options,
                            IMessageBox& messages, ISleeper& sleeper, IClock& clock,
                            ISoundPlayer& sound, mdlK_Tape& tape, StopDisplay& stopDisplay)
@@ -54,8 +43,8 @@ void RouteSetting::message(const QString& text) {
 void RouteSetting::Command1_Click(int index) {
     ++running_;
     const auto finished = qScopeGuard([this] { --running_; });
-    const QString fareFolder = withSeparator(options_.fareFolder());
-    const QString broadcastFolder = withSeparator(options_.broadcastFolder());
+    const QString fareFolder = folderWithSeparator(options_.fareFolder());
+    const QString broadcastFolder = folderWithSeparator(options_.broadcastFolder());
     sound_.PlaySoundFile(options_.soundFile(0), QStringLiteral("S1"), false, 0);
 
     const QString route = console_.enteredRoute(index);

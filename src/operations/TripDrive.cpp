@@ -29,9 +29,8 @@ QString TripDrive::loadForRoute(const QString& fareFolder) {
         setTimeline({});
         return QStringLiteral("系統が設定されていません。");
     }
-    QString folder = fareFolder;
-    if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
-    const QString path = timelineFilePath(folder, routeFileBaseName(state_.RouteNumber));
+    const QString path =
+        timelineFilePath(folderWithSeparator(fareFolder), routeFileBaseName(state_.RouteNumber));
     const TimelineParse p = readTripTimeline(path, state_.FareRecordCount);
     if (!p.ok()) {
         setTimeline({});

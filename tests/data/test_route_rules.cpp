@@ -61,6 +61,27 @@ INSTANTIATE_TEST_SUITE_P(All, RouteFileBaseName,
                                            BaseNameCase{"Zero", "0", "0"}),
                          rowName);
 
+struct FolderCase {
+    const char* name;
+    QString folder;
+    QString start;
+};
+
+class FolderWithSeparator : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(FolderWithSeparator, StartsAPath) {
+    EXPECT_EQ(folderWithSeparator(GetParam().folder), GetParam().start);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, FolderWithSeparator,
+                         ::testing::Values(FolderCase{"Empty", "", ""},
+                                           FolderCase{"Bare", "fares", "fares/"},
+                                           FolderCase{"Slash", "fares/", "fares/"},
+                                           FolderCase{"Backslash", "C:\\fares\\", "C:\\fares\\"},
+                                           FolderCase{"Root", "/", "/"},
+                                           FolderCase{"Absolute", "/srv/fares", "/srv/fares/"}),
+                         rowName);
+
 struct LeadingCase {
     const char* name;
     QString text;
