@@ -1,9 +1,10 @@
-# Shared by bench/measure-startup.sh and bench/measure-scroll.sh (sourced, not run): a
-# private Xvfb (and openbox when asked), a clean environment for the programs, medians.
+# Shared by the bench/measure-*.sh scripts (sourced, not run): a private Xvfb (and
+# openbox when asked), a clean environment for the programs, medians, the console's
+# places and the setting of a route on it.
 #
 # Before sourcing: build=<build folder>. After: work (a temporary folder, removed at
 # exit), app_env (env arguments of a clean environment), start_x [--wm], median,
-# stop_process PID, cpu_ns PID.
+# stop_process PID, cpu_ns PID, fares, set_route_1.
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -113,3 +114,25 @@ console_at_its_place() {
   ((x >= 600 && y >= 300))
 }
 window_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
+
+# The 150 fare columns of a stop's line of a fare CSV, all 0.
+fares() { printf ',%s' $(seq 1 150 | sed 's/.*/0/'); }
+
+readonly console_title="集中操作盤"
+
+# set_route_1: once the program's console stands at its place, enters route 1 on its
+# keypad, sets it with "リセット" and waits out the lamp test (3 s). Sets console (its
+# window), cx, cy (its client origin) and fx, fy (the origin the route-entry frames'
+# places are measured from): a caller's locals of those names take them.
+set_route_1() {
+  poll 20 window_titled "$console_title" || die "the console does not show"
+  console=$(window_titled "$console_title")
+  # The console shows before the settings are read; they place it at 600, 300.
+  poll 20 console_at_its_place "$console" || die "the console does not move to its place"
+  sleep 0.3
+  read -r cx cy < <(client_origin "$console")
+  fx=$((cx + $(tw 30))) fy=$((cy + $(tw -60)))
+  for k in 10 1 11 1; do click_twips "$fx" "$fy" $(key_rect $k); done
+  click_twips "$fx" "$fy" 330 2250 1380 315 # リセット
+  sleep 4
+}

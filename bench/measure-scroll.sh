@@ -43,12 +43,10 @@ for f in "$program" "$anchor" "$zfdtool" "$in4tool"; do [[ -x $f ]] || die "$f i
 for tool in Xvfb xdotool xwininfo; do command -v "$tool" >/dev/null || die "$tool is missing"; done
 
 readonly name="中央公園前駅北口行先案内"
-readonly console_title="集中操作盤"
 
 # Route 1: the long name first (the first stop is shown without "次は"), then two more.
 data=$work/data
 mkdir -p "$data"
-fares() { printf ',%s' $(seq 1 150 | sed 's/.*/0/'); }
 {
   echo "$name,1$(fares)"
   echo "市役所前,2$(fares)"
@@ -89,17 +87,8 @@ run_anchor() {
 run_program() {
   (cd "$data" && exec env "${app_env[@]}" "$program" --settings "$data/settings.in4") \
     >>"$work/zarumina.log" 2>&1 &
-  local pid=$! console cx cy
-  poll 20 window_titled "$console_title" || die "the console does not show"
-  console=$(window_titled "$console_title")
-  # The console shows before the settings are read; they place it at 600, 300.
-  poll 20 console_at_its_place "$console" || die "the console does not move to its place"
-  sleep 0.3
-  read -r cx cy < <(client_origin "$console")
-  local fx=$((cx + $(tw 30))) fy=$((cy + $(tw -60)))
-  for k in 10 1 11 1; do click_twips "$fx" "$fy" $(key_rect $k); done
-  click_twips "$fx" "$fy" 330 2250 1380 315 # リセット
-  sleep 4 # the lamp test (3 s), then the name
+  local pid=$! console cx cy fx fy
+  set_route_1 # the lamp test is over: the name shows
   [[ -z ${MEASURE_SHOT:-} ]] || import -silent -window root "$MEASURE_SHOT"
   measure "$pid"
   stop_process "$pid"

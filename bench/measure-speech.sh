@@ -55,12 +55,9 @@ for f in "${programs[@]}" "$anchor" "$listen" "$zfdtool" "$in4tool" "$tptool"; d
 done
 for tool in Xvfb xdotool xwininfo openbox; do command -v "$tool" >/dev/null || die "$tool is missing"; done
 
-readonly console_title="集中操作盤"
-
 # Route 1 of three stops; its broadcast file of 40-character announcements.
 data=$work/data
 mkdir -p "$data"
-fares() { printf ',%s' $(seq 1 150 | sed 's/.*/0/'); }
 {
   echo "市役所前,1$(fares)"
   echo "中央公園前,2$(fares)"
@@ -107,20 +104,12 @@ run_anchor() {
 }
 
 run_program() {
-  local program=$1 out=$work/program.raw pid console cx cy
+  local program=$1 out=$work/program.raw pid console cx cy fx fy
   rm -f "$out"
   (cd "$data" && exec env "${app_env[@]}" SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$out" \
     "$program" --settings "$data/settings.in4") >>"$work/zarumina.log" 2>&1 &
   pid=$!
-  poll 20 window_titled "$console_title" || die "the console does not show"
-  console=$(window_titled "$console_title")
-  poll 20 console_at_its_place "$console" || die "the console does not move to its place"
-  sleep 0.3
-  read -r cx cy < <(client_origin "$console")
-  local fx=$((cx + $(tw 30))) fy=$((cy + $(tw -60)))
-  for k in 10 1 11 1; do click_twips "$fx" "$fy" $(key_rect $k); done
-  click_twips "$fx" "$fy" 330 2250 1380 315 # リセット
-  sleep 4                                   # the lamp test (3 s)
+  set_route_1
   # The speech group at 2085, 1260; in it "送り" at 660, 225 (570 x 690), "■" at 75, 930
   # (585 x 300).
   local gx=$((cx + $(tw 2085))) gy=$((cy + $(tw 1260)))

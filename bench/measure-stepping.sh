@@ -39,12 +39,9 @@ zfdtool=$build/tools/zfdtool/zfdtool in4tool=$build/tools/in4tool/in4tool
 for f in "$program" "$anchor" "$zfdtool" "$in4tool"; do [[ -x $f ]] || die "$f is not built"; done
 for tool in Xvfb xdotool xwininfo openbox; do command -v "$tool" >/dev/null || die "$tool is missing"; done
 
-readonly console_title="集中操作盤"
-
 # Route 1: stops "停留所1" .. with names that fit the line, so that only a step changes it.
 data=$work/data
 mkdir -p "$data"
-fares() { printf ',%s' $(seq 1 150 | sed 's/.*/0/'); }
 for ((i = 1; i <= clicks + 2; i++)); do echo "停留所$i,$i$(fares)"; done >"$data/1.csv"
 "$zfdtool" build "$data/1.csv" "$data/1.zfd" >/dev/null || die "zfdtool build failed"
 sed -E -e 's/^((4[1-9]|5[0-9]),[^,]*sound[^,]*),"[^"]*"$/\1,""/' \
@@ -91,16 +88,8 @@ run_anchor() {
 run_program() {
   (cd "$data" && exec env "${app_env[@]}" "$program" --settings "$data/settings.in4") \
     >>"$work/zarumina.log" 2>&1 &
-  local pid=$! console panel cx cy px py pw ph
-  poll 20 window_titled "$console_title" || die "the console does not show"
-  console=$(window_titled "$console_title")
-  poll 20 console_at_its_place "$console" || die "the console does not move to its place"
-  sleep 0.3
-  read -r cx cy < <(client_origin "$console")
-  local fx=$((cx + $(tw 30))) fy=$((cy + $(tw -60)))
-  for k in 10 1 11 1; do click_twips "$fx" "$fy" $(key_rect $k); done
-  click_twips "$fx" "$fy" 330 2250 1380 315 # リセット
-  sleep 4 # the lamp test (3 s), then the first stop
+  local pid=$! console panel cx cy fx fy px py pw ph
+  set_route_1 # the lamp test is over: the first stop shows
   panel=$(panel_of "$pid" "$console") || die "the panel does not show"
   read -r px py < <(client_origin "$panel")
   read -r pw ph < <(client_size "$panel")
