@@ -122,6 +122,11 @@ TimelineParse readTripTimeline(const QString& path, std::optional<int> fareStopC
     return parseTripTimeline(bytes, fareStopCount);
 }
 
+QString describeTimelineError(const QString& path, const TimelineError& error) {
+    return error.line > 0 ? QStringLiteral("%1:%2: %3").arg(path).arg(error.line).arg(error.message)
+                          : QStringLiteral("%1: %2").arg(path, error.message);
+}
+
 QString timelineFilePath(const QString& folder, const QString& baseName) {
     return folder + baseName + QStringLiteral("tl.csv");
 }

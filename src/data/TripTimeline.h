@@ -46,6 +46,9 @@ struct TimelineParse {
     bool ok() const { return errors.empty(); }
 };
 
+// "PATH:LINE: message", or "PATH: message" for the file as a whole: how an error is told.
+QString describeTimelineError(const QString& path, const TimelineError& error);
+
 // Files larger than this are refused as a whole: a trip has at most a few hundred stops.
 inline constexpr qsizetype kMaxTimelineFileBytes = 4 * 1024 * 1024;
 

@@ -34,9 +34,7 @@ QString TripDrive::loadForRoute(const QString& fareFolder) {
     const TimelineParse p = readTripTimeline(path, state_.FareRecordCount);
     if (!p.ok()) {
         setTimeline({});
-        const TimelineError& e = p.errors.front();
-        return e.line > 0 ? QStringLiteral("%1:%2: %3").arg(path).arg(e.line).arg(e.message)
-                          : QStringLiteral("%1: %2").arg(path, e.message);
+        return describeTimelineError(path, p.errors.front());
     }
     setTimeline(p.stops);
     return QString();

@@ -126,6 +126,13 @@ TEST(TimelineFile, MatchingStopCountAndMissingFile) {
     EXPECT_EQ(timelineFilePath(u"/d/"_qs, u"12"_qs), u"/d/12tl.csv"_qs);
 }
 
+TEST(TimelineFile, ErrorsNameTheirLineOrTheFile) {
+    EXPECT_EQ(describeTimelineError(u"d/1tl.csv"_qs, {3, u"the stop name is empty"_qs}),
+              u"d/1tl.csv:3: the stop name is empty"_qs);
+    EXPECT_EQ(describeTimelineError(u"d/1tl.csv"_qs, {0, u"no stops"_qs}),
+              u"d/1tl.csv: no stops"_qs);
+}
+
 TEST(TimelineFile, LinesWrittenReadBack) {
     TimelineStop s{u"港, \"東\"口"_qs, 90000, 90030, 35.5, -139.25};
     const TimelineParse p = parseTripTimeline(encodeTimelineLine(s) + "\n");

@@ -356,11 +356,7 @@ int main(int argc, char** argv) {
     if (trip) {
         const TimelineParse p = readTripTimeline(cli.value(timeline), run.state().FareRecordCount);
         for (const TimelineError& e : p.errors)
-            tools::err(e.line > 0 ? QStringLiteral("%1:%2: %3")
-                                        .arg(cli.value(timeline))
-                                        .arg(e.line)
-                                        .arg(e.message)
-                                  : QStringLiteral("%1: %2").arg(cli.value(timeline), e.message));
+            tools::err(describeTimelineError(cli.value(timeline), e));
         if (!p.ok()) return 1;
         drive.setTimeline(p.stops);
         drive.setSpeed(driveSpeed);

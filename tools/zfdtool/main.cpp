@@ -239,9 +239,7 @@ int checkTimeline(const QString& path, const QString& faresPath) {
         return 1;
     }
     const TimelineParse p = parseTripTimeline(*bytes, int{*count});
-    for (const TimelineError& e : p.errors)
-        out(e.line > 0 ? QStringLiteral("%1:%2: %3").arg(path).arg(e.line).arg(e.message)
-                       : QStringLiteral("%1: %2").arg(path, e.message));
+    for (const TimelineError& e : p.errors) out(describeTimelineError(path, e));
     if (p.ok()) {
         int positions = 0;
         for (const TimelineStop& s : p.stops) positions += s.hasPosition() ? 1 : 0;
