@@ -142,6 +142,9 @@ public:
     // Backlight (0..2), DisplayCleared, SpeechAvailable, Speaking, Zoom, Version,
     // DriveRunning.
     QJsonObject state() const;
+    // The state as stateChanged last reported it (state() at that signal): what its
+    // receivers send on, without reading every cell and label of the panel again.
+    const QJsonObject& reportedState() const { return reported_; }
     // The panel as it is drawn, at its zoom, transparent outside the rounded outline.
     QImage panelPicture() const;
 

@@ -290,7 +290,7 @@ QString WebRemote::call(const web::Request& r, WebServer::ClientId client) {
 
 void WebRemote::stateChanged(const QStringList& changed) {
     if (server_.clientCount() == 0) return;
-    server_.sendTextToAll(web::stateText(commands_.state(), changed));
+    server_.sendTextToAll(web::stateText(commands_.reportedState(), changed));
 }
 
 void WebRemote::panelRepainted() {
