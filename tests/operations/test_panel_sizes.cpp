@@ -4,6 +4,7 @@
 // kept beside the settings file, never in it.
 #include "support/DrawnCells.h"
 #include "support/FareFixture.h"
+#include "support/FileBytes.h"
 #include "support/RunFixture.h"
 
 #include "controls/K_Degit.h"
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -22,11 +22,6 @@ using namespace zarumina;
 using namespace zarumina::test;
 
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A route of stops that each issue the ticket of the list. At stop i the fare of ticket k
 // is 100 + 10 * (i - j) from the first stop j that issued it before i, 0 when not issued
@@ -461,11 +456,11 @@ TEST(LargerPanel, SizeAndPageTimeAreKeptBesideTheSettingsFileNeverInIt) {
     {
         RunFixture f(RunFixture::Start::Yes, settings);
         f.run().settings().SaveSettings();
-        const QByteArray before = bytesOf(settings);
+        const QByteArray before = test::readAll(settings);
         f.run().panelView().setCellCount(36);
         f.run().panelView().setPageInterval(5000);
         f.run().settings().SaveSettings();
-        EXPECT_EQ(bytesOf(settings), before);
+        EXPECT_EQ(test::readAll(settings), before);
         const QSettings prefs(dir.filePath(QStringLiteral("zarumina-panel.ini")),
                               QSettings::IniFormat);
         EXPECT_EQ(prefs.value(QStringLiteral("panel/cells")).toInt(), 36);
