@@ -104,6 +104,13 @@ std::map<int, int> longFares(int firstColumn, int cells) {
     return m;
 }
 
+// Cells first..last showing fare, then 10 less in each cell after.
+std::map<int, int> faresDown(int first, int last, int fare) {
+    std::map<int, int> m;
+    for (int c = first; c <= last; ++c, fare -= 10) m[c] = fare;
+    return m;
+}
+
 class PanelSizes : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(PanelSizes, ShowEveryPageOfLabelsAndFares) {
@@ -193,45 +200,20 @@ INSTANTIATE_TEST_SUITE_P(
                  26,
                  {{QStringLiteral("な し"), 2, longFares(1, 36)}}},
         // At stop 16 (ticket 45): tickets 1..10 from stops 1..10, 40..44 from stops 11..15.
-        SizeCase{
-            "cells18_mode0_empty_page_skipped",
-            18,
-            0,
-            routeWithAGap(),
-            16,
-            {{QStringLiteral("１"),
-              2,
-              {{1, 250},
-               {2, 240},
-               {3, 230},
-               {4, 220},
-               {5, 210},
-               {6, 200},
-               {7, 190},
-               {8, 180},
-               {9, 170},
-               {10, 160}}},
-             {QStringLiteral("３７"), 38, {{4, 150}, {5, 140}, {6, 130}, {7, 120}, {8, 110}}}}},
+        SizeCase{"cells18_mode0_empty_page_skipped",
+                 18,
+                 0,
+                 routeWithAGap(),
+                 16,
+                 {{QStringLiteral("１"), 2, faresDown(1, 10, 250)},
+                  {QStringLiteral("３７"), 38, faresDown(4, 8, 150)}}},
         SizeCase{"cells24_mode0_empty_page_skipped",
                  24,
                  0,
                  routeWithAGap(),
                  16,
-                 {{QStringLiteral("１"),
-                   2,
-                   {{1, 250},
-                    {2, 240},
-                    {3, 230},
-                    {4, 220},
-                    {5, 210},
-                    {6, 200},
-                    {7, 190},
-                    {8, 180},
-                    {9, 170},
-                    {10, 160}}},
-                  {QStringLiteral("２５"),
-                   26,
-                   {{16, 150}, {17, 140}, {18, 130}, {19, 120}, {20, 110}}}}}));
+                 {{QStringLiteral("１"), 2, faresDown(1, 10, 250)},
+                  {QStringLiteral("２５"), 26, faresDown(16, 20, 150)}}}));
 
 // A page turns in only once the stop shown has issued one of its tickets: before, all its
 // cells would be dark. On the long route stop k issues ticket k, so page 2 of 18 cells
