@@ -193,7 +193,7 @@ void RemoteBus::run(const QDBusMessage& call, QDBusConnection bus, const Command
 }
 
 void RemoteBus::changed(const QStringList& keys) {
-    const QJsonObject state = commands_.state();
+    const QJsonObject& state = commands_.reportedState();
     {
         // Before the signal: a caller that reads on it reads the new values.
         const QMutexLocker lock(&reportedLock_);

@@ -16,6 +16,8 @@
 // of the run) and reads the properties from the state last reported; any other call it
 // hands to the program's thread, which runs the command and sends the answer.
 
+#include "operations/RemoteNames.h"
+
 #include <QDBusConnection>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -32,10 +34,6 @@ namespace zarumina {
 class RemoteCommands;
 class RemoteBusObject;
 struct RemoteReply;
-
-inline constexpr const char* kBusName = "io.github.zarumina.Zarumina";
-inline constexpr const char* kBusPath = "/io/github/zarumina/Zarumina";
-inline constexpr const char* kBusInterface = "io.github.zarumina.Zarumina1";
 
 class RemoteBus final : public QObject {
     Q_OBJECT

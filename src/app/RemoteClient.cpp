@@ -1,5 +1,6 @@
 #include "app/RemoteClient.h"
 
+#include "operations/RemoteNames.h"
 #include "platform/CommandLine.h"
 
 #include <QCommandLineParser>
@@ -25,13 +26,13 @@
 namespace zarumina {
 namespace {
 
-const QString kName = QStringLiteral("io.github.zarumina.Zarumina");
-const QString kPath = QStringLiteral("/io/github/zarumina/Zarumina");
-const QString kInterface = QStringLiteral("io.github.zarumina.Zarumina1");
+const QString kName = QString::fromLatin1(kBusName);
+const QString kPath = QString::fromLatin1(kBusPath);
+const QString kInterface = QString::fromLatin1(kBusInterface);
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 // The program's own errors: a refusal or a failure, with its message.
-const QString kOwnErrors = QStringLiteral("io.github.zarumina.Zarumina1.Error.");
+const QString kOwnErrors = kInterface + QStringLiteral(".Error.");
 
 // The properties in the order status writes them.
 const char* const kPropertyOrder[] = {

@@ -16,6 +16,7 @@
 // change once, with the keys that changed, whether a command, a click, a key or the drive
 // made it.
 
+#include "operations/RemoteNames.h"
 #include "platform/MessageBox.h"
 
 #include <QImage>
@@ -46,25 +47,11 @@ struct RunState;
 // The answer of one command.
 struct RemoteReply {
     bool ok = true;
-    // "" when ok, else one of the error names below (the session bus's names).
+    // "" when ok, else one of the error names of remote_error (the session bus's names).
     QString error;
     // The system's own message (as its box would show it), or the reason of a refusal.
     QString message;
 };
-
-// The error names of the answers.
-namespace remote_error {
-// The console would refuse it now: its button is hidden or disabled, the lamp test runs,
-// a box or the options window of the program is open.
-inline const QString kRefused = QStringLiteral("io.github.zarumina.Zarumina1.Error.Refused");
-// The route has no data ("指定した系統のデータがありません...", or a count of 0).
-inline const QString kNoData = QStringLiteral("io.github.zarumina.Zarumina1.Error.NoData");
-// A value out of its range, a relative path, a section past the route's data.
-inline const QString kInvalidArgument =
-    QStringLiteral("io.github.zarumina.Zarumina1.Error.InvalidArgument");
-// The command ran and failed: a picture not written, a fare file that cannot be read.
-inline const QString kFailed = QStringLiteral("io.github.zarumina.Zarumina1.Error.Failed");
-}  // namespace remote_error
 
 // The run's message boxes: shown by the real box, except while a command runs, when the
 // text becomes the command's answer. Also tells whether a box is open now.
@@ -155,6 +142,9 @@ public:
     // Backlight (0..2), DisplayCleared, SpeechAvailable, Speaking, Zoom, Version,
     // DriveRunning.
     QJsonObject state() const;
+    // The state as stateChanged last reported it (state() at that signal): what its
+    // receivers send on, without reading every cell and label of the panel again.
+    const QJsonObject& reportedState() const { return reported_; }
     // The panel as it is drawn, at its zoom, transparent outside the rounded outline.
     QImage panelPicture() const;
 

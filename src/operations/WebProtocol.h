@@ -16,7 +16,10 @@
 // while on). Nothing here names a file: SavePanelPicture is not offered.
 //
 // readRequest takes any bytes: whatever is not a call of this list with arguments of
-// their types is an error with its reason, and no call.
+// their types is an error with its reason, and no call; its reply carries
+// remote_error::kInvalidArgument, as a wrong argument of the session bus does.
+
+#include "operations/RemoteNames.h"
 
 #include <QByteArrayView>
 #include <QJsonObject>
@@ -30,9 +33,6 @@ namespace zarumina::web {
 
 // The version of these messages, in "hello" and "state" ("protocol").
 inline constexpr int kProtocolVersion = 1;
-
-inline const QString kInvalidArgument =
-    QStringLiteral("io.github.zarumina.Zarumina1.Error.InvalidArgument");
 
 enum class Method {
     SetRoute,  // route, section

@@ -217,14 +217,15 @@ void WebRemote::clientDisconnected(WebServer::ClientId client) { watchers_.erase
 void WebRemote::textReceived(WebServer::ClientId client, const QString& text) {
     const web::ReadResult read = web::readRequest(text.toUtf8());
     if (!read.request) {
-        server_.sendText(client, web::replyText(read.id, false, web::kInvalidArgument, read.error));
+        server_.sendText(
+            client, web::replyText(read.id, false, remote_error::kInvalidArgument, read.error));
         return;
     }
     server_.sendText(client, call(*read.request, client));
 }
 
 void WebRemote::binaryReceived(WebServer::ClientId client) {
-    server_.sendText(client, web::replyText(QJsonValue(), false, web::kInvalidArgument,
+    server_.sendText(client, web::replyText(QJsonValue(), false, remote_error::kInvalidArgument,
                                             QStringLiteral("a call is a JSON text message")));
 }
 
@@ -289,7 +290,7 @@ QString WebRemote::call(const web::Request& r, WebServer::ClientId client) {
 
 void WebRemote::stateChanged(const QStringList& changed) {
     if (server_.clientCount() == 0) return;
-    server_.sendTextToAll(web::stateText(commands_.state(), changed));
+    server_.sendTextToAll(web::stateText(commands_.reportedState(), changed));
 }
 
 void WebRemote::panelRepainted() {

@@ -372,6 +372,27 @@ app_exited() { ! is_running "$app_pid"; }
 
 # --- the test --------------------------------------------------------------------------
 
+# Starts a program of its own beside the first, on the settings $work/$1/$1.in4 with the
+# panel's preferences $2 (printf's escapes), from the demo folder; its pid in own_pid.
+start_own_program() {
+  mkdir -p "$work/$1"
+  printf "$2" >"$work/$1/$1-panel.ini"
+  (cd "$work/demo" && exec env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$work/bin/zarumina" \
+    --settings "$work/$1/$1.in4") >>"$work/zarumina-$1.log" 2>&1 &
+  own_pid=$!
+}
+
+# Prints the shown panel window of the program with pid $1.
+panel_of() {
+  local id
+  for id in $(xdotool search --all --onlyvisible --pid "$1" --name "^${panel_title_prefix}" 2>/dev/null); do
+    echo "$id"
+    return 0
+  done
+  echo "no panel of program $1 yet"
+  return 1
+}
+
 # --- what the window manager offers ----------------------------------------------------
 
 # Prints "x y" of every button at the right end of the title bar of window $1's frame (small
@@ -632,22 +653,10 @@ wait_for "the panel shows the same stop at 1x (diff in $shots/zoom-back-diff.png
   panel_shows "$work/back1.png" zoom-back
 # A second program on a settings file of its own, whose preferences keep 4x from a larger
 # screen: it starts beside the first, its panel at the largest size that fits, 2x.
-mkdir -p "$work/other"
-printf '[panel]\nzoom=4\n' >"$work/other/other-panel.ini"
-(cd "$work/demo" && exec env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$work/bin/zarumina" \
-  --settings "$work/other/other.in4") >>"$work/zarumina-other.log" 2>&1 &
-other_pid=$!
-other_panel() {
-  local id
-  for id in $(xdotool search --all --onlyvisible --pid "$other_pid" --name "^${panel_title_prefix}" 2>/dev/null); do
-    echo "$id"
-    return 0
-  done
-  echo "no panel of the second program yet"
-  return 1
-}
-wait_for "the second program's panel appears" 20 other_panel
-other=$(other_panel)
+start_own_program other '[panel]\nzoom=4\n'
+other_pid=$own_pid
+wait_for "the second program's panel appears" 20 panel_of "$other_pid"
+other=$(panel_of "$other_pid")
 wait_for "the second program's panel comes back at 2x, not the kept 4x" 10 client_is "$other" 0 0 1164 584
 is_running "$app_pid" || fail "the first program ended when the second started"
 # (Should the block fail before this, the end of Xvfb ends the second program too.)
@@ -657,22 +666,10 @@ wait_for "the first panel shows its stop again once the second is gone (diff in 
 
 begin 6d2 "a 36-cell panel kept at 2x starts inside the screen, drags, and draws its rows below"
 # A program of its own whose preferences keep 36 cells and 2x: 1164 x 908 fits 1280 x 1024.
-mkdir -p "$work/cells"
-printf '[panel]\ncells=36\nzoom=2\n' >"$work/cells/cells-panel.ini"
-(cd "$work/demo" && exec env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$work/bin/zarumina" \
-  --settings "$work/cells/cells.in4") >>"$work/zarumina-cells.log" 2>&1 &
-cells_pid=$!
-cells_panel() {
-  local id
-  for id in $(xdotool search --all --onlyvisible --pid "$cells_pid" --name "^${panel_title_prefix}" 2>/dev/null); do
-    echo "$id"
-    return 0
-  done
-  echo "no panel of the 36-cell program yet"
-  return 1
-}
-wait_for "the 36-cell program's panel appears" 20 cells_panel
-big=$(cells_panel)
+start_own_program cells '[panel]\ncells=36\nzoom=2\n'
+cells_pid=$own_pid
+wait_for "the 36-cell program's panel appears" 20 panel_of "$cells_pid"
+big=$(panel_of "$cells_pid")
 wait_for "the 36-cell panel comes at 2x, 1164 x 908, inside the screen" 10 client_is "$big" 0 0 1164 908
 xdotool windowactivate --sync "$big" 2>>"$work/xdotool.log" || true
 move_to 60 180

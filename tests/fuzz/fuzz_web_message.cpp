@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.request && r.request->id != r.id) std::abort();
     const QJsonValue id = r.request ? r.request->id : r.id;
     if (!id.isNull() && !id.isDouble() && !id.isString()) std::abort();
-    const QString reply = zarumina::web::replyText(id, r.request.has_value(),
-                                                   zarumina::web::kInvalidArgument, r.error);
+    const QString reply = zarumina::web::replyText(
+        id, r.request.has_value(), zarumina::remote_error::kInvalidArgument, r.error);
     const QJsonDocument back = QJsonDocument::fromJson(reply.toUtf8());
     if (!back.isObject() || back.object().value(QStringLiteral("id")) != id) std::abort();
     return 0;

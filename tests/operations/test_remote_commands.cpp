@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <vector>
+
 // A text in a failure shows as text, not as UTF-16 units.
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -254,6 +256,24 @@ TEST_F(RemoteCommandsTest, ReportsEachChangeOnceWithTheKeysThatChanged) {
     EXPECT_TRUE(spy.takeFirst().at(0).toStringList().contains(QStringLiteral("StopIndex")));
     QCoreApplication::processEvents();
     EXPECT_EQ(spy.count(), 0);
+}
+
+// The session bus and the web console send on the state that came with the change: it
+// must be the state the panel shows then, not one change behind.
+TEST_F(RemoteCommandsTest, TheReportedStateIsTheStateAtEachChange) {
+    std::vector<QJsonObject> reported, read;
+    QObject::connect(&remote(), &RemoteCommands::stateChanged, &remote(), [&] {
+        reported.push_back(remote().reportedState());
+        read.push_back(remote().state());
+    });
+    ASSERT_TRUE(remote().setRoute(12, 1).ok);
+    ASSERT_TRUE(remote().step().ok);
+    ASSERT_TRUE(remote().setBacklight(2).ok);
+    ASSERT_EQ(reported.size(), 3u);
+    EXPECT_EQ(reported, read);
+    EXPECT_EQ(reported[0].value(QStringLiteral("Route")).toInt(), 12);
+    EXPECT_EQ(reported[1].value(QStringLiteral("StopIndex")).toInt(), 2);
+    EXPECT_EQ(reported[2].value(QStringLiteral("Backlight")).toInt(), 2);
 }
 
 TEST_F(RemoteCommandsTest, ThePictureIsThePanelAsDrawn) {
