@@ -57,11 +57,13 @@ std::vector<int> StopDisplay::shownPages() const {
     return pages;
 }
 
-void StopDisplay::showPage(int i) {
-    if (i < 0 || i >= static_cast<int>(shownPages().size()) || row_ < 1) return;
+void StopDisplay::showPage(int i) { showPageOf(shownPages(), i); }
+
+void StopDisplay::showPageOf(const std::vector<int>& pages, int i) {
+    if (i < 0 || i >= static_cast<int>(pages.size()) || row_ < 1) return;
     shown_ = i;
     pageShownAt_ = clock_.now();
-    writeCells();
+    writeCells(pages);
 }
 
 void StopDisplay::pageTimerTick() {
@@ -71,27 +73,26 @@ void StopDisplay::pageTimerTick() {
     if (pageShownAt_.msecsTo(clock_.now()) < panel_.pageIntervalMs()) return;
     const std::vector<int> pages = shownPages();
     if (pages.size() < 2) return;
-    showPage((shown_ + 1) % static_cast<int>(pages.size()));
+    showPageOf(pages, (shown_ + 1) % static_cast<int>(pages.size()));
 }
 
 void StopDisplay::setManualPaging(bool manual) {
     manualPaging_ = manual;
-    updatePageTimer();
+    updatePageTimer(shownPages().size() > 1);
 }
 
-void StopDisplay::updatePageTimer() {
-    if (!manualPaging_ && shownPages().size() > 1) {
+void StopDisplay::updatePageTimer(bool paged) {
+    if (!manualPaging_ && paged) {
         if (!pageTimer_.isActive()) pageTimer_.start(kPageTickMs);
     } else {
         pageTimer_.stop();
     }
 }
 
-void StopDisplay::writeCells() {
+void StopDisplay::writeCells(const std::vector<int>& pages) {
     RunState& st = state_;
     const int16_t row = row_;
     const FareRow rec = st.Table.row(row);
-    const std::vector<int> pages = shownPages();
     const int page = pages[static_cast<size_t>(std::min<int>(shown_, pages.size() - 1))];
     const int cells = panel_.cellCount();
     const int offset = (page - 1) * cells;
@@ -151,8 +152,9 @@ void StopDisplay::DispData(int16_t row) {
     row_ = row;
     shown_ = 0;
     pageShownAt_ = clock_.now();
-    writeCells();
-    updatePageTimer();
+    const std::vector<int> pages = shownPages();
+    writeCells(pages);
+    updatePageTimer(pages.size() > 1);
 
     const int dateMode = options_.printDateMode();
     QString date = dateMode == 0   ? dateMmDdYyyy(clock_.now().date())

@@ -66,11 +66,15 @@ public:
     static constexpr int kPageTickMs = 100;
 
 private:
-    void writeCells();
+    // The cells of page entry shown_ of pages, the route's shownPages() worked out once by
+    // the caller.
+    void writeCells(const std::vector<int>& pages);
+    void showPageOf(const std::vector<int>& pages, int i);
     // Index t is whether the route issues ticket t at one of its stops 1..lastRow (its
     // size: the highest number + 1); by default at any of its stops.
     std::vector<bool> issuedTickets(int lastRow = INT16_MAX) const;
-    void updatePageTimer();
+    // The timer runs while there are pages to turn and no one turns them by hand.
+    void updatePageTimer(bool paged);
 
     int16_t row_ = 0;  // the row shown
     int shown_ = 0;

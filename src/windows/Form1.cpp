@@ -134,11 +134,7 @@ void Form1::setCellCount(int n) {
     if (fullScreen_) {
         showFullScreenOn(screen());
     } else {
-        const QPoint place = pos();
-        setFixedSize(panelSize(cells_) * zoom_);
-        layOut(zoom_, {});
-        if (shaped_) shapeOutline();
-        move(place);
+        resizeInPlace();
     }
     refreshMenu();
 }
@@ -309,12 +305,16 @@ void Form1::setZoom(int k) {
     k = std::clamp(k, 1, kMaxUserZoom);
     if (fullScreen_) return;
     zoom_ = k;
+    resizeInPlace();
+    refreshMenu();
+}
+
+void Form1::resizeInPlace() {
     const QPoint place = pos();
-    setFixedSize(panelSize(cells_) * k);
-    layOut(k, {});
+    setFixedSize(panelSize(cells_) * zoom_);
+    layOut(zoom_, {});
     if (shaped_) shapeOutline();
     move(place);  // the top-left corner stays where it is
-    refreshMenu();
 }
 
 int Form1::fittingZoom(QSize area, int cells) {

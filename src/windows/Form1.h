@@ -194,6 +194,8 @@ protected:
 
 private:
     void layOut(int k, QPoint origin);
+    // The window at the panel's size and zoom, its top-left corner where it is.
+    void resizeInPlace();
     void createActions();
     void refreshMenu();
     const QImage& pictureAtScale();

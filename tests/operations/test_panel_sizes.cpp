@@ -4,6 +4,7 @@
 // kept beside the settings file, never in it.
 #include "support/DrawnCells.h"
 #include "support/FareFixture.h"
+#include "support/FileBytes.h"
 #include "support/RunFixture.h"
 
 #include "controls/K_Degit.h"
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -22,11 +22,6 @@ using namespace zarumina;
 using namespace zarumina::test;
 
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A route of stops that each issue the ticket of the list. At stop i the fare of ticket k
 // is 100 + 10 * (i - j) from the first stop j that issued it before i, 0 when not issued
@@ -106,6 +101,13 @@ std::map<int, int> longFares(int firstColumn, int cells) {
         const int k = firstColumn + c - 1;
         if (k < 26) m[c] = 100 + 10 * (26 - k);
     }
+    return m;
+}
+
+// Cells first..last showing fare, then 10 less in each cell after.
+std::map<int, int> faresDown(int first, int last, int fare) {
+    std::map<int, int> m;
+    for (int c = first; c <= last; ++c, fare -= 10) m[c] = fare;
     return m;
 }
 
@@ -198,45 +200,20 @@ INSTANTIATE_TEST_SUITE_P(
                  26,
                  {{QStringLiteral("な し"), 2, longFares(1, 36)}}},
         // At stop 16 (ticket 45): tickets 1..10 from stops 1..10, 40..44 from stops 11..15.
-        SizeCase{
-            "cells18_mode0_empty_page_skipped",
-            18,
-            0,
-            routeWithAGap(),
-            16,
-            {{QStringLiteral("１"),
-              2,
-              {{1, 250},
-               {2, 240},
-               {3, 230},
-               {4, 220},
-               {5, 210},
-               {6, 200},
-               {7, 190},
-               {8, 180},
-               {9, 170},
-               {10, 160}}},
-             {QStringLiteral("３７"), 38, {{4, 150}, {5, 140}, {6, 130}, {7, 120}, {8, 110}}}}},
+        SizeCase{"cells18_mode0_empty_page_skipped",
+                 18,
+                 0,
+                 routeWithAGap(),
+                 16,
+                 {{QStringLiteral("１"), 2, faresDown(1, 10, 250)},
+                  {QStringLiteral("３７"), 38, faresDown(4, 8, 150)}}},
         SizeCase{"cells24_mode0_empty_page_skipped",
                  24,
                  0,
                  routeWithAGap(),
                  16,
-                 {{QStringLiteral("１"),
-                   2,
-                   {{1, 250},
-                    {2, 240},
-                    {3, 230},
-                    {4, 220},
-                    {5, 210},
-                    {6, 200},
-                    {7, 190},
-                    {8, 180},
-                    {9, 170},
-                    {10, 160}}},
-                  {QStringLiteral("２５"),
-                   26,
-                   {{16, 150}, {17, 140}, {18, 130}, {19, 120}, {20, 110}}}}}));
+                 {{QStringLiteral("１"), 2, faresDown(1, 10, 250)},
+                  {QStringLiteral("２５"), 26, faresDown(16, 20, 150)}}}));
 
 // A page turns in only once the stop shown has issued one of its tickets: before, all its
 // cells would be dark. On the long route stop k issues ticket k, so page 2 of 18 cells
@@ -461,11 +438,11 @@ TEST(LargerPanel, SizeAndPageTimeAreKeptBesideTheSettingsFileNeverInIt) {
     {
         RunFixture f(RunFixture::Start::Yes, settings);
         f.run().settings().SaveSettings();
-        const QByteArray before = bytesOf(settings);
+        const QByteArray before = test::readAll(settings);
         f.run().panelView().setCellCount(36);
         f.run().panelView().setPageInterval(5000);
         f.run().settings().SaveSettings();
-        EXPECT_EQ(bytesOf(settings), before);
+        EXPECT_EQ(test::readAll(settings), before);
         const QSettings prefs(dir.filePath(QStringLiteral("zarumina-panel.ini")),
                               QSettings::IniFormat);
         EXPECT_EQ(prefs.value(QStringLiteral("panel/cells")).toInt(), 36);

@@ -2,6 +2,7 @@
 // (never in the settings file), the LED colour presets as the options' own choice, the
 // panel as a picture on the clipboard and in a file, and the frames of a scroll.
 #include "support/FareFixture.h"
+#include "support/FileBytes.h"
 #include "support/RowNames.h"
 #include "support/RunFixture.h"
 
@@ -37,11 +38,6 @@ namespace {
 
 using zarumina::test::PrintTo;
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A screen on which every zoom fits (4 x is 2328 x 1168 pixels).
 const QSize kLargeScreen(2560, 1440);
 
@@ -60,11 +56,11 @@ TEST(PanelPreferences, KeepTheZoomForTheNextStartAndLeaveTheSettingsFileAlone) {
         RunFixture f(RunFixture::Start::Yes, settings);
         f.panel().setZoomArea(kLargeScreen);
         f.run().settings().SaveSettings();  // a settings file to compare with
-        const QByteArray before = bytesOf(settings);
+        const QByteArray before = test::readAll(settings);
         ASSERT_FALSE(before.isEmpty());
         f.run().panelView().setZoom(3);
         EXPECT_EQ(f.panel().zoom(), 3);
-        EXPECT_EQ(bytesOf(settings), before);
+        EXPECT_EQ(test::readAll(settings), before);
         const QSettings prefs(dir.filePath(QStringLiteral("zarumina-panel.ini")),
                               QSettings::IniFormat);
         EXPECT_EQ(prefs.value(QStringLiteral("panel/zoom")).toInt(), 3);
@@ -262,9 +258,9 @@ TEST(LedPresets, SetTheOptionsExactlyAsChoosingTheColoursAndOkDoes) {
                 QStringLiteral("fares"));  // not the fixture's own
             f->run().settings().SaveSettings();
         }
-        const QByteArray saved = bytesOf(menuFile);
+        const QByteArray saved = test::readAll(menuFile);
         ASSERT_FALSE(saved.isEmpty());
-        EXPECT_EQ(saved, bytesOf(optionsFile));
+        EXPECT_EQ(saved, test::readAll(optionsFile));
     }
 }
 

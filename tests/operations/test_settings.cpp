@@ -879,8 +879,7 @@ TEST(SettingsLocation, BesideTheProgramWhenAFileLiesThereElseTheConfigFolder) {
 
 QByteArray savedBytes(test::RunFixture& f) {
     f.run().settings().SaveSettings();
-    QFile file(f.settingsPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return test::readAll(f.settingsPath());
 }
 
 TEST(KeptOptions, ARunThatNeverOpensThemSavesWhatItLoaded) {

@@ -33,11 +33,6 @@ protected:
     test::FakeClock& clock;
 };
 
-template <typename T>
-std::string rowName(const ::testing::TestParamInfo<T>& info) {
-    return info.param.name;
-}
-
 QStringList itemsOf(const QComboBox* c) {
     QStringList out;
     for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
@@ -111,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"txtPlginComment", [](frmOption& o) { return o.controls().txtPlginComment; },
          QRect(311, 67, 197, 101)},
     }),
-    rowName<PlaceCase>);
+    test::rowName);
 
 // ---- Captions ----
 
@@ -162,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
          "サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"},
         {"Frame1_5", titleOf(&frmOption::Ui::Frame1, 5), "整理券プレビュー"},
     }),
-    rowName<CaptionCase>);
+    test::rowName);
 
 INSTANTIATE_TEST_SUITE_P(Page0, Caption,
                          ::testing::ValuesIn(std::vector<CaptionCase>{
@@ -178,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Page0, Caption,
                               "上記放送用データの場所をエクスプローラで開く"},
                              {"Text2_0", textOf(&frmOption::Ui::Text2, 0), ""},
                          }),
-                         rowName<CaptionCase>);
+                         test::rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Page1, Caption,
@@ -211,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
          "グレーになりますのでご注意ください。"},
         {"Label12", textOf(&frmOption::Ui::Label12), ""},
     }),
-    rowName<CaptionCase>);
+    test::rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Page2, Caption,
@@ -237,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
          "デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。"
          "また、これら情報用数字は運賃の表示よりも優先されます。"},
     }),
-    rowName<CaptionCase>);
+    test::rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Page3, Caption,
@@ -254,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"Label16", textOf(&frmOption::Ui::Label16), "フォントオプション："},
         {"Check5", textOf(&frmOption::Ui::Check5), "太字（表示の不具合はサポート対象外）"},
     }),
-    rowName<CaptionCase>);
+    test::rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Page4, Caption,
@@ -296,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
          "ご了承ください。"},
         {"cmdSelectSound_10", textOf(&frmOption::Ui::cmdSelectSound, 10), "..."},
     }),
-    rowName<CaptionCase>);
+    test::rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Page5, Caption,
@@ -321,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"Option4_2", textOf(&frmOption::Ui::Option4, 2), "右記の日付に固定"},
         {"Command7", textOf(&frmOption::Ui::Command7), "日付選択..."},
     }),
-    rowName<CaptionCase>);
+    test::rowName);
 
 // ---- Initial values ----
 
@@ -369,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(Design, InitialChoice,
                              {"Option4_1", at(&frmOption::Ui::Option4, 1), false},
                              {"Option4_2", at(&frmOption::Ui::Option4, 2), false},
                          }),
-                         rowName<ChoiceCase>);
+                         test::rowName);
 
 TEST_F(OptionsWindow, CheckBoxesStartAsDesigned) {
     frmOption& o = opt();
@@ -579,7 +574,7 @@ INSTANTIATE_TEST_SUITE_P(
          },
          true},
     }),
-    rowName<ToggleCase>);
+    test::rowName);
 
 TEST_F(OptionsWindow, EachInformationBoxLeavesTheOtherListsAlone) {
     frmOption& o = opt();

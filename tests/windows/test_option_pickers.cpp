@@ -18,11 +18,6 @@ namespace {
 
 using test::PrintTo;
 
-template <typename T>
-std::string rowName(const ::testing::TestParamInfo<T>& info) {
-    return info.param.name;
-}
-
 // The sound boxes: 0, 1 and 3..10 (there is no box 2).
 const std::vector<size_t> kSoundBoxes = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10};
 
@@ -123,7 +118,7 @@ TEST_P(FilePicker, CancelLeavesTheBoxAsItWas) {
     EXPECT_EQ(r.box(opt())->text(), folder + QStringLiteral("/old.wav"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, FilePicker, ::testing::ValuesIn(fileCases()), rowName<FileCase>);
+INSTANTIATE_TEST_SUITE_P(Buttons, FilePicker, ::testing::ValuesIn(fileCases()), test::rowName);
 
 // ---- Where the pickers start ----
 
@@ -172,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, StartFolder,
                              {"MissingFolderInAnExistingOne", "@/fares/2009", "@/fares", true},
                              {"MissingFolderAndParent", "@/gone/2009", "@", true},
                          }),
-                         rowName<StartCase>);
+                         test::rowName);
 
 // ---- Folder pickers ----
 
@@ -263,8 +258,7 @@ TEST_P(ColourButton, CancelKeepsTheColour) {
     EXPECT_TRUE(drawnIn(button, r.design));
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, ColourButton, ::testing::ValuesIn(colourCases()),
-                         rowName<ColourCase>);
+INSTANTIATE_TEST_SUITE_P(Buttons, ColourButton, ::testing::ValuesIn(colourCases()), test::rowName);
 
 // Each digit colour reaches the preview at once, drawn: the background, the unlit and the
 // lit segments of "123".
@@ -346,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, DatePicker,
                              {"TwoDigitMonthAndDay", 2024, 11, 10, "2024/11/10"},
                              {"YearAsAPlainNumber", 999, 3, 9, "999/03/09"},
                          }),
-                         rowName<DateCase>);
+                         test::rowName);
 
 TEST_F(Pickers, ACancelledDateLeavesLabel10) {
     const QString before = opt().controls().Label10->text();
